@@ -1,0 +1,173 @@
+#include "base/Format.h"
+
+#include <cmath>
+#include <cwctype>
+#include <cstdio>
+#include <vector>
+
+#include "base/Str.h"
+
+namespace base {
+
+namespace {
+
+struct Spec {
+  bool left = false;
+  int width = -1;
+  int precision = -1;
+  wchar_t type = 0;
+};
+
+// Reads digits or "*" (taken from the arguments); false on a malformed number.
+bool ReadNumber(std::wstring_view f, size_t& i, int& out, const std::vector<const FormatArg*>& args,
+                size_t& next) {
+  if (i < f.size() && f[i] == L'*') {
+    ++i;
+    if (next >= args.size()) return false;
+    auto* v = std::get_if<long long>(&args[next++]->value());
+    if (!v) return false;
+    out = (int)*v;
+    return true;
+  }
+  size_t start = i;
+  long long n = 0;
+  while (i < f.size() && f[i] >= L'0' && f[i] <= L'9') {
+    n = n * 10 + (f[i++] - L'0');
+    if (n > 100000) return false;
+  }
+  if (i == start) return false;
+  out = (int)n;
+  return true;
+}
+
+std::wstring Pad(std::wstring s, const Spec& sp) {
+  if (sp.width > 0 && (int)s.size() < sp.width) {
+    std::wstring fill(sp.width - s.size(), L' ');
+    s = sp.left ? s + fill : fill + s;
+  }
+  return s;
+}
+
+std::wstring Digits(unsigned long long v, int precision, bool hexa) {
+  std::wstring r = hexa ? IntToHex(v, 1) : UIntToStr(v);
+  while (precision > 0 && (int)r.size() < precision) r.insert(r.begin(), L'0');
+  return r;
+}
+
+// Numbers are rendered with snprintf into a fixed buffer from a format string
+// we build ourselves; the outside text never reaches it.
+std::wstring FloatText(double v, const Spec& sp) {
+  char conv = sp.type == L'e' ? 'e' : sp.type == L'g' ? 'g' : 'f';
+  int prec = sp.precision;
+  if (prec < 0) prec = (sp.type == L'g') ? 15 : 2;
+  if (prec > 60) prec = 60;
+  if (!std::isfinite(v)) return std::isnan(v) ? L"NAN" : (v < 0 ? L"-INF" : L"INF");
+  char fmt[8] = {'%', '.', '*', conv, 0};
+  char buf[400];
+  int n = std::snprintf(buf, sizeof buf, fmt, prec, v);
+  if (n < 0 || n >= (int)sizeof buf) return L"";
+  std::wstring r(buf, buf + n);
+  if (sp.type == L'n') {
+    // Thousands separators on the integer part.
+    size_t dot = r.find(L'.');
+    size_t end = dot == std::wstring::npos ? r.size() : dot;
+    size_t begin = (r[0] == L'-') ? 1 : 0;
+    for (long p = (long)end - 3; p > (long)begin; p -= 3) r.insert(r.begin() + p, L',');
+  }
+  return r;
+}
+
+bool FormatOne(const Spec& sp, const FormatArg& arg, std::wstring& out) {
+  const auto& v = arg.value();
+  switch (sp.type) {
+    case L'd': {
+      auto* i = std::get_if<long long>(&v);
+      if (!i) return false;
+      unsigned long long mag = *i < 0 ? 0 - (unsigned long long)*i : (unsigned long long)*i;
+      out = (*i < 0 ? L"-" : L"") + Digits(mag, sp.precision, false);
+      return true;
+    }
+    case L'u': {
+      auto* i = std::get_if<long long>(&v);
+      if (!i) return false;
+      out = Digits((unsigned long long)(*i < 0 ? (unsigned)*i : *i), sp.precision, false);
+      return true;
+    }
+    case L'x': {
+      auto* i = std::get_if<long long>(&v);
+      if (!i) return false;
+      out = Digits(*i < 0 ? (unsigned)*i : (unsigned long long)*i, sp.precision, true);
+      return true;
+    }
+    case L'e':
+    case L'f':
+    case L'g':
+    case L'n': {
+      double d;
+      if (auto* f = std::get_if<double>(&v)) d = *f;
+      else if (auto* i = std::get_if<long long>(&v)) d = (double)*i;
+      else return false;
+      out = FloatText(d, sp);
+      return true;
+    }
+    case L's': {
+      auto* s = std::get_if<std::wstring>(&v);
+      if (!s) return false;
+      out = (sp.precision >= 0 && (size_t)sp.precision < s->size()) ? s->substr(0, sp.precision) : *s;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::wstring> TryFormat(std::wstring_view f, std::initializer_list<FormatArg> list) {
+  std::vector<const FormatArg*> args;
+  for (auto& a : list) args.push_back(&a);
+  std::wstring out;
+  size_t next = 0;
+  for (size_t i = 0; i < f.size();) {
+    if (f[i] != L'%') {
+      out += f[i++];
+      continue;
+    }
+    if (++i >= f.size()) return std::nullopt;
+    if (f[i] == L'%') {
+      out += L'%';
+      ++i;
+      continue;
+    }
+    Spec sp;
+    // An optional argument index: digits (or "*") followed by ":".
+    size_t save = i;
+    int num;
+    if (ReadNumber(f, i, num, args, next) && i < f.size() && f[i] == L':') {
+      if (num < 0 || (size_t)num >= args.size()) return std::nullopt;
+      next = num;
+      ++i;
+    } else {
+      i = save;
+    }
+    if (i < f.size() && f[i] == L'-') {
+      sp.left = true;
+      ++i;
+    }
+    if (i < f.size() && (f[i] == L'*' || (f[i] >= L'0' && f[i] <= L'9'))) {
+      if (!ReadNumber(f, i, sp.width, args, next)) return std::nullopt;
+    }
+    if (i < f.size() && f[i] == L'.') {
+      ++i;
+      if (!ReadNumber(f, i, sp.precision, args, next)) return std::nullopt;
+    }
+    if (i >= f.size()) return std::nullopt;
+    sp.type = (wchar_t)towlower(f[i++]);
+    if (next >= args.size()) return std::nullopt;
+    std::wstring piece;
+    if (!FormatOne(sp, *args[next++], piece)) return std::nullopt;
+    out += Pad(piece, sp);
+  }
+  return out;
+}
+
+}  // namespace base

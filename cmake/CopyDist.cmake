@@ -1,0 +1,8 @@
+foreach(f IN LISTS FILES)
+  if(EXISTS "${f}")
+    file(COPY "${f}" DESTINATION "${DIST}")
+  endif()
+endforeach()
+if(EXISTS "${SKIN}/skin.ini")
+  file(COPY "${SKIN}/" DESTINATION "${DIST}/skin" PATTERN "*.py" EXCLUDE PATTERN "README*" EXCLUDE)
+endif()

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "base/Files.h"
+#include "base/IniFile.h"
+#include "base/TextFile.h"
+
+using namespace base;
+
+namespace {
+
+std::wstring TempPath(const wchar_t* name) { return TempDirectory() + name; }
+
+const wchar_t kSet[] =
+    L"; a comment kept as it is\r\n"
+    L"[Common_Info]\r\n"
+    L"Ver=2.1\r\n"
+    L"Name = Набор программ \r\n"
+    L"\r\n"
+    L"[Installitem_00001]\r\n"
+    L"Caption=Архиватор\r\n"
+    L"Command1=\"C:\\Program Files\\A\\setup.exe\" /s\r\n";
+
+void ExpectReadsSet(const TMemIniFile& ini) {
+  EXPECT_EQ(ini.ReadString(L"common_info", L"VER", L""), L"2.1");
+  EXPECT_EQ(ini.ReadString(L"Common_Info", L"Name", L""), L"Набор программ");
+  EXPECT_EQ(ini.ReadString(L"INSTALLITEM_00001", L"caption", L""), L"Архиватор");
+  EXPECT_EQ(ini.ReadString(L"Installitem_00001", L"Command1", L""), L"\"C:\\Program Files\\A\\setup.exe\" /s");
+  EXPECT_EQ(ini.ReadString(L"Missing", L"x", L"def"), L"def");
+}
+
+void RoundTrip(TTextEncoding enc, const wchar_t* fileName) {
+  std::wstring path = TempPath(fileName);
+  std::string bytes = EncodeText(kSet, enc);
+  ASSERT_TRUE(WriteFileBytesAtomic(path, bytes));
+  TMemIniFile ini(path);
+  ASSERT_TRUE(ini.Loaded());
+  EXPECT_EQ(ini.Encoding(), enc);
+  ExpectReadsSet(ini);
+  std::wstring copy = path + L".copy";
+  ini.SetFileName(copy);
+  ASSERT_TRUE(ini.UpdateFile());
+  std::string back;
+  ASSERT_TRUE(ReadFileBytes(copy, back));
+  EXPECT_EQ(back, bytes);
+  DeleteFileW(path.c_str());
+  DeleteFileW(copy.c_str());
+}
+
+}  // namespace
+
+TEST(IniFile, RoundTripUnicodeEncodingsByteForByte) {
+  RoundTrip(TTextEncoding::Utf16LE, L"ini_le.ini");
+  RoundTrip(TTextEncoding::Utf16BE, L"ini_be.ini");
+  RoundTrip(TTextEncoding::Utf8, L"ini_u8.ini");
+}
+
+TEST(IniFile, RoundTripAnsiByteForByte) {
+  // Under a code page 1251 locale the Cyrillic names survive the ANSI form.
+  if (GetEnvironmentVariableA("ZELVAR_EXPECT_LANG", nullptr, 0) == 0) GTEST_SKIP() << "needs LANG=ru_RU";
+  ASSERT_EQ(GetACP(), 1251u);
+  RoundTrip(TTextEncoding::Ansi, L"ini_ansi.ini");
+}
+
+TEST(IniFile, WritesKeepOrderAndCase) {
+  TMemIniFile ini;
+  ini.SetText(L"[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+  ini.WriteString(L"a", L"Z", L"3");
+  ini.WriteString(L"A", L"X", L"9");
+  ini.WriteInteger(L"C", L"n", 5);
+  EXPECT_EQ(ini.GetText(), L"[A]\r\nx=9\r\nZ=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nn=5\r\n");
+  TStringList keys;
+  ini.ReadSection(L"a", keys);
+  ASSERT_EQ(keys.Count(), 2);
+  EXPECT_EQ(keys[1], L"Z");
+  ini.EraseSection(L"b");
+  ini.DeleteKey(L"A", L"x");
+  EXPECT_EQ(ini.GetText(), L"[A]\r\nZ=3\r\n\r\n[C]\r\nn=5\r\n");
+  EXPECT_EQ(ini.ReadInteger(L"C", L"n", 0), 5);
+  EXPECT_TRUE(ini.ReadBool(L"C", L"n", false));
+}
+
+TEST(IniFile, MalformedLinesAreKeptNotFatal) {
+  TMemIniFile ini;
+  ini.SetText(L"junk before\n[ S ]\nno equals sign\n=novalue\nk=v=w\n[unterminated\n");
+  EXPECT_TRUE(ini.SectionExists(L"s"));
+  EXPECT_EQ(ini.ReadString(L"S", L"k", L""), L"v=w");
+  EXPECT_FALSE(ini.ValueExists(L"S", L"no equals sign"));
+  EXPECT_EQ(ini.GetText(), L"junk before\n[ S ]\nno equals sign\n=novalue\nk=v=w\n[unterminated\n");
+}
+
+TEST(IniFile, MissingFileIsEmptyAndNotLoaded) {
+  TMemIniFile ini(TempPath(L"does-not-exist.ini"));
+  EXPECT_FALSE(ini.Loaded());
+  EXPECT_FALSE(ini.SectionExists(L"Common_Info"));
+}
