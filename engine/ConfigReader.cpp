@@ -1,0 +1,507 @@
+#include "engine/ConfigReader.h"
+
+#include <climits>
+#include <deque>
+#include <unordered_map>
+
+#include "base/Files.h"
+#include "base/Str.h"
+#include "engine/ChkSumm.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+
+using base::TMemIniFile;
+
+const wchar_t* const OrphanGroupName = L"Мусор";
+const wchar_t* const OrphanGroupDescription = L"Эта группа содержит потерянные программы";
+
+int DefaultIconIndex = 3;
+HIMAGELIST CommonSmallIcons = nullptr;
+HIMAGELIST CommonBigIcons = nullptr;
+
+namespace {
+
+// ---- Routines of other units, until they land -------------------------------
+
+void PumpPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+std::wstring NoDescriptionText() { return L"[this str absent]"; }
+
+void LoadCommonIconLibrary() {}
+
+void ResolveItemIcons(TInstallItem& item) {
+  item.ImageId = (uint32_t)DefaultIconIndex;
+  item.ImageIdBig = 0;
+}
+
+void ApplyPresetAndDefaults() {}
+
+bool HasVisibleItems(const TInstallGroup& g) {
+  for (auto& it : g.ItemList)
+    if (it->Visible) return true;
+  return false;
+}
+
+uint8_t CheckState(const TInstallGroup& g) {
+  if (g.ItemList.empty()) return 2;
+  bool first = g.ItemList.front()->Selected;
+  for (auto& it : g.ItemList)
+    if (it->Selected != first) return 2;
+  return first ? 1 : 0;
+}
+
+// ------------------------------------------------------------------------------
+
+template <typename F>
+void ForEachItem(F f) {
+  for (auto& g : GroupList)
+    for (auto& it : g->ItemList) f(*it);
+}
+
+// The keys of one program section, looked up without regard to letter case
+// (the first of equal keys wins, as in the INI object). One pass over the
+// section instead of a search per key keeps large sets fast to read.
+class TItemSection {
+ public:
+  TItemSection(const TMemIniFile& ini, std::wstring_view section) {
+    base::TStringList lines;
+    ini.ReadSectionValues(section, lines);
+    for (const std::wstring& l : lines) {
+      size_t eq = l.find(L'=');
+      std::wstring key = base::UpperCase(l.substr(0, eq));
+      std::wstring value = eq == std::wstring::npos ? std::wstring() : l.substr(eq + 1);
+      int n = CommandNumber(key);
+      if (n > 0) {
+        if (!hasCommand_[n]) commands_[n] = value;
+        hasCommand_[n] = true;
+      } else {
+        values_.try_emplace(std::move(key), std::move(value));
+      }
+    }
+  }
+
+  bool Has(const wchar_t* key) const { return values_.count(key) > 0; }
+  std::wstring Str(const wchar_t* key, std::wstring_view def) const {
+    auto f = values_.find(key);
+    return f == values_.end() ? std::wstring(def) : f->second;
+  }
+  int Int(const wchar_t* key, int def) const {
+    auto f = values_.find(key);
+    int v;
+    return f != values_.end() && TryDecimal(f->second, v) ? v : def;
+  }
+  bool Bool(const wchar_t* key, bool def) const { return Int(key, def ? 1 : 0) != 0; }
+  void Commands(base::TStringList& out) const {
+    for (int n = 1; n <= 99; ++n)
+      if (hasCommand_[n]) out.Add(base::Trim(commands_[n]));
+  }
+
+ private:
+  // n for a key "COMMAND" + n with n from 1 to 99 in decimal, else 0.
+  static int CommandNumber(const std::wstring& key) {
+    if (key.size() < 8 || key.size() > 9 || key.compare(0, 7, L"COMMAND") != 0 || key[7] == L'0') return 0;
+    int n = 0;
+    for (size_t i = 7; i < key.size(); ++i) {
+      if (key[i] < L'0' || key[i] > L'9') return 0;
+      n = n * 10 + (key[i] - L'0');
+    }
+    return n;
+  }
+
+  std::unordered_map<std::wstring, std::wstring> values_;
+  std::wstring commands_[100];
+  bool hasCommand_[100] = {};
+};
+
+// Depends, DependsOr and Exclude: program section names separated by ";".
+// Names of sections that do not exist are dropped.
+std::vector<int> ReadReferences(const TMemIniFile& ini, const std::wstring& value) {
+  std::vector<int> numbers;
+  std::vector<std::wstring> parts = base::Split(value, L';');
+  if (!parts.empty()) parts.back() = base::Trim(parts.back());
+  for (const std::wstring& p : parts)
+    if (!p.empty() && ini.SectionExists(p)) numbers.push_back(ItemNumberFromSection(p));
+  return numbers;
+}
+
+// The editor keeps every condition the installer honours: a value without
+// ";" is the NT part, so it becomes ";v", and an empty value ";".
+std::wstring NormaliseVersionCondition(const std::wstring& v) {
+  if (v.find(L';') != std::wstring::npos) return v;
+  return L";" + v;
+}
+
+void EndWithSemicolon(std::wstring& s) {
+  if (!s.empty() && s.back() != L';') s += L';';
+}
+
+void ReadItemKeys(const TMemIniFile& ini, const TItemSection& s, TInstallItem& item) {
+  item.Group = s.Str(L"GROUP", L"");
+  item.Caption = s.Str(L"CAPTION", L"");
+  // An author's file must never receive the placeholder through the editor.
+  item.Description = s.Str(L"DESCRIPTION", SourceOverride ? std::wstring() : NoDescriptionText());
+  item.Publisher = s.Str(L"PUBLISHER", L"");
+  item.PublisherURL = s.Str(L"PUBLISHERURL", L"");
+  item.DependsList = ReadReferences(ini, s.Str(L"DEPENDS", L""));
+  item.DependsOrList = ReadReferences(ini, s.Str(L"DEPENDSOR", L""));
+  item.ExcludeList = ReadReferences(ini, s.Str(L"EXCLUDE", L""));
+  item.Folder = s.Str(L"FOLDER", L"");
+  item.SourceFolder = s.Str(L"SOURCEFOLDER", L"");
+  item.CheckTagFile = s.Str(L"CHECKTAGFILE", L"");
+  item.PreCopyCommand = s.Str(L"PRECOPYCOMMAND", L"");
+  item.PostCopyCommand = s.Str(L"POSTCOPYCOMMAND", L"");
+  item.IconFileName = s.Str(L"ICONFILE", L"");
+  item.IconNumber = s.Int(L"ICONNUMBER", -1);
+  std::wstring shot = s.Str(L"SKREENSHOTIMAGE", L"");
+  item.ScreenShotImage = s.Str(L"SCREENSHOTIMAGE", shot);
+  item.NfoFileName = s.Str(L"NFOFILENAME", L"");
+  item.MinToTray = s.Bool(L"MINTOTRAY", false);
+  item.PreRegFile = s.Str(L"PREREGFILE", L"");
+  s.Commands(item.Commands);
+  item.PostRegFile = s.Str(L"POSTREGFILE", L"");
+  item.KillWait = s.Int(L"KILLWAIT", 0);
+  item.WinMinVer = s.Str(L"WINMINVER", L"");
+  item.WinMaxVer = s.Str(L"WINMAXVER", L"");
+  item.WinBits = s.Str(L"WINBITS", L"ALL");
+  item.RunAsNative64bitApp = s.Bool(L"RUNASNATIVE64BITAPP", false);
+  item.SelectDefault = s.Bool(L"DEFAULT", false);
+  item.Presets = s.Str(L"PRESETS", L"");
+  item.VisibleInPresets = s.Str(L"VISIBLEINPRESETS", L"");
+  item.Fixed = s.Bool(L"FIXED", false);
+  item.Visible = s.Bool(L"VISIBLE", true);
+  item.RebootNeed = s.Bool(L"REBOOTNEED", false);
+}
+
+// Version text "major.minor.buildSPn" of a WinMinVer/WinMaxVer part.
+TWinVersion ParseVersionLimit(std::wstring t, bool nt) {
+  auto number = [](const std::wstring& s) {
+    int v;
+    return TryDecimal(s, v) && v >= 0 ? (DWORD)v : 0;
+  };
+  auto cut = [&t](wchar_t sep) {
+    size_t at = t.find(sep);
+    std::wstring head = t.substr(0, at);
+    t = at == std::wstring::npos ? std::wstring() : t.substr(at + 1);
+    return head;
+  };
+  TWinVersion v;
+  v.Major = number(cut(L'.'));
+  v.Minor = number(cut(L'.'));
+  size_t s = t.find(L'S');
+  v.Build = number(t.substr(0, s));
+  if (nt && s != std::wstring::npos && t.size() - s - 1 >= 2) v.ServicePack = number(t.substr(s + 2));
+  return v;
+}
+
+int CompareVersions(const TWinVersion& a, const TWinVersion& b) {
+  const DWORD x[] = {a.Major, a.Minor, a.Build, a.ServicePack};
+  const DWORD y[] = {b.Major, b.Minor, b.Build, b.ServicePack};
+  for (int i = 0; i < 4; ++i)
+    if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+  return 0;
+}
+
+std::wstring PlatformPart(std::wstring_view value, bool nt) {
+  size_t at = value.find(L';');
+  std::wstring_view part = nt ? (at == std::wstring_view::npos ? value : value.substr(at + 1))
+                              : (at == std::wstring_view::npos ? std::wstring_view() : value.substr(0, at));
+  return base::UpperCase(base::Trim(part));
+}
+
+bool ItemIsUsable(int number) {
+  PInstallItem p = FindItemByNumber(number);
+  return p && !p->Blocked;
+}
+
+bool NumberIsBlocked(int number) {
+  PInstallItem p = FindItemByNumber(number);
+  return p && p->Blocked;
+}
+
+// An item with DependsOr entries of which none can be installed. An entry
+// that names no program counts as unusable, as it does in the propagation.
+bool NoUsableAlternative(const TInstallItem& item) {
+  if (item.DependsOrList.empty()) return false;
+  for (int n : item.DependsOrList)
+    if (ItemIsUsable(n)) return false;
+  return true;
+}
+
+bool MustBlockForDependencies(const TInstallItem& item) {
+  for (int n : item.DependsList)
+    if (NumberIsBlocked(n)) return true;
+  return NoUsableAlternative(item);
+}
+
+void CreateIconLists() {
+  int sw = 16, sh = 20, bw = 32, bh = 32;
+  if (SmallImages) ImageList_GetIconSize(SmallImages, &sw, &sh);
+  if (BigImages) ImageList_GetIconSize(BigImages, &bw, &bh);
+  CommonSmallIcons = ImageList_Create(sw, sh, ILC_COLOR32 | ILC_MASK, 0, 16);
+  CommonBigIcons = ImageList_Create(bw, bh, ILC_COLOR32 | ILC_MASK, 0, 16);
+  if (SmallImages) DefaultIconIndex = ImageList_GetImageCount(SmallImages) - 1;
+  if (!CommonIconLibPath.empty()) LoadCommonIconLibrary();
+}
+
+void FreeIconLists() {
+  if (CommonSmallIcons) ImageList_Destroy(CommonSmallIcons);
+  if (CommonBigIcons) ImageList_Destroy(CommonBigIcons);
+  CommonSmallIcons = CommonBigIcons = nullptr;
+}
+
+void AddGroups(const base::TStringList& lines) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::wstring name = lines.Name(i);
+    wchar_t mark = name.empty() ? 0 : name[0];
+    if (mark == L'+' || mark == L'#') name.erase(0, 1);
+    PInstallGroup g = AddGroup(name, lines.ValueFromIndex(i));
+    g->Expandet = mark == L'+' || mark == L'#';
+    g->Blocked = mark == L'#';
+  }
+}
+
+void ReadItems(const TMemIniFile& ini, PInstallGroup orphans) {
+  std::unordered_map<std::wstring, PInstallGroup> byName;  // first group of a name wins
+  for (auto& g : GroupList) byName.try_emplace(g->Group, g.get());
+  base::TStringList sections;
+  ini.ReadSections(sections);
+  for (const std::wstring& name : sections) {
+    if (base::LowerCase(name).find(L"installitem_") == std::wstring::npos) continue;
+    PumpPendingMessages();
+    std::unique_ptr<TInstallItem> item = ReadInstallItem(&ini, name);
+    if (!item) continue;
+    auto f = byName.find(item->Group);
+    PInstallGroup target = f != byName.end() ? f->second : orphans;
+    if (target) AddItemToGroup(target, std::move(item));
+  }
+}
+
+void RunFilters() {
+  void (*const filters[])() = {CheckWinBits, CheckWinVersions, CheckTagFiles, ApplyExcludeRules,
+                               BlockUnresolvableItems};
+  for (auto f : filters) {
+    f();
+    PumpPendingMessages();
+  }
+  ApplyPresetAndDefaults();
+}
+
+}  // namespace
+
+int ItemNumberFromSection(std::wstring_view section) {
+  std::wstring lower = base::LowerCase(section);
+  size_t at = lower.find(L"installitem_");
+  if (at == std::wstring::npos) return 0;
+  long long v = 0;
+  size_t i = at + 12;
+  if (i >= lower.size() || lower[i] < L'0' || lower[i] > L'9') return 0;
+  for (; i < lower.size() && lower[i] >= L'0' && lower[i] <= L'9'; ++i) {
+    v = v * 10 + (lower[i] - L'0');
+    if (v > INT_MAX) return 0;
+  }
+  return (int)v;
+}
+
+std::unique_ptr<TInstallItem> ReadInstallItem(const TMemIniFile* ini, std::wstring_view section) {
+  if (!ini || !ini->SectionExists(section)) return nullptr;
+  auto item = NewInstallItem(nullptr);
+  item->Number = ItemNumberFromSection(section);
+  item->DefaultInExcludeList = false;
+  item->INode = nullptr;
+  ReadItemKeys(*ini, TItemSection(*ini, section), *item);
+  if (SourceOverride) {
+    std::wstring bits = base::UpperCase(item->WinBits);
+    if (bits.empty() || std::wstring(L"ALLX86X64").find(bits) == std::wstring::npos) item->WinBits = L"ALL";
+    item->WinMinVer = NormaliseVersionCondition(item->WinMinVer);
+    item->WinMaxVer = NormaliseVersionCondition(item->WinMaxVer);
+  }
+  EndWithSemicolon(item->Presets);
+  EndWithSemicolon(item->VisibleInPresets);
+  item->Selected = item->SelectDefault;
+  item->Installed = item->Blocked = item->Killed = false;
+  ResolveItemIcons(*item);
+  return item;
+}
+
+bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans) {
+  auto ini = OpenConfigForRead(fileName);
+  base::TStringList groupLines;
+  ini->ReadSectionValues(L"SoftwareGroup", groupLines);
+  if (groupLines.Empty()) return false;
+  CreateIconLists();
+  AddGroups(groupLines);
+  PInstallGroup orphans = nullptr;
+  if (keepOrphans) {
+    orphans = FindGroup(OrphanGroupName);
+    if (!orphans) orphans = AddGroup(OrphanGroupName, OrphanGroupDescription);
+    orphans->Expandet = true;
+  }
+  ReadItems(*ini, orphans);
+  if (orphans && orphans->ItemList.empty()) DeleteGroup(orphans);
+  if (!SourceOverride) RunFilters();
+  for (auto& g : GroupList) {
+    g->Visible = HasVisibleItems(*g);
+    g->Selected = CheckState(*g);
+    if (g->Selected == 1) g->St3Checked = true;
+  }
+  FreeIconLists();
+  ini.reset();
+  ConfigCrc = FileCrc32(fileName);
+  return true;
+}
+
+void BlockItem(TInstallItem& item) {
+  item.SelectDefault = false;
+  item.Presets.clear();
+  item.VisibleInPresets.clear();
+  item.Selected = false;
+  item.Fixed = true;
+  item.Visible = false;
+  item.Blocked = true;
+}
+
+bool CheckItemWinBits(TInstallItem& item) {
+  if (item.Blocked) return false;
+  std::wstring want = base::UpperCase(item.WinBits);
+  if (want != L"ALL" && want != base::UpperCase(ExpandEnvOrNotDefined(L"%Bits%"))) {
+    BlockItem(item);
+    return false;
+  }
+  return true;
+}
+
+TWinVersion CurrentWinVersion() {
+  TWinVersion v;
+  OSVERSIONINFOEXW os = {};
+  os.dwOSVersionInfoSize = sizeof os;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (GetVersionExW((OSVERSIONINFOW*)&os)) v.Win9x = os.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
+#pragma GCC diagnostic pop
+  // RtlGetVersion answers the real version whatever the manifest says.
+  using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOEXW*);
+  auto rtl = (TRtlGetVersion)(void*)GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
+  if (!v.Win9x && rtl) {
+    OSVERSIONINFOEXW r = {};
+    r.dwOSVersionInfoSize = sizeof r;
+    if (rtl(&r) == 0) os = r;
+  }
+  v.Major = os.dwMajorVersion;
+  v.Minor = os.dwMinorVersion;
+  v.Build = v.Win9x ? (os.dwBuildNumber & 0xFFFF) : os.dwBuildNumber;
+  v.ServicePack = os.wServicePackMajor;
+  return v;
+}
+
+bool WinVersionFits(const TWinVersion& v, std::wstring_view minVer, std::wstring_view maxVer) {
+  bool nt = !v.Win9x;
+  std::wstring lo = PlatformPart(minVer, nt), hi = PlatformPart(maxVer, nt);
+  if (lo.empty() && hi.empty()) return true;
+  if (lo == L"0") return false;
+  if (!lo.empty() && CompareVersions(v, ParseVersionLimit(lo, nt)) < 0) return false;
+  if (!hi.empty() && CompareVersions(v, ParseVersionLimit(hi, nt)) > 0) return false;
+  return true;
+}
+
+bool CheckItemWinVersion(TInstallItem& item) {
+  if (item.Blocked) return false;
+  if (WinVersionFits(CurrentWinVersion(), item.WinMinVer, item.WinMaxVer)) return true;
+  BlockItem(item);
+  return false;
+}
+
+bool CheckItemTagFile(TInstallItem& item) {
+  if (item.Blocked) return false;
+  if (item.CheckTagFile.empty()) return true;
+  if (base::FileExists(ItemFilePath(item.Folder, item.CheckTagFile))) return true;
+  BlockItem(item);
+  return false;
+}
+
+void CheckWinBits() {
+  ForEachItem([](TInstallItem& it) { CheckItemWinBits(it); });
+}
+
+void CheckWinVersions() {
+  TWinVersion v = CurrentWinVersion();
+  ForEachItem([&v](TInstallItem& it) {
+    if (!it.Blocked && !WinVersionFits(v, it.WinMinVer, it.WinMaxVer)) BlockItem(it);
+  });
+}
+
+void CheckTagFiles() {
+  ForEachItem([](TInstallItem& it) { CheckItemTagFile(it); });
+}
+
+void ApplyItemExcludeRule(TInstallItem& item) {
+  if (item.Blocked || item.ExcludeList.empty()) return;
+  std::vector<PInstallItem> excluded;
+  for (int n : item.ExcludeList)
+    if (PInstallItem p = FindItemByNumber(n)) excluded.push_back(p);
+  if (item.SelectDefault && item.Fixed) {
+    for (PInstallItem x : excluded) {
+      x->Fixed = true;
+      x->SelectDefault = false;
+      x->Selected = false;
+    }
+  } else {
+    for (PInstallItem x : excluded)
+      if (x->SelectDefault && x->Fixed) {
+        item.Fixed = true;
+        for (PInstallItem y : excluded) y->Fixed = true;
+        break;
+      }
+  }
+  bool anyDefault = item.SelectDefault;
+  for (PInstallItem x : excluded) anyDefault = anyDefault || x->SelectDefault;
+  if (anyDefault) {
+    for (PInstallItem x : excluded) x->DefaultInExcludeList = true;
+    item.DefaultInExcludeList = true;
+  }
+}
+
+void ApplyExcludeRules() {
+  ForEachItem([](TInstallItem& it) { ApplyItemExcludeRule(it); });
+}
+
+// Blocks every item that needs a blocked one: all of its Depends, or one of
+// its DependsOr alternatives. A work list over the reverse references keeps
+// this linear in the references, and deep chains cannot exhaust the stack.
+void BlockUnresolvableItems() {
+  std::unordered_map<int, std::vector<PInstallItem>> needAll, needOne;
+  ForEachItem([&](TInstallItem& it) {
+    for (int n : it.DependsList) needAll[n].push_back(&it);
+    for (int n : it.DependsOrList) needOne[n].push_back(&it);
+  });
+  std::deque<int> blocked;
+  ForEachItem([&](TInstallItem& it) {
+    if (it.Blocked) {
+      blocked.push_back(it.Number);
+    } else if (MustBlockForDependencies(it)) {
+      BlockItem(it);
+      blocked.push_back(it.Number);
+    }
+  });
+  auto blockAndQueue = [&blocked](PInstallItem p) {
+    BlockItem(*p);
+    blocked.push_back(p->Number);
+  };
+  while (!blocked.empty()) {
+    int n = blocked.front();
+    blocked.pop_front();
+    if (!NumberIsBlocked(n)) continue;  // another program with the number comes first
+    if (auto f = needAll.find(n); f != needAll.end())
+      for (PInstallItem p : f->second)
+        if (!p->Blocked) blockAndQueue(p);
+    if (auto f = needOne.find(n); f != needOne.end())
+      for (PInstallItem p : f->second)
+        if (!p->Blocked && NoUsableAlternative(*p)) blockAndQueue(p);
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The programs of a configuration set: groups and program sections read into
+// the model, then the load-time filters that take out of reach what cannot
+// be installed on this computer.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/IniFile.h"
+#include "engine/InstallProc.h"
+
+// The group that keeps, in the editor, the programs whose group is missing.
+extern const wchar_t* const OrphanGroupName;
+extern const wchar_t* const OrphanGroupDescription;
+
+// Small icon of programs without an icon of their own: the last built-in
+// image of SmallImages.
+extern int DefaultIconIndex;
+// The common icon library's icons while a set is being read; null otherwise.
+extern HIMAGELIST CommonSmallIcons;
+extern HIMAGELIST CommonBigIcons;
+
+bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans);
+std::unique_ptr<TInstallItem> ReadInstallItem(const base::TMemIniFile* ini, std::wstring_view section);
+
+// The number after "installitem_" in a section name (any letter case); 0 when
+// no digits follow it. Every digit counts: numbers of six digits and more
+// survive a round trip through the writer.
+int ItemNumberFromSection(std::wstring_view section);
+
+void BlockItem(TInstallItem& item);
+
+void CheckWinBits();
+void CheckWinVersions();
+void CheckTagFiles();
+void ApplyExcludeRules();
+void BlockUnresolvableItems();
+
+bool CheckItemWinBits(TInstallItem& item);
+bool CheckItemWinVersion(TInstallItem& item);
+bool CheckItemTagFile(TInstallItem& item);
+void ApplyItemExcludeRule(TInstallItem& item);
+
+// The Windows version the filters compare with.
+struct TWinVersion {
+  bool Win9x = false;
+  DWORD Major = 0, Minor = 0, Build = 0, ServicePack = 0;
+};
+TWinVersion CurrentWinVersion();
+// True when the version passes the item's WinMinVer and WinMaxVer.
+bool WinVersionFits(const TWinVersion& v, std::wstring_view minVer, std::wstring_view maxVer);

@@ -1,0 +1,272 @@
+#include "engine/ProgramEnv.h"
+
+#include <windows.h>
+
+#include "base/Files.h"
+#include "base/IniFile.h"
+#include "base/Registry.h"
+#include "base/Str.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+
+#ifndef ZELVAR_PROGRAM_AUTHOR
+#define ZELVAR_PROGRAM_AUTHOR L"Zelvar project"
+#endif
+#ifndef ZELVAR_PROGRAM_AGE
+#define ZELVAR_PROGRAM_AGE L"2026"
+#endif
+
+std::wstring ConfigFileName;
+std::wstring SelfFolder;
+std::wstring SourceDrive;
+std::wstring RootFolder;
+
+namespace {
+
+const wchar_t kProgramName[] = L"Zelvar Installer";
+const wchar_t kCpuKey[] = L"\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
+const wchar_t kEnvKey[] = L"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+const wchar_t kNtKey[] = L"\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+
+// Until the system routines land: 64-bit Windows under a 32-bit process.
+bool RunningOnWin64() {
+#ifdef _WIN64
+  return true;
+#else
+  BOOL wow = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow) && wow;
+#endif
+}
+
+// Until the system routines land: the token's elevation.
+bool ProcessIsAdmin() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION e = {};
+  DWORD n = 0;
+  bool ok = GetTokenInformation(token, TokenElevation, &e, sizeof e, &n) && e.TokenIsElevated;
+  CloseHandle(token);
+  return ok;
+}
+
+// Until the answers-file unit lands, an existing file is taken.
+bool AnswersFileUsable(const std::wstring& path) { return base::FileExists(path); }
+
+// Until the run's delay routine lands.
+void BeepPause() { Sleep(200); }
+
+// Values of one HKLM key, read in the 64-bit view and opened only for
+// reading: an ordinary user can read these keys but not write them.
+struct TRegVar {
+  const wchar_t* Variable;
+  const wchar_t* Value;
+};
+
+void PublishRegistryValues(const wchar_t* key, std::initializer_list<TRegVar> vars) {
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  if (!reg.OpenKeyReadOnly(key)) return;
+  for (const TRegVar& v : vars) {
+    std::wstring text;
+    if (!reg.ReadString(v.Value, text)) text.clear();
+    SetEnvVar(v.Variable, text);
+  }
+}
+
+// InstallDate counts seconds since 1970; the date is the day it falls on.
+std::wstring InstallDateText(DWORD seconds) {
+  ULONGLONG days = seconds / 86400;
+  ULONGLONG t = (days * 86400ULL) * 10000000ULL + 116444736000000000ULL;
+  FILETIME ft = {(DWORD)t, (DWORD)(t >> 32)};
+  SYSTEMTIME st = {};
+  if (!FileTimeToSystemTime(&ft, &st)) return L"";
+  wchar_t buf[128] = {};
+  if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buf, 128)) return L"";
+  return buf;
+}
+
+void PublishInstallDate() {
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  if (!reg.OpenKeyReadOnly(kNtKey)) return;
+  DWORD v = 0;
+  SetEnvVar(L"InstallDate", reg.ReadInteger(L"InstallDate", v) ? InstallDateText(v) : L"");
+}
+
+std::wstring MemSizeText() {
+  MEMORYSTATUSEX m = {};
+  m.dwLength = sizeof m;
+  if (!GlobalMemoryStatusEx(&m)) return L"";
+  return base::UIntToStr(m.ullTotalPhys / 1024 / 1024);
+}
+
+std::wstring ProgramFolderWithSlash() { return base::ExtractFilePath(base::ModuleFileName()); }
+
+// A file named by a switch, or the default name, below the installer's folder
+// unless it is absolute; empty when the file does not exist.
+std::wstring LocateFile(std::wstring_view sw, const wchar_t* def) {
+  std::wstring name = GetSwitchValue(sw);
+  if (name.empty()) name = def;
+  name = ExpandEnvStr(name);
+  if (!IsAbsolutePath(name) && !IsUNCPath(name)) name = ProgramFolderWithSlash() + name;
+  name = StripPathPrefix(name);
+  return base::FileExists(name) ? name : std::wstring();
+}
+
+bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool DriveQualifies(UINT type) {
+  switch (type) {
+    case DRIVE_REMOVABLE: return CheckFDD || CheckFlash;
+    case DRIVE_CDROM: return CheckCd;
+    case DRIVE_FIXED:
+    case DRIVE_RAMDISK: return CheckHDD;
+    case DRIVE_REMOTE: return CheckNet;
+    default: return false;
+  }
+}
+
+std::wstring DriveOfFolder(const std::wstring& folder) {
+  if (folder.size() >= 2 && folder[1] == L':') return base::UpperCase(folder.substr(0, 1)) + L":";
+  return {};
+}
+
+// The first drive, from the given letter on, whose root holds the file.
+std::wstring SearchDrives(wchar_t first, const std::wstring& file, bool (*accept)(UINT)) {
+  UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  DWORD mask = GetLogicalDrives();
+  std::wstring found;
+  for (wchar_t c = first; c <= L'z' && found.empty(); ++c) {
+    if (!(mask & (1u << (c - L'a')))) continue;
+    std::wstring root = std::wstring(1, (wchar_t)(c - L'a' + L'A')) + L":\\";
+    UINT type = GetDriveTypeW(root.c_str());
+    if (type < 2 || !accept(type)) continue;
+    if (PathExists(root + file)) found = root.substr(0, 2);
+  }
+  SetErrorMode(oldMode);
+  return found;
+}
+
+}  // namespace
+
+void SetEnvVar(const std::wstring& name, const std::wstring& value) {
+  SetEnvironmentVariableW(name.c_str(), value.c_str());
+}
+
+void InitProgramEnvironment() {
+  std::wstring self = base::ModuleFileName();
+  SetEnvVar(L"PrgVer", GetFileVersionStr(self));
+  SetEnvVar(L"ShortPrgVer", GetFileVersionShort(self));
+  SetEnvVar(L"ProgramName", kProgramName);
+  SetEnvVar(L"ShortProgramName", kProgramName);
+  SetEnvVar(L"ProgramAuthor", ZELVAR_PROGRAM_AUTHOR);
+  SetEnvVar(L"ProgramAge", ZELVAR_PROGRAM_AGE);
+  PublishRegistryValues(kCpuKey, {{L"CpuName", L"ProcessorNameString"}});
+  PublishRegistryValues(kEnvKey, {{L"CpuArch", L"PROCESSOR_ARCHITECTURE"}});
+  PublishRegistryValues(kNtKey, {{L"BuildLab", L"BuildLab"},
+                                 {L"Build", L"CurrentBuildNumber"},
+                                 {L"sp", L"CSDVersion"},
+                                 {L"ProductName", L"ProductName"},
+                                 {L"PID", L"ProductId"},
+                                 {L"RegOrg", L"RegisteredOrganization"},
+                                 {L"RegUser", L"RegisteredOwner"}});
+  PublishInstallDate();
+  SetEnvVar(L"MemSize", MemSizeText());
+  Is64BitOS = RunningOnWin64();
+  SetEnvVar(L"Bits", Is64BitOS ? L"x64" : L"x86");
+}
+
+std::wstring InitSelfVar() {
+  SelfFolder = SourceOverride ? base::ExcludeTrailingPathDelimiter(SourceOverrideFolder)
+                              : base::ExtractFileDir(base::ModuleFileName());
+  SetEnvVar(L"SELF", SelfFolder);
+  return SelfFolder;
+}
+
+std::wstring FindSourceDrive() {
+  SourceDrive.clear();
+  if (SourceOverride) {
+    SourceDrive = DriveOfFolder(SourceOverrideFolder);
+  } else {
+    if (SourceTagFile.empty()) return SourceDrive;
+    SourceDrive = SearchDrives(CheckFDD ? L'a' : L'c', SourceTagFile, DriveQualifies);
+  }
+  SetEnvVar(L"CDROM", SourceDrive);
+  SetEnvVar(L"SOURCE", SourceDrive);
+  return SourceDrive;
+}
+
+std::wstring InitRootVar() {
+  RootFolder = SourceOverride ? SourceOverrideFolder : StripPathPrefix(ExpandEnvStr(RootInstallDir));
+  SetEnvVar(L"ROOT", RootFolder);
+  return RootFolder;
+}
+
+std::wstring GetConfigFileName() { return LocateFile(L"/ini:", L"ZELVAR.INI"); }
+
+std::wstring GetSkinFileName() { return LocateFile(L"/altskin:", L"skin\\skin.ini"); }
+
+std::wstring GetSkinDir() {
+  std::wstring f = GetSkinFileName();
+  return f.empty() ? std::wstring() : base::ExtractFilePath(f);
+}
+
+std::wstring GetLogFileName() {
+  std::wstring name = GetSwitchValue(L"/logfile:");
+  if (!name.empty()) {
+    DetailedLog = true;
+    return ExpandEnvStr(name);
+  }
+  std::wstring config = GetConfigFileName();
+  if (config.empty()) return {};
+  // The log starts before the set is loaded, so read the two keys directly.
+  base::TMemIniFile ini(config);
+  if (!ReadConfigBool(ini, L"Setup", L"LogInstall", true)) return {};
+  return ExpandEnvStr(ini.ReadString(L"Setup", L"LogFile", L"%SystemDrive%\\InstallLog.txt"));
+}
+
+bool NeedsAdminRestart() {
+  if (ProcessIsAdmin() || HasSwitch(L"/restartasadmin")) return false;
+  if (HasSwitch(L"/asadmin")) return true;
+  std::wstring config = GetConfigFileName();
+  if (config.empty()) return false;
+  base::TMemIniFile ini(config);
+  return ReadConfigBool(ini, L"Setup", L"AdminRightsRequired", false);
+}
+
+bool TempDirWritable() {
+  std::wstring dir = IncludeTrailingSlash(ExpandEnvStr(TempDir));
+  if (dir.empty()) return false;
+  if (!base::DirectoryExists(dir) && !base::ForceDirectories(dir)) return false;
+  std::wstring probe = dir + L"$tq_install$.test";
+  HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  bool ok = base::FileExists(probe);
+  base::DeleteFileIfExists(probe);
+  return ok;
+}
+
+std::wstring FindAnswersFile() {
+  std::wstring name = ConfigFileName.empty()
+                          ? std::wstring(L"ZELVAR.SET")
+                          : base::ChangeFileExt(base::ExtractFileName(ConfigFileName), L".SET");
+  if (CheckFDD) {
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    DWORD mask = GetLogicalDrives();
+    std::wstring found;
+    for (wchar_t c = L'a'; c <= L'z' && found.empty(); ++c) {
+      if (!(mask & (1u << (c - L'a')))) continue;
+      std::wstring root = std::wstring(1, (wchar_t)(c - L'a' + L'A')) + L":\\";
+      if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE && AnswersFileUsable(root + name)) found = root + name;
+    }
+    SetErrorMode(oldMode);
+    if (!found.empty()) return found;
+  }
+  return ProgramFolderWithSlash() + name;
+}
+
+void BeepSignal() {
+  for (int i = 0; i < 5; ++i) {
+    if (i) BeepPause();
+    Beep(500, 200);
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The installer's environment: built-in variables published into the
+// process environment (every started program inherits them) and the
+// locations of the installer's files.
+#include <string>
+
+// The configuration set in use (the start-up sets it from GetConfigFileName).
+extern std::wstring ConfigFileName;
+// The installer's folder without a trailing backslash (SELF).
+extern std::wstring SelfFolder;
+// Letter and colon of the drive that holds SourceTagFile (CDROM, SOURCE).
+extern std::wstring SourceDrive;
+// RootInstallDir expanded, without its "|" marker (ROOT).
+extern std::wstring RootFolder;
+
+void SetEnvVar(const std::wstring& name, const std::wstring& value);
+
+// PrgVer, ShortPrgVer, ProgramName, ShortProgramName, ProgramAuthor,
+// ProgramAge, CpuName, CpuArch, BuildLab, Build, sp, ProductName, PID,
+// RegOrg, RegUser, InstallDate, MemSize and Bits.
+void InitProgramEnvironment();
+std::wstring InitSelfVar();
+std::wstring FindSourceDrive();
+std::wstring InitRootVar();
+
+std::wstring GetConfigFileName();
+std::wstring GetSkinFileName();
+std::wstring GetSkinDir();
+std::wstring GetLogFileName();
+bool NeedsAdminRestart();
+bool TempDirWritable();
+std::wstring FindAnswersFile();
+void BeepSignal();
