@@ -1,0 +1,125 @@
+#include "engine/StateFile.h"
+
+#include "base/Files.h"
+#include "base/Str.h"
+#include "engine/AnswersFile.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
+#include "engine/LogEngine.h"
+#include "engine/ProgramEnv.h"
+#include "engine/SelectModel.h"
+
+using base::TStringList;
+
+namespace {
+
+std::wstring Flag(bool b) { return b ? L"1" : L"0"; }
+
+// Replaces the first "name=" line of StateText; appends nothing when missing,
+// as the file's layout is fixed by InitStateFile.
+void SetCounterLine(const wchar_t* name, int value) {
+  int i = StateText.IndexOfName(name);
+  if (i >= 0) StateText[i] = std::wstring(name) + L"=" + base::IntToStr(value);
+}
+
+int CounterValue(const wchar_t* name) {
+  int v = 0;
+  return base::TryStrToInt(StateText.Value(name), v) ? v : 0;
+}
+
+}  // namespace
+
+std::wstring GetStateFileName() { return IncludeTrailingSlash(ExpandEnvStr(TempDir)) + L"$tq_install$.log"; }
+
+void InitStateFile() {
+  static const wchar_t kPlus[] = L"; +++++++++++++++++++++++++++++++++++++++++";
+  for (const std::wstring& l :
+       {std::wstring(kPlus), std::wstring(L"; Zelvar Installer temporay file V2.1"),
+        std::wstring(L"; This text auto generated"), std::wstring(L"; Do not modify manually!!!"),
+        std::wstring(L"; This file will be removed"), std::wstring(L"; after end of installation."),
+        std::wstring(kPlus), std::wstring(), std::wstring(L"[Common_Info]"), std::wstring(L"Ver=2.1"),
+        L"ConfigFile=" + ConfigFileName, L"CRC=" + base::UIntToStr(ConfigCrc), L"IsTest=" + Flag(IsTest),
+        L"RebootFlag=" + Flag(RebootFlag), L"PowerOffFlag=" + Flag(PowerOffFlag), L"AutoClose=" + Flag(AutoClose),
+        L"WarningCount=" + base::IntToStr(WarningCount), L"ErrorCount=" + base::IntToStr(ErrorCount),
+        L"TotalProgCount=" + base::IntToStr(TotalProgCount),
+        L"InstalledProgCount=" + base::IntToStr(InstalledProgCount), std::wstring(),
+        std::wstring(L"[Install_Events]"), std::wstring(), std::wstring(L"[Selected_Items]"), std::wstring(),
+        std::wstring(L"[Installed_Items]"), std::wstring(), std::wstring(L"[Scipped_Items]")})
+    StateText.Add(l);
+}
+
+bool WriteSelectedToState() {
+  ClearSectionLines(L"Selected_Items", StateText);
+  bool any = false;
+  for (auto& g : GroupList)
+    for (auto& it : g->ItemList)
+      if (it->Selected) {
+        ListAddToSection(StateText, L"Selected_Items", ItemLineName(L"installitem_", it->Number));
+        any = true;
+      }
+  return any;
+}
+
+bool IsValidStateFile() {
+  std::wstring path = GetStateFileName();
+  if (!base::FileExists(path)) return false;
+  TStringList text, common;
+  if (!text.LoadFromFile(path)) return false;
+  ReadSectionLines(L"Common_Info", text, common);
+  if (common.Value(L"Ver") != L"2.1") return false;
+  if (!base::SameText(common.Value(L"ConfigFile"), ConfigFileName)) return false;
+  return HasSwitch(L"/nocrc") || ReadListCrc(text) == (long long)ConfigCrc;
+}
+
+void DeleteStateFile() { base::DeleteFileIfExists(GetStateFileName()); }
+
+bool RestoreStateFile() {
+  if (!IsValidStateFile()) return false;
+  std::wstring path = GetStateFileName();
+  StateText.Clear();
+  if (!StateText.LoadFromFile(path)) return false;
+  IsTest = StateText.Value(L"IsTest") == L"1";
+  RebootFlag = StateText.Value(L"RebootFlag") == L"1";
+  PowerOffFlag = StateText.Value(L"PowerOffFlag") == L"1";
+  AutoClose = StateText.Value(L"AutoClose") == L"1";
+  WarningCount = CounterValue(L"WarningCount");
+  ErrorCount = CounterValue(L"ErrorCount");
+  TotalProgCount = CounterValue(L"TotalProgCount");
+  InstalledProgCount = CounterValue(L"InstalledProgCount");
+
+  TStringList lines;
+  ReadSectionLines(L"Selected_Items", StateText, lines);
+  if (lines.Count() > 0) SelectItemsFromLines(lines, path);
+  ReadSectionLines(L"Installed_Items", StateText, lines);
+  for (auto& l : lines) {
+    PInstallItem found = nullptr;
+    for (auto& g : GroupList)
+      for (auto& it : g->ItemList)
+        if (base::SameText(l, ItemLineName(L"installitem_", it->Number))) {
+          found = it.get();
+          if (!it->Blocked) it->Selected = it->Installed = true;
+        }
+    if (!found) LogWarning(SafeFormat(L"%s: %s names no program of the configuration set", {path, l}));
+  }
+  UpdateGroupStates();
+  ListAddToSection(StateText, L"Install_Events", L"Installation process restarting");
+  StateText.encoding = base::TTextEncoding::Utf16LE;
+  return true;
+}
+
+bool SaveStateFile() {
+  SetCounterLine(L"WarningCount", WarningCount);
+  SetCounterLine(L"ErrorCount", ErrorCount);
+  SetCounterLine(L"TotalProgCount", TotalProgCount);
+  SetCounterLine(L"InstalledProgCount", InstalledProgCount);
+  StateText.encoding = base::TTextEncoding::Utf16LE;
+  std::wstring path = GetStateFileName();
+  if (StateText.SaveToFile(path)) return true;
+  DWORD err = GetLastError();
+  LogWarning(SafeFormat(L"The resume state file %s could not be saved (error %d)", {path, (long long)err}));
+  // The warning belongs to the counters the next save carries.
+  SetCounterLine(L"WarningCount", WarningCount);
+  return false;
+}

@@ -1,0 +1,240 @@
+#include "engine/UserFunc.h"
+
+#include <shellapi.h>
+
+#include "base/Files.h"
+#include "base/Handle.h"
+#include "base/Params.h"
+#include "base/Str.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigReader.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
+#include "engine/ProgramEnv.h"
+#include "engine/StubInterfaceCommand.h"
+
+COLORREF TreeBackColor = RGB(255, 255, 255);
+TShowTextFileProc ShowTextFileProc = nullptr;
+
+namespace {
+
+// A GDI object deleted when it goes out of scope.
+struct TGdiObj {
+  HGDIOBJ h = nullptr;
+  explicit TGdiObj(HGDIOBJ o) : h(o) {}
+  TGdiObj(const TGdiObj&) = delete;
+  TGdiObj& operator=(const TGdiObj&) = delete;
+  ~TGdiObj() {
+    if (h) DeleteObject(h);
+  }
+};
+
+struct TMemDC {
+  HDC dc;
+  HGDIOBJ old = nullptr;
+  TMemDC(HBITMAP bmp) : dc(CreateCompatibleDC(nullptr)) { old = SelectObject(dc, bmp); }
+  TMemDC(const TMemDC&) = delete;
+  TMemDC& operator=(const TMemDC&) = delete;
+  ~TMemDC() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+};
+
+HBITMAP NewBitmap32(int w, int h) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+void FillDrawIcon(HBITMAP bmp, int w, int h, COLORREF back, HICON icon) {
+  TMemDC m(bmp);
+  RECT r{0, 0, w, h};
+  TGdiObj brush(CreateSolidBrush(back));
+  FillRect(m.dc, &r, (HBRUSH)brush.h);
+  DrawIconEx(m.dc, (w - 16) / 2, (h - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
+}
+
+// The small icon drawn centred on the tree's colour, with a mask made from the
+// same drawing on white; answers its index in the list, -1 when it failed.
+int AddSmallIcon(HIMAGELIST list, HICON icon) {
+  int w = 16, h = 16;
+  ImageList_GetIconSize(list, &w, &h);
+  TGdiObj image(NewBitmap32(w, h)), white(NewBitmap32(w, h));
+  if (!image.h || !white.h) return -1;
+  FillDrawIcon((HBITMAP)image.h, w, h, TreeBackColor, icon);
+  FillDrawIcon((HBITMAP)white.h, w, h, RGB(255, 255, 255), icon);
+  TGdiObj mask(CreateBitmap(w, h, 1, 1, nullptr));
+  {
+    TMemDC src((HBITMAP)white.h), dst((HBITMAP)mask.h);
+    SetBkColor(src.dc, RGB(255, 255, 255));
+    BitBlt(dst.dc, 0, 0, w, h, src.dc, 0, 0, SRCCOPY);
+  }
+  return ImageList_Add(list, (HBITMAP)image.h, (HBITMAP)mask.h);
+}
+
+std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& file) {
+  return ItemFilePath(folder, file);
+}
+
+}  // namespace
+
+HICON ExtractFileIcon(const std::wstring& file, int index, bool small) {
+  if (file.empty() || !base::FileExists(file)) return nullptr;
+  UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
+  if (count == 0) return nullptr;
+  int i = index & 0xFFFF;
+  if ((UINT)i >= count) i = 0;
+  HICON large = nullptr, sm = nullptr;
+  ExtractIconExW(file.c_str(), i, small ? nullptr : &large, small ? &sm : nullptr, 1);
+  return small ? sm : large;
+}
+
+void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
+                   int& bigIndex) {
+  smallIndex = DefaultIconIndex;
+  bigIndex = 0;
+  if (!iconFile.empty() || CommonIconLib.empty() || iconNumber < 0) {
+    if (iconFile.empty() && iconNumber < 0) return;
+    std::wstring file = ResolveFileRule(folder, iconFile);
+    int index = iconNumber < 0 ? 0 : iconNumber;
+    if (HICON sm = ExtractFileIcon(file, index, true)) {
+      if (SmallImages) {
+        int at = AddSmallIcon(SmallImages, sm);
+        if (at >= 0) smallIndex = at;
+      }
+      DestroyIcon(sm);
+      if (HICON large = ExtractFileIcon(file, index, false)) {
+        if (BigImages) {
+          int at = ImageList_AddIcon(BigImages, large);
+          if (at >= 0) bigIndex = at;
+        }
+        DestroyIcon(large);
+      }
+    }
+    return;
+  }
+  if (CommonSmallIcons && ImageList_GetImageCount(CommonSmallIcons) > iconNumber && SmallImages) {
+    if (HICON sm = ImageList_GetIcon(CommonSmallIcons, iconNumber, ILD_NORMAL)) {
+      int at = ImageList_AddIcon(SmallImages, sm);
+      if (at >= 0) smallIndex = at;
+      DestroyIcon(sm);
+    }
+    if (BigImages && CommonBigIcons && ImageList_GetImageCount(CommonBigIcons) > iconNumber)
+      if (HICON large = ImageList_GetIcon(CommonBigIcons, iconNumber, ILD_NORMAL)) {
+        int at = ImageList_AddIcon(BigImages, large);
+        if (at >= 0) bigIndex = at;
+        DestroyIcon(large);
+      }
+  }
+}
+
+int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList) {
+  if (file.empty() || !base::FileExists(file) || (!smallList && !bigList)) return 0;
+  UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
+  if (count == 0) return 0;
+  std::vector<HICON> large(count, nullptr), small(count, nullptr);
+  UINT got = ExtractIconExW(file.c_str(), 0, large.data(), small.data(), count);
+  if (got == 0) return 0;
+  for (UINT i = 0; i < count; ++i) {
+    if (bigList && large[i]) ImageList_AddIcon(bigList, large[i]);
+    if (smallList && small[i]) AddSmallIcon(smallList, small[i]);
+    if (large[i]) DestroyIcon(large[i]);
+    if (small[i]) DestroyIcon(small[i]);
+  }
+  return (int)count;
+}
+
+std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image) {
+  if (image.empty()) {
+    if (CommonScreenShotImage.empty()) return {};
+    if (IsAbsolutePath(CommonScreenShotImage)) return StripPathPrefix(ExpandEnvStr(CommonScreenShotImage));
+    if (!CommonShotDir.empty()) return IncludeTrailingSlash(CommonShotDir) + StripPathPrefix(CommonScreenShotImage);
+    return {};
+  }
+  if (IsAbsolutePath(image)) return StripPathPrefix(ExpandEnvStr(image));
+  if (!CommonShotDir.empty()) return IncludeTrailingSlash(CommonShotDir) + StripPathPrefix(image);
+  return ResolveFileRule(folder, image);
+}
+
+std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& file) {
+  return ResolveFileRule(folder, file);
+}
+
+INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& folder, const std::wstring& text,
+                      const std::wstring& command, const std::wstring& caption) {
+  if (!text.empty()) {
+    std::wstring file = IsAbsolutePath(text) ? StripPathPrefix(ExpandEnvStr(text)) : ItemBaseFolder(folder) + text;
+    if (ShowTextFileProc) ShowTextFileProc(owner, file, caption);
+    return 0;
+  }
+  if (command.empty()) return 0;
+  bool absolute = IsAbsolutePath(command);
+  std::wstring work = absolute ? std::wstring() : ItemBaseFolder(folder);
+  SetEnvVar(L"FOLDER", work);
+  FolderValue = work;
+  std::wstring program, params;
+  SplitCommandLine(StripPathPrefix(ExpandEnvStr(command)), program, params);
+  if (!absolute) {
+    program = work + program;
+  } else {
+    work = base::ExtractFileDir(program);
+    SetEnvVar(L"FOLDER", work);
+    FolderValue = work;
+  }
+  SHELLEXECUTEINFOW sei{};
+  sei.cbSize = sizeof(sei);
+  sei.hwnd = owner;
+  sei.lpVerb = L"open";
+  sei.lpFile = program.c_str();
+  sei.lpParameters = params.c_str();
+  sei.lpDirectory = work.c_str();
+  sei.nShow = SW_SHOW;
+  ShellExecuteExW(&sei);
+  return (INT_PTR)sei.hInstApp;
+}
+
+void OpenUrl(HWND owner, const std::wstring& text) {
+  ShellExecuteW(owner, L"open", text.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+std::wstring BuildAdminRestartParams() {
+  std::wstring p;
+  for (int i = 1; i <= base::ParamCount(); ++i) {
+    std::wstring a = base::ParamStr(i);
+    if (base::LowerCase(a) == L"/asadmin") continue;
+    p += L" " + base::QuoteArg(a);
+  }
+  return p + L" /restartasadmin";
+}
+
+DWORD RestartAsAdmin() {
+  std::wstring self = base::ModuleFileName();
+  std::wstring dir = base::ExtractFileDir(self);
+  std::wstring params = BuildAdminRestartParams();
+  SHELLEXECUTEINFOW sei{};
+  sei.cbSize = sizeof(sei);
+  sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  sei.lpVerb = L"runas";
+  sei.lpFile = self.c_str();
+  sei.lpParameters = params.c_str();
+  sei.lpDirectory = dir.c_str();
+  sei.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&sei) || !sei.hProcess) return 7;
+  base::THandle child(sei.hProcess);
+  RunningProcess = child.get();
+  // The handle, not the exit code, tells when the child ends: a child may
+  // well end with 259.
+  WaitForSingleObject(child.get(), INFINITE);
+  DWORD code = 7;
+  if (!GetExitCodeProcess(child.get(), &code)) code = 7;
+  RunningProcess = nullptr;
+  return code;
+}
+

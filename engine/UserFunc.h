@@ -1,0 +1,41 @@
+#pragma once
+// What the windows need to show a program and to act for the user: its icons,
+// screenshot and text file, the user buttons, links, the About texts and the
+// elevated restart of the installer.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+// The program tree's background colour: the item icons are drawn on it.
+extern COLORREF TreeBackColor;
+
+// Shows a text file in the modal viewer; set by the viewer's unit, so the
+// engine needs no window code. Null: the file is not shown.
+using TShowTextFileProc = void (*)(HWND owner, const std::wstring& fileName, const std::wstring& caption);
+extern TShowTextFileProc ShowTextFileProc;
+
+HICON ExtractFileIcon(const std::wstring& file, int index, bool small);
+void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
+                   int& bigIndex);
+int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);
+std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image);
+std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& file);
+
+// The shell's result of starting the command (above 32 when it started); 0
+// when the button shows a text or has nothing to do.
+INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& folder, const std::wstring& text,
+                      const std::wstring& command, const std::wstring& caption);
+void OpenUrl(HWND owner, const std::wstring& text);
+
+// The parameters of the elevated copy: every parameter but "/asadmin", each
+// quoted by the Windows rules, then "/restartasadmin".
+std::wstring BuildAdminRestartParams();
+// Starts the installer elevated and answers the child's exit code, or 7 when
+// it could not be started.
+DWORD RestartAsAdmin();
+
+std::wstring BuildAboutText();
+std::wstring GetCustomAboutString();
+std::wstring GetAboutCaption();
+std::wstring GetCustomAboutLogo();
