@@ -1,0 +1,130 @@
+#include "ui/Application.h"
+
+#include <commctrl.h>
+
+#include <exception>
+
+#include "base/Str.h"
+#include "ui/Form.h"
+
+namespace ui {
+
+TApplication Application;
+
+void TApplication::Initialize() {
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+}
+
+bool TApplication::ProcessMessage() {
+  MSG msg;
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    terminated_ = true;
+    return true;
+  }
+  bool handled = false;
+  try {
+    if (OnMessage) OnMessage(msg, handled);
+    if (!handled) handled = IsKeyMsg(msg);
+  } catch (...) {
+    HandleException();
+    handled = true;
+  }
+  if (!handled) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  while (ProcessMessage()) {
+  }
+}
+
+void TApplication::HandleMessage() {
+  if (!ProcessMessage()) WaitMessage();
+}
+
+void TApplication::Run() {
+  if (mainForm_ && !mainForm_->Visible()) mainForm_->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::Terminate() {
+  if (!terminated_) PostQuitMessage(0);
+  terminated_ = true;
+}
+
+void TApplication::ResetTerminated() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  terminated_ = false;
+}
+
+void TApplication::Activated(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (active && OnActivate) OnActivate();
+  if (!active && OnDeactivate) OnDeactivate();
+}
+
+void TApplication::HandleException() {
+  std::wstring what = L"unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = base::AnsiToWide(e.what());
+  } catch (...) {
+  }
+  ++ExceptionCount;
+  LastExceptionText = what;
+  try {
+    if (OnException) {
+      OnException(what);
+    } else {
+      OutputDebugStringW((L"Unhandled exception: " + what + L"\n").c_str());
+    }
+  } catch (...) {
+  }
+}
+
+bool TApplication::IsKeyMsg(MSG& msg) {
+  UINT m = msg.message;
+  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_CHAR && m != WM_SYSCHAR) return false;
+  TWinControl* target = TWinControl::FindControl(msg.hwnd);
+  TForm* form = target ? target->ParentForm() : nullptr;
+  if (!form || !form->Enabled()) return false;
+  TShiftState shift = KeyboardShiftState();
+  if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+    WORD key = static_cast<WORD>(msg.wParam);
+    if (form->IsShortCut(key, shift)) return true;
+    if (form->KeyPreview && form->OnKeyDown && target != form) {
+      form->OnKeyDown(key, shift);
+      if (key == 0) return true;
+    }
+    bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+    if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || arrow) {
+      LRESULT code = SendMessageW(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg));
+      bool wants = (code & DLGC_WANTALLKEYS) || (key == VK_TAB && (code & DLGC_WANTTAB)) ||
+                   (arrow && (code & DLGC_WANTARROWS));
+      if (!wants && form->DialogKey(key, shift)) return true;
+    }
+    return false;
+  }
+  wchar_t ch = static_cast<wchar_t>(msg.wParam);
+  if (m == WM_CHAR) {
+    if (form->KeyPreview && form->OnKeyPress && target != form) {
+      form->OnKeyPress(ch);
+      if (ch == 0) return true;
+      msg.wParam = ch;
+    }
+    LRESULT code = SendMessageW(msg.hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&msg));
+    return !(code & DLGC_WANTCHARS) && ch > L' ' && form->DialogChar(ch);
+  }
+  return form->DialogChar(ch);  // Alt+letter
+}
+
+}  // namespace ui

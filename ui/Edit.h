@@ -1,0 +1,23 @@
+#pragma once
+// A single-line standard edit control.
+#include "ui/WinControl.h"
+
+namespace ui {
+
+class TEdit : public TWinControl {
+ public:
+  TEdit();
+  // The text as the user left it (the window's text while it exists).
+  std::wstring Text() const;
+  void SetText(const std::wstring& v) { SetCaption(v); }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(TCreateParams& p) override;
+  LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
+  bool readOnly_ = false;
+};
+
+}  // namespace ui

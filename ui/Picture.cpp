@@ -1,0 +1,46 @@
+#include "ui/Picture.h"
+
+#include <vector>
+
+#include "ui/ImageCodecs.h"
+
+namespace ui {
+
+TPicture::TPicture() : bitmap_(std::make_unique<TBitmap>()) {}
+
+bool TPicture::LoadFromFile(const std::wstring& fileName) {
+  std::vector<uint8_t> data;
+  TDecodedImage img;
+  if (!ReadImageFile(fileName, data) || !DecodeImage(data.data(), data.size(), img)) return false;
+  auto bmp = std::make_unique<TBitmap>();
+  if (!bmp->LoadFromDecoded(img)) return false;
+  bitmap_ = std::move(bmp);
+  Changed();
+  return true;
+}
+
+void TPicture::Assign(const TPicture& src) {
+  if (&src == this) return;
+  bitmap_->Assign(*src.bitmap_);
+  Changed();
+}
+
+void TPicture::AssignBitmap(const TBitmap& src) {
+  bitmap_->Assign(src);
+  Changed();
+}
+
+void TPicture::Clear() {
+  bitmap_ = std::make_unique<TBitmap>();
+  Changed();
+}
+
+void TPicture::Draw(TCanvas& canvas, int x, int y) const {
+  if (!Empty()) canvas.Draw(x, y, *bitmap_);
+}
+
+void TPicture::Changed() {
+  if (OnChange) OnChange();
+}
+
+}  // namespace ui

@@ -1,0 +1,645 @@
+#include "ui/WinControl.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <set>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace ui {
+namespace {
+
+constexpr UINT_PTR SubclassId = 0x5A4C;
+
+void RegisterOwnClass(const TCreateParams& p, WNDPROC proc) {
+  static std::set<std::wstring> registered;
+  if (registered.count(p.className)) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = p.classStyle;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+  wc.lpszClassName = p.className.c_str();
+  if (RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) registered.insert(p.className);
+}
+
+TMouseButton ButtonOf(UINT msg) {
+  switch (msg) {
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return TMouseButton::mbRight;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
+  }
+}
+
+}  // namespace
+
+TWinControl::TWinControl() { SetOpaque(true); }
+
+TWinControl::~TWinControl() {
+  // Children outliving us lose their parent; their windows go with ours.
+  for (TControl* c : controls_) c->parent_ = nullptr;
+  controls_.clear();
+  mouseControl_ = captureControl_ = nullptr;
+  DestroyHandle();
+}
+
+TWinControl* TWinControl::FromHandle(HWND wnd) {
+  if (!wnd) return nullptr;
+  DWORD_PTR ref = 0;
+  if (GetWindowSubclass(wnd, SubclassProc, SubclassId, &ref)) return reinterpret_cast<TWinControl*>(ref);
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == StaticWndProc)
+    return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  return nullptr;
+}
+
+TWinControl* TWinControl::FindControl(HWND wnd) {
+  while (wnd) {
+    if (TWinControl* c = FromHandle(wnd)) return c;
+    wnd = GetParent(wnd);
+  }
+  return nullptr;
+}
+
+void TWinControl::CreateParams(TCreateParams& p) {
+  p.className = L"ZelvarControl";
+  p.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (Visible()) p.style |= WS_VISIBLE;
+  if (!Enabled()) p.style |= WS_DISABLED;
+  if (TabStop) p.style |= WS_TABSTOP;
+  p.x = left_;
+  p.y = top_;
+  p.width = width_;
+  p.height = height_;
+  p.caption = Caption();
+  if (parent_) p.parent = parent_->Handle();
+}
+
+HWND TWinControl::Handle() {
+  if (!handle_ && !creating_) CreateWindowHandle();
+  return handle_;
+}
+
+void TWinControl::CreateWindowHandle() {
+  TCreateParams p;
+  CreateParams(p);
+  // A child window needs its parent's window first.
+  if ((p.style & WS_CHILD) && !p.parent) return;
+  creating_ = true;
+  if (!p.systemClass) RegisterOwnClass(p, StaticWndProc);
+  HWND h = CreateWindowExW(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y, p.width, p.height,
+                           p.parent, p.id, GetModuleHandleW(nullptr), p.systemClass ? nullptr : this);
+  creating_ = false;
+  if (!h) return;
+  if (p.systemClass) {
+    handle_ = h;
+    subclassed_ = SetWindowSubclass(h, SubclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+  }
+  HandleCreated();
+}
+
+void TWinControl::HandleCreated() {
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+  }
+  AlignControls();
+}
+
+void TWinControl::DestroyHandle() {
+  if (!handle_) return;
+  HWND h = handle_;
+  DestroyWindow(h);  // WM_NCDESTROY clears handle_
+  handle_ = nullptr;
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  DestroyHandle();
+  TControl::SetParent(parent);
+  if (parent_ && parent_->HandleAllocated()) HandleNeeded();
+}
+
+void TWinControl::InsertControl(TControl* c) {
+  controls_.push_back(c);
+  if (c->Align() != alNone) AlignControls();
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+  if (mouseControl_ == c) mouseControl_ = nullptr;
+  if (captureControl_ == c) {
+    captureControl_ = nullptr;
+    if (handle_ && GetCapture() == handle_) ReleaseCapture();
+  }
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+}
+
+void TWinControl::MoveControl(TControl* c, bool toFront) {
+  auto it = std::find(controls_.begin(), controls_.end(), c);
+  if (it == controls_.end()) return;
+  controls_.erase(it);
+  if (toFront) {
+    controls_.push_back(c);
+  } else {
+    controls_.insert(controls_.begin(), c);
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated()) {
+    SetWindowPos(w->handle_, toFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  c->Invalidate();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (handle_) {
+    SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  BoundsChanged();
+}
+
+void TWinControl::BoundsChanged() { AlignControls(); }
+
+void TWinControl::UpdateBoundsFromWindow() {
+  if (!handle_) return;
+  RECT r;
+  GetWindowRect(handle_, &r);
+  HWND parent = GetParent(handle_);
+  if (parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  bool sized = (r.right - r.left) != width_ || (r.bottom - r.top) != height_;
+  left_ = r.left;
+  top_ = r.top;
+  width_ = r.right - r.left;
+  height_ = r.bottom - r.top;
+  if (sized) {
+    AlignControls();
+    Resize();
+  }
+}
+
+RECT TWinControl::ClientRect() const {
+  RECT r{0, 0, width_, height_};
+  if (handle_) GetClientRect(handle_, &r);
+  return r;
+}
+
+POINT TWinControl::ClientOrigin() const {
+  POINT p{0, 0};
+  if (handle_) {
+    ::ClientToScreen(handle_, &p);
+    return p;
+  }
+  return TControl::ClientOrigin();
+}
+
+void TWinControl::SetVisible(bool v) {
+  if (v == Visible()) return;
+  TControl::SetVisible(v);
+  if (handle_) ShowWindow(handle_, v ? SW_SHOWNA : SW_HIDE);
+}
+
+bool TWinControl::Showing() const {
+  if (!Visible()) return false;
+  if (handle_) return IsWindowVisible(handle_) != FALSE;
+  return parent_ && parent_->Showing();
+}
+
+void TWinControl::SetEnabled(bool v) {
+  if (v == Enabled()) return;
+  if (handle_) EnableWindow(handle_, v);  // WM_ENABLE runs EnabledChanged
+  TControl::SetEnabled(v);
+}
+
+void TWinControl::EnabledChanged() { Invalidate(); }
+
+void TWinControl::Invalidate() {
+  if (handle_) InvalidateRect(handle_, nullptr, Opaque() ? FALSE : TRUE);
+}
+
+void TWinControl::Repaint() {
+  if (!handle_) return;
+  InvalidateRect(handle_, nullptr, Opaque() ? FALSE : TRUE);
+  UpdateWindow(handle_);
+}
+
+void TWinControl::TextChanged() {
+  if (handle_) SetWindowTextW(handle_, Caption().c_str());
+  Invalidate();
+}
+
+void TWinControl::FontChanged() {
+  if (handle_) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), TRUE);
+  for (TControl* c : controls_) c->ParentFontChanged();
+  Invalidate();
+}
+
+void TWinControl::ColorChanged() {
+  for (TControl* c : controls_) c->ParentColorChanged();
+  Invalidate();
+}
+
+void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }
+void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
+
+HBRUSH TWinControl::BackgroundBrush() {
+  if (!bgBrush_ || bgBrushColor_ != Color()) {
+    bgBrush_.reset(CreateSolidBrush(ColorToRGB(Color())));
+    bgBrushColor_ = Color();
+  }
+  return bgBrush_.get();
+}
+
+TControl* TWinControl::ControlAtPos(POINT p, bool allowDisabled) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* c = *it;
+    if (c->IsWindowed() || !c->Visible() || (!c->Enabled() && !allowDisabled)) continue;
+    RECT r = c->BoundsRect();
+    if (PtInRect(&r, p) && c->HitTest(p.x - c->Left(), p.y - c->Top())) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::PaintBackground(HDC dc) {
+  RECT r = ClientRect();
+  FillRect(dc, &r, BackgroundBrush());
+}
+
+void TWinControl::PaintControls(HDC dc) {
+  RECT clip;
+  int clipType = GetClipBox(dc, &clip);
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    if (c->IsWindowed() || !c->Visible() || c->Width() <= 0 || c->Height() <= 0) continue;
+    RECT r = c->BoundsRect(), tmp;
+    if (clipType != NULLREGION && clipType != ERROR && !IntersectRect(&tmp, &r, &clip)) continue;
+    TSaveDC save(dc);
+    POINT org;
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.x - c->Left(), org.y - c->Top(), nullptr);
+    IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
+    c->PaintTo(dc);
+  }
+}
+
+void TWinControl::Paint() {
+  if (OnPaint) OnPaint();
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+  PaintBackground(dc);
+  canvas_.SetHandle(dc);
+  canvas_.Font.Assign(Font());
+  canvas_.Brush.SetColor(Color());
+  struct TDetach {
+    TCanvas& c;
+    ~TDetach() { c.SetHandle(nullptr); }
+  } detach{canvas_};
+  Paint();
+  canvas_.SetHandle(nullptr);
+  PaintControls(dc);
+}
+
+void TWinControl::DoPaint(HDC dc, const RECT& clip) {
+  if (!DoubleBuffered) {
+    PaintWindow(dc);
+    return;
+  }
+  int w = clip.right - clip.left, h = clip.bottom - clip.top;
+  if (w <= 0 || h <= 0) return;
+  TMemoryDC mem(dc);
+  TBitmapHandle bmp(CreateCompatibleBitmap(dc, w, h));
+  if (!mem || !bmp) {
+    PaintWindow(dc);
+    return;
+  }
+  {
+    TSelectObject sel(mem.get(), bmp.get());
+    SetWindowOrgEx(mem.get(), clip.left, clip.top, nullptr);
+    PaintWindow(mem.get());
+    SetWindowOrgEx(mem.get(), 0, 0, nullptr);
+    BitBlt(dc, clip.left, clip.top, w, h, mem.get(), 0, 0, SRCCOPY);
+  }
+}
+
+bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+
+bool TWinControl::CanFocus() const {
+  if (!Visible() || !Enabled()) return false;
+  for (TWinControl* p = parent_; p; p = p->parent_) {
+    if (!p->Visible() || !p->Enabled()) return false;
+  }
+  return true;
+}
+
+void TWinControl::SetFocus() {
+  if (Handle()) ::SetFocus(handle_);
+}
+
+bool TWinControl::DialogChar(wchar_t ch) {
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    if (c->Visible() && c->DialogChar(ch)) return true;
+  }
+  return false;
+}
+
+bool TWinControl::DialogKey(WORD key, TShiftState shift) {
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    if (c->Visible() && c->DialogKey(key, shift)) return true;
+  }
+  return false;
+}
+
+void TWinControl::Resize() {
+  if (OnResize) OnResize();
+}
+
+void TWinControl::AlignControls() {
+  if (!handle_ && !parent_) {
+    // A form without a window: its bounds are its client size until created.
+  }
+  RECT r = ClientRect();
+  for (TControl* c : controls_) {
+    if (!c->Visible() || c->Align() == alNone) continue;
+    int h = c->Height(), w = c->Width();
+    switch (c->Align()) {
+      case alTop: c->SetBounds(r.left, r.top, r.right - r.left, h), r.top += h; break;
+      case alBottom: c->SetBounds(r.left, r.bottom - h, r.right - r.left, h), r.bottom -= h; break;
+      case alLeft: c->SetBounds(r.left, r.top, w, r.bottom - r.top), r.left += w; break;
+      case alRight: c->SetBounds(r.right - w, r.top, w, r.bottom - r.top), r.right -= w; break;
+      default: break;
+    }
+  }
+  for (TControl* c : controls_) {
+    if (c->Visible() && c->Align() == alClient) c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+}
+
+void TWinControl::KeyDown(WORD& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(key, shift);
+}
+
+void TWinControl::KeyUp(WORD& key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(key, shift);
+}
+
+void TWinControl::KeyPress(wchar_t& key) {
+  if (OnKeyPress) OnKeyPress(key);
+}
+
+void TWinControl::SetMouseControl(TControl* c) {
+  if (c == mouseControl_) return;
+  TControl* old = mouseControl_;
+  mouseControl_ = c;
+  if (old) old->MouseLeave();
+  if (c) c->MouseEnter();
+}
+
+bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
+  POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+  TShiftState shift = MouseShiftState(w);
+  if (msg == WM_MOUSEMOVE) {
+    if (!trackingLeave_) {
+      TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, handle_, 0};
+      trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
+      if (!mouseIn_) MouseEnter();
+    }
+    TControl* under = ControlAtPos(p, false);
+    SetMouseControl(captureControl_ ? (under == captureControl_ ? under : nullptr) : under);
+    TControl* target = captureControl_ ? captureControl_ : under;
+    if (target) {
+      target->MouseMove(shift, p.x - target->Left(), p.y - target->Top());
+    } else {
+      MouseMove(shift, p.x, p.y);
+    }
+    return true;
+  }
+  bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
+              msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+  bool dbl = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+  TMouseButton button = ButtonOf(msg);
+  if (dbl) shift |= ssDouble;
+  if (down) {
+    TControl* target = captureControl_ ? captureControl_ : ControlAtPos(p, false);
+    if (!target) {
+      if (dbl && button == TMouseButton::mbLeft) DblClick();
+      MouseDown(button, shift, p.x, p.y);
+      return false;  // the window's own handling (focus, caption drag) goes on
+    }
+    if (!captureControl_) {
+      captureControl_ = target;
+      SetCapture(handle_);
+    }
+    if (dbl && button == TMouseButton::mbLeft) target->DblClick();
+    target->MouseDown(button, shift, p.x - target->Left(), p.y - target->Top());
+    return true;
+  }
+  // A button went up.
+  TControl* target = captureControl_;
+  if (!target) {
+    MouseUp(button, shift, p.x, p.y);
+    // A standard control reports its own clicks (BN_CLICKED and the like).
+    if (button == TMouseButton::mbLeft && !subclassed_) {
+      RECT r = ClientRect();
+      if (PtInRect(&r, p)) Click();
+    }
+    return false;
+  }
+  bool anyDown = (w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
+  if (!anyDown) {
+    captureControl_ = nullptr;
+    if (GetCapture() == handle_) ReleaseCapture();
+  }
+  int x = p.x - target->Left(), y = p.y - target->Top();
+  target->MouseUp(button, shift, x, y);
+  if (button == TMouseButton::mbLeft && x >= 0 && y >= 0 && x < target->Width() && y < target->Height() &&
+      std::find(controls_.begin(), controls_.end(), target) != controls_.end() && target->Enabled()) {
+    target->Click();
+  }
+  return true;
+}
+
+LRESULT TWinControl::ReflectToChild(HWND child, UINT msg, WPARAM w, LPARAM l, bool& handled) {
+  handled = false;
+  if (!child || child == handle_) return 0;
+  TWinControl* c = FromHandle(child);
+  if (!c) return 0;
+  handled = true;
+  return c->Perform(CN_BASE + msg, w, l);
+}
+
+LRESULT TWinControl::Perform(UINT msg, WPARAM w, LPARAM l) { return WndProc(msg, w, l); }
+
+LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM w, LPARAM l) {
+  if (msg >= CN_BASE && msg < CN_BASE + 0x400) {
+    // Not reflected by anyone: the standard control's default for its notification.
+    if (msg >= CN_BASE + WM_CTLCOLORMSGBOX && msg <= CN_BASE + WM_CTLCOLORSTATIC) return DefWindowProcW(handle_, msg - CN_BASE, w, l);
+    return 0;
+  }
+  if (!handle_) return 0;
+  if (subclassed_) return DefSubclassProc(handle_, msg, w, l);
+  return DefWindowProcW(handle_, msg, w, l);
+}
+
+LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
+  bool handled = false;
+  LRESULT r = 0;
+  switch (msg) {
+    case WM_COMMAND:
+      r = ReflectToChild(reinterpret_cast<HWND>(l), msg, w, l, handled);
+      break;
+    case WM_NOTIFY:
+      r = ReflectToChild(reinterpret_cast<NMHDR*>(l)->hwndFrom, msg, w, l, handled);
+      break;
+    case WM_DRAWITEM:
+      r = ReflectToChild(reinterpret_cast<DRAWITEMSTRUCT*>(l)->hwndItem, msg, w, l, handled);
+      if (handled) return TRUE;
+      break;
+    case WM_MEASUREITEM:
+      r = ReflectToChild(GetDlgItem(handle_, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID)), msg,
+                         w, l, handled);
+      if (handled) return TRUE;
+      break;
+    case WM_CTLCOLORBTN: case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC: case WM_CTLCOLORLISTBOX:
+    case WM_HSCROLL: case WM_VSCROLL:
+      r = ReflectToChild(reinterpret_cast<HWND>(l), msg, w, l, handled);
+      break;
+    case CN_CTLCOLOREDIT: case CN_CTLCOLORSTATIC: case CN_CTLCOLORLISTBOX: {
+      HDC dc = reinterpret_cast<HDC>(w);
+      SetTextColor(dc, ColorToRGB(Font().Color()));
+      SetBkColor(dc, ColorToRGB(Color()));
+      return reinterpret_cast<LRESULT>(BackgroundBrush());
+    }
+    case WM_PAINT: {
+      if (subclassed_) break;
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(handle_, &ps);
+      if (dc) DoPaint(dc, ps.rcPaint);
+      EndPaint(handle_, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      if (subclassed_) break;
+      PaintWindow(reinterpret_cast<HDC>(w));
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      if (subclassed_) break;
+      // Our paint fills everything: the system's own erase would only flicker.
+      // DrawParentBackground asks for a real erase by passing the context twice.
+      if (DoubleBuffered && static_cast<WPARAM>(l) != w) return 1;
+      PaintBackground(reinterpret_cast<HDC>(w));
+      return 1;
+    }
+    case WM_SIZE:
+    case WM_MOVE:
+      UpdateBoundsFromWindow();
+      break;
+    case WM_ENABLE:
+      TControl::SetEnabled(w != FALSE);
+      break;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(w) == handle_ && LOWORD(l) == HTCLIENT) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(handle_, &p);
+        TControl* c = ControlAtPos(p, true);
+        HCURSOR cur = c && c->Cursor() ? c->Cursor() : Cursor();
+        if (cur) {
+          ::SetCursor(cur);
+          return TRUE;
+        }
+      }
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+      if (DispatchMouse(msg, w, l) && !subclassed_) return 0;
+      break;
+    case WM_MOUSELEAVE:
+      trackingLeave_ = false;
+      SetMouseControl(nullptr);
+      if (mouseIn_) MouseLeave();
+      break;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(l) != handle_) captureControl_ = nullptr;
+      break;
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+      WORD key = static_cast<WORD>(w);
+      KeyDown(key, KeyboardShiftState());
+      if (key == 0) return 0;
+      break;
+    }
+    case WM_KEYUP: case WM_SYSKEYUP: {
+      WORD key = static_cast<WORD>(w);
+      KeyUp(key, KeyboardShiftState());
+      if (key == 0) return 0;
+      break;
+    }
+    case WM_CHAR: {
+      wchar_t ch = static_cast<wchar_t>(w);
+      KeyPress(ch);
+      if (ch == 0) return 0;
+      w = ch;
+      break;
+    }
+    case WM_SETFOCUS:
+      if (TForm* f = ParentForm(); f && f != this) f->FocusChanged(this);
+      if (OnEnter) OnEnter();
+      break;
+    case WM_KILLFOCUS:
+      if (OnExit) OnExit();
+      break;
+    default:
+      break;
+  }
+  if (handled) return r;
+  return DefaultHandler(msg, w, l);
+}
+
+LRESULT TWinControl::SafeWndProc(TWinControl* self, UINT msg, WPARAM w, LPARAM l) {
+  try {
+    return self->WndProc(msg, w, l);
+  } catch (...) {
+    Application.HandleException();
+    return 0;
+  }
+}
+
+LRESULT CALLBACK TWinControl::StaticWndProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+  auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  if (msg == WM_NCCREATE) {
+    self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    if (self) self->handle_ = wnd;
+  }
+  if (!self) return DefWindowProcW(wnd, msg, w, l);
+  LRESULT r = SafeWndProc(self, msg, w, l);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+    self->handle_ = nullptr;
+    self->trackingLeave_ = false;
+  }
+  return r;
+}
+
+LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref) {
+  auto* self = reinterpret_cast<TWinControl*>(ref);
+  if (msg == WM_NCDESTROY) {
+    RemoveWindowSubclass(wnd, SubclassProc, SubclassId);
+    self->subclassed_ = false;
+    self->handle_ = nullptr;
+    return DefSubclassProc(wnd, msg, w, l);
+  }
+  return SafeWndProc(self, msg, w, l);
+}
+
+}  // namespace ui
