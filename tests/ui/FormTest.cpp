@@ -1,0 +1,243 @@
+// Forms and controls under Xvfb: painting, mouse dispatch to windowless
+// controls, modal loops, key routing and the exception barrier.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "ui/Application.h"
+#include "ui/Bitmap.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/GraphicControl.h"
+#include "ui/Timer.h"
+
+using namespace ui;
+
+namespace {
+
+// A windowless control that fills itself with one colour and counts what it sees.
+class TSwatch : public TGraphicControl {
+ public:
+  explicit TSwatch(TColor c) { SetColor(c), SetOpaque(true); }
+  int paints = 0, enters = 0, leaves = 0;
+
+ protected:
+  void Paint() override {
+    ++paints;
+    Canvas().Brush.SetColor(Color());
+    Canvas().FillRect(ClientRect());
+  }
+  void MouseEnter() override {
+    ++enters;
+    TGraphicControl::MouseEnter();
+  }
+  void MouseLeave() override {
+    ++leaves;
+    TGraphicControl::MouseLeave();
+  }
+};
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) Application.ProcessMessages();
+}
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application.Initialize();
+    Application.ResetTerminated();
+    Application.OnException = nullptr;
+    Application.ExceptionCount = 0;
+    form.SetBorderStyle(bsSingle);
+    form.SetBounds(100, 100, 300, 200);
+    swatch.SetBounds(20, 30, 50, 40);
+    swatch.SetParent(&form);
+    top.SetBounds(40, 50, 50, 40);  // overlaps swatch's lower right
+    top.SetParent(&form);
+  }
+  TForm form;
+  TSwatch swatch{clRed};
+  TSwatch top{clBlue};
+};
+
+TEST_F(FormTest, WindowlessControlsArePaintedInZOrder) {
+  form.Show();
+  UpdateWindow(form.Handle());
+  EXPECT_GT(swatch.paints, 0);
+  EXPECT_GT(top.paints, 0);
+
+  // Render the client area as the window does and read its pixels.
+  TBitmap shot(form.ClientWidth(), form.ClientHeight());
+  SendMessageW(form.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.DC()), PRF_CLIENT);
+  GdiFlush();
+  EXPECT_EQ(shot.PixelRGB(25, 35), RGB(255, 0, 0));
+  EXPECT_EQ(shot.PixelRGB(45, 55), RGB(0, 0, 255));  // the later control lies on top
+  EXPECT_EQ(shot.PixelRGB(5, 5), GetSysColor(COLOR_BTNFACE));
+
+  swatch.SetVisible(false);
+  SendMessageW(form.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.DC()), PRF_CLIENT);
+  GdiFlush();
+  EXPECT_EQ(shot.PixelRGB(25, 35), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(FormTest, ClicksReachTheTopmostControlUnderTheMouse) {
+  int swatchClicks = 0, topClicks = 0, formClicks = 0;
+  swatch.OnClick = [&] { ++swatchClicks; };
+  top.OnClick = [&] { ++topClicks; };
+  form.OnClick = [&] { ++formClicks; };
+  int downX = -1, downY = -1;
+  swatch.OnMouseDown = [&](TMouseButton, TShiftState, int x, int y) { downX = x, downY = y; };
+  form.Show();
+  HWND h = form.Handle();
+
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  SendMessageW(h, WM_LBUTTONUP, 0, At(25, 35));
+  EXPECT_EQ(swatchClicks, 1);
+  EXPECT_EQ(downX, 5);  // in the control's own coordinates
+  EXPECT_EQ(downY, 5);
+
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(45, 55));  // overlap: the top control
+  SendMessageW(h, WM_LBUTTONUP, 0, At(45, 55));
+  EXPECT_EQ(topClicks, 1);
+  EXPECT_EQ(swatchClicks, 1);
+
+  // Pressed on a control and released outside it: no click.
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  SendMessageW(h, WM_LBUTTONUP, 0, At(200, 150));
+  EXPECT_EQ(swatchClicks, 1);
+  EXPECT_EQ(formClicks, 0);
+
+  // A disabled control lets the click through to the form.
+  swatch.SetEnabled(false);
+  SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  SendMessageW(h, WM_LBUTTONUP, 0, At(25, 35));
+  EXPECT_EQ(swatchClicks, 1);
+  EXPECT_EQ(formClicks, 1);
+}
+
+TEST_F(FormTest, MouseEnterAndLeaveFollowTheMouse) {
+  form.Show();
+  HWND h = form.Handle();
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(25, 35));
+  EXPECT_EQ(swatch.enters, 1);
+  EXPECT_TRUE(swatch.MouseInControl());
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(26, 36));
+  EXPECT_EQ(swatch.enters, 1);
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(45, 55));  // onto the overlapping control
+  EXPECT_EQ(swatch.leaves, 1);
+  EXPECT_EQ(top.enters, 1);
+  SendMessageW(h, WM_MOUSELEAVE, 0, 0);  // off the window
+  EXPECT_EQ(top.leaves, 1);
+  EXPECT_FALSE(top.MouseInControl());
+}
+
+TEST_F(FormTest, ExceptionInAHandlerStopsAtTheWindowProcedure) {
+  swatch.OnClick = [] { throw std::runtime_error("boom"); };
+  std::wstring seen;
+  Application.OnException = [&](const std::wstring& what) { seen = what; };
+  form.Show();
+  SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  SendMessageW(form.Handle(), WM_LBUTTONUP, 0, At(25, 35));
+  EXPECT_EQ(Application.ExceptionCount, 1);
+  EXPECT_EQ(seen, L"boom");
+  // The window still works afterwards.
+  int clicks = 0;
+  swatch.OnClick = [&] { ++clicks; };
+  SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  SendMessageW(form.Handle(), WM_LBUTTONUP, 0, At(25, 35));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormTest, ExceptionInATimerStopsAtTheTimer) {
+  TTimer timer(10);
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    ++ticks;
+    throw 42;
+  };
+  DWORD start = GetTickCount();
+  while (ticks < 2 && GetTickCount() - start < 5000) Application.HandleMessage();
+  timer.SetEnabled(false);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(Application.ExceptionCount, 2);
+  EXPECT_EQ(Application.LastExceptionText, L"unknown exception");
+}
+
+TEST_F(FormTest, ModalFormEndsWithItsModalResult) {
+  TForm dlg;
+  TButton ok, cancel;
+  ok.SetCaption(L"&OK");
+  ok.ModalResult = mrOk;
+  ok.SetDefault(true);
+  ok.SetParent(&dlg);
+  cancel.SetCaption(L"Cancel");
+  cancel.ModalResult = mrCancel;
+  cancel.Cancel = true;
+  cancel.SetLeft(100);
+  cancel.SetParent(&dlg);
+  dlg.Position = poScreenCenter;
+
+  struct TCase {
+    const char* name;
+    std::function<void()> act;  // posted into the modal loop
+    TModalResult expected;
+  };
+  const TCase cases[] = {
+      {"button click", [&] { PostMessageW(ok.Handle(), BM_CLICK, 0, 0); }, mrOk},
+      {"title bar close", [&] { PostMessageW(dlg.Handle(), WM_CLOSE, 0, 0); }, mrCancel},
+      {"escape", [&] { PostMessageW(ok.Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }, mrCancel},
+      {"enter", [&] { PostMessageW(cancel.Handle(), WM_KEYDOWN, VK_RETURN, 0); }, mrCancel},  // focused button wins
+      {"accelerator", [&] { PostMessageW(dlg.Handle(), WM_SYSCHAR, L'o', 0); }, mrOk},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlg.OnShow = [&] {
+      cancel.SetFocus();
+      c.act();
+    };
+    EXPECT_EQ(dlg.ShowModal(), c.expected);
+    EXPECT_FALSE(dlg.Visible());
+    EXPECT_FALSE(dlg.Modal());
+  }
+
+  // A close handler that refuses keeps the form open until it agrees.
+  int asked = 0;
+  dlg.OnCloseQuery = [&](bool& can) {
+    can = ++asked >= 2;
+    if (!can) PostMessageW(dlg.Handle(), WM_CLOSE, 0, 0);
+  };
+  dlg.OnShow = [&] { PostMessageW(dlg.Handle(), WM_CLOSE, 0, 0); };
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(FormTest, ModalLoopEndsWhenTheApplicationTerminates) {
+  TForm dlg;
+  dlg.OnShow = [] { Application.Terminate(); };
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+  EXPECT_TRUE(Application.Terminated());
+  Application.ResetTerminated();
+}
+
+TEST_F(FormTest, TranslucencyAndRegion) {
+  form.SetAlphaBlend(true, 128);
+  form.Show();
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(form.Handle(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 128);
+  EXPECT_TRUE(flags & LWA_ALPHA);
+  form.SetAlphaBlend(false);
+  EXPECT_FALSE(GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+
+  form.SetRegion(CreateEllipticRgn(0, 0, 300, 200));
+  HRGN probe = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_NE(GetWindowRgn(form.Handle(), probe), ERROR);
+  DeleteObject(probe);
+  Pump();
+}
+
+}  // namespace
