@@ -52,3 +52,46 @@ bool SplitCommandLine(std::wstring_view commandLine, std::wstring& program, std:
 std::wstring ItemBaseFolder(std::wstring_view folder);
 // A file of a program with the given Folder: empty, absolute, or below ItemBaseFolder.
 std::wstring ItemFilePath(std::wstring_view folder, std::wstring_view name);
+
+// ---------------------------------------------------------------------------
+// System, process and power routines (CommonProcSystem.cpp). Each answers
+// false (or -1) instead of raising when a system call fails.
+#include <cstdint>
+#include <vector>
+
+typedef struct HWND__* HWND;
+typedef unsigned long DWORD;
+
+// Raised when the user aborts a shell copy in its progress window; the
+// windows' event handling drops it without a message.
+struct ESilentAbort {};
+
+bool IsWinNT();
+// A 32-bit process under WOW64 whose kernel offers the 64-bit helpers.
+bool IsWin64();
+bool IsAdmin();
+bool EnableShutdownPrivilege();
+bool PowerOffComputer();
+bool RebootComputer();
+// HKLM\SYSTEM\Setup SystemSetupInProgress is a non-zero integer.
+bool IsSystemSetupInProgress();
+bool IsTaskbarPresent();
+
+// The paths separated by ";" or "|" as the shell file operation wants them:
+// each followed by a NUL, one more NUL at the end. Empty for an empty text.
+std::vector<wchar_t> MakeFileOpList(std::wstring_view text);
+// Copies the files of one list to the other; raises ESilentAbort when the
+// user aborts the operation.
+bool ShellCopyFiles(std::wstring_view from, std::wstring_view to, HWND owner, bool silent);
+
+// The system message text of an error code, and of the thread's last error.
+std::wstring SystemErrorText(DWORD code);
+std::wstring LastErrorText();
+
+// The id of the first process whose executable has this name; -1 when none.
+int64_t FindProcessId(std::wstring_view exeName);
+// Ends the first process of this name, never this process itself; false when
+// none runs, it cannot be ended, or it has not ended within a few seconds.
+bool KillProcess(std::wstring_view exeName);
+// Ends every process of this name; true when at least one was ended.
+bool KillAllProcesses(std::wstring_view exeName);

@@ -14,7 +14,7 @@ std::wstring RepeatChar(wchar_t c, int count);
 // lead fill characters, the text, then fill up to width when the text is shorter.
 std::wstring MakeBannerLine(std::wstring_view text, wchar_t fill, int lead, int width);
 // Appends text and CR LF to LogFileName.
-void WriteLogLine(std::wstring_view text);
+bool WriteLogLine(std::wstring_view text);  // false when nothing was written
 
 void LogStart(const std::wstring& fileName, const std::wstring& title, bool newLog);
 void LogWrite(std::wstring_view text);

@@ -1,0 +1,142 @@
+#include "engine/LogEngine.h"
+
+#include "base/Files.h"
+#include "engine/CommonProc.h"
+#include "engine/GlobalConst.h"
+#include "engine/SkinTexts.h"
+
+std::wstring LogFileName;
+bool LogActive = false;
+
+namespace {
+
+CRITICAL_SECTION LogLock;
+bool LogLockReady = false;
+
+// Another process (an editor, a viewer of the log) may hold the file for a
+// moment; a line waits this long for it before it is given up.
+constexpr DWORD LogRetryMs = 100;
+constexpr DWORD LogRetryStepMs = 10;
+
+struct TLogLockGuard {
+  TLogLockGuard() { EnterCriticalSection(&LogLock); }
+  ~TLogLockGuard() { LeaveCriticalSection(&LogLock); }
+  TLogLockGuard(const TLogLockGuard&) = delete;
+  TLogLockGuard& operator=(const TLogLockGuard&) = delete;
+};
+
+bool IsBusyError(DWORD e) { return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION; }
+
+HANDLE OpenLogFile() {
+  DWORD waited = 0;
+  for (;;) {
+    HANDLE h = CreateFileW(LogFileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE || !IsBusyError(GetLastError()) || waited >= LogRetryMs) return h;
+    Sleep(LogRetryStepMs);
+    waited += LogRetryStepMs;
+  }
+}
+
+std::wstring LocalNow(bool date) {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  wchar_t buf[128];
+  int n = date ? GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, buf, 128)
+               : GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, buf, 128);
+  return n > 0 ? std::wstring(buf, n - 1) : std::wstring();
+}
+
+// " label date time ", framed with "*" to 80 columns.
+std::wstring TimeBanner(const std::wstring& label) {
+  return MakeBannerLine(L" " + label + L" " + LocalNow(true) + L" " + LocalNow(false) + L" ", L'*', 3, 80);
+}
+
+bool StartSequence(const std::wstring& title, bool newLog) {
+  if (newLog && base::FileExists(LogFileName) && !DeleteFileW(LogFileName.c_str())) return false;
+  if (!base::FileExists(LogFileName)) {
+    std::wstring dir = base::ExtractFileDir(LogFileName);
+    if (!dir.empty() && !base::DirectoryExists(dir) && !base::ForceDirectories(dir)) return false;
+    if (!WriteLogLine(title) || !WriteLogLine(L"")) return false;
+  }
+  return WriteLogLine(TimeBanner(newLog ? LogStartedAtMsg : LogReStartedAtMsg)) && WriteLogLine(L"");
+}
+
+}  // namespace
+
+std::wstring RepeatChar(wchar_t c, int count) { return count > 0 ? std::wstring(count, c) : std::wstring(); }
+
+std::wstring MakeBannerLine(std::wstring_view text, wchar_t fill, int lead, int width) {
+  std::wstring r = RepeatChar(fill, lead);
+  r += text;
+  return r + RepeatChar(fill, width - (int)r.size());
+}
+
+bool WriteLogLine(std::wstring_view text) {
+  if (LogFileName.empty()) return false;
+  HANDLE h = OpenLogFile();
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::wstring line(text);
+  line += L"\r\n";
+  const DWORD bytes = (DWORD)(line.size() * sizeof(wchar_t));
+  DWORD written = 0;
+  bool ok = SetFilePointer(h, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER &&
+            WriteFile(h, line.data(), bytes, &written, nullptr) && written == bytes;
+  CloseHandle(h);
+  return ok;
+}
+
+void LogStart(const std::wstring& fileName, const std::wstring& title, bool newLog) {
+  if (!LogLockReady) {
+    InitializeCriticalSection(&LogLock);
+    LogLockReady = true;
+  }
+  LogActive = false;
+  LogFileName = fileName;
+  if (fileName.empty()) return;
+  TLogLockGuard lock;
+  LogActive = StartSequence(title, newLog);
+}
+
+void LogWrite(std::wstring_view text) {
+  if (!LogActive || !LogLockReady) return;
+  TLogLockGuard lock;
+  WriteLogLine(text);
+}
+
+void LogStop(bool endBanner) {
+  if (LogActive && LogLockReady) {
+    TLogLockGuard lock;
+    if (endBanner) {
+      WriteLogLine(L"");
+      WriteLogLine(TimeBanner(LogEndAtMsg));
+      WriteLogLine(L"EOF");
+    }
+    LogActive = false;
+  }
+  if (LogLockReady) {
+    DeleteCriticalSection(&LogLock);
+    LogLockReady = false;
+  }
+}
+
+void LogLine(std::wstring_view text) { LogWrite(text); }
+
+void LogDetail(std::wstring_view text) { LogWrite(L"  " + std::wstring(text)); }
+
+void LogWarning(std::wstring_view text) {
+  ++WarningCount;
+  LogWrite(L"  " + WarningLMsg + L" " + std::wstring(text));
+}
+
+void LogErrorCode(DWORD code) {
+  ++ErrorCount;
+  LogWrite(L"  " + ErrorLMsg + L" " + LineBreaksToSpaces(SystemErrorText(code)));
+}
+
+void LogError(std::wstring_view text) {
+  ++ErrorCount;
+  LogWrite(L"  " + ErrorLMsg + L" " + std::wstring(text));
+}
+
+void LogBanner(std::wstring_view label) { LogWrite(MakeBannerLine(L" " + std::wstring(label) + L" ", L'*', 3, 80)); }
