@@ -1,0 +1,119 @@
+#include "engine/CopyDist.h"
+
+#include "base/Files.h"
+#include "base/Str.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+#include "engine/LogEngine.h"
+#include "engine/ProgramEnv.h"
+
+namespace {
+
+std::wstring FullPath(const std::wstring& path) {
+  if (path.empty()) return {};
+  DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring r(n, L'\0');
+  n = GetFullPathNameW(path.c_str(), n, r.data(), nullptr);
+  r.resize(n);
+  return r;
+}
+
+std::wstring SourceRoot(const std::wstring& source) {
+  return IncludeTrailingSlash(StripPathPrefix(ExpandEnvStr(source)));
+}
+
+void LogSkipped(const std::wstring& what, const std::wstring& path) {
+  LogWarning(SafeFormat(L"Not copied: %s (%s) lies outside the source folder", {what, path}));
+}
+
+// Copies into `targetDir` (created first) below the destination root.
+bool CopyInto(const std::wstring& from, const std::wstring& dest, const std::wstring& relDir, bool silent,
+              HWND owner) {
+  std::wstring target = base::ExcludeTrailingPathDelimiter(IncludeTrailingSlash(dest) + relDir);
+  std::wstring check;
+  if (!PathBelow(dest, target, check, true)) return false;
+  if (!base::DirectoryExists(target) && !base::ForceDirectories(target)) return false;
+  return ShellCopyFiles(from, target, owner, silent);
+}
+
+}  // namespace
+
+bool PathBelow(const std::wstring& root, const std::wstring& path, std::wstring& relative, bool allowRoot) {
+  std::wstring r = base::IncludeTrailingPathDelimiter(FullPath(root));
+  std::wstring p = FullPath(path);
+  if (r.size() <= 1 || p.empty()) return false;
+  if (base::SameText(base::IncludeTrailingPathDelimiter(p), r)) {
+    relative.clear();
+    return allowRoot;
+  }
+  if (p.size() <= r.size() || !base::SameText(std::wstring_view(p).substr(0, r.size()), r)) return false;
+  relative = p.substr(r.size());
+  return true;
+}
+
+bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest, bool silent,
+                     HWND owner) {
+  if (text.empty()) return false;
+  std::wstring program, params;
+  SplitCommandLine(StripPathPrefix(ExpandEnvStr(text)), program, params);
+  if (program.empty()) return false;
+  std::wstring root = SourceRoot(source);
+  std::wstring p = text[0] == L'|' ? program : root + program;
+  if (!base::FileExists(p)) return false;
+  std::wstring rel;
+  if (!PathBelow(root, p, rel, false)) {
+    LogSkipped(text, p);
+    return false;
+  }
+  return CopyInto(FullPath(p), dest, base::ExtractFilePath(rel), silent, owner);
+}
+
+bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wstring& dest, bool silent,
+                   HWND owner) {
+  if (!item) return false;
+  std::wstring root = SourceRoot(source);
+  if (item->Folder.empty()) {
+    CopyCommandFile(item->PreRegFile, source, dest, silent, owner);
+    for (auto& c : item->Commands)
+      if (!c.empty()) CopyCommandFile(c, source, dest, silent, owner);
+    CopyCommandFile(item->PostRegFile, source, dest, silent, owner);
+    return false;
+  }
+  std::wstring folder = item->Folder[0] == L'|' ? IncludeTrailingSlash(ExpandEnvStr(item->Folder))
+                                                : root + ExpandEnvStr(item->Folder);
+  std::wstring relTarget;
+  if (!PathBelow(root, folder, relTarget, true)) {
+    LogSkipped(item->Caption, folder);
+    return false;
+  }
+  std::wstring from = folder;
+  if (!item->SourceFolder.empty())
+    from = item->SourceFolder[0] == L'|' ? IncludeTrailingSlash(ExpandEnvStr(item->SourceFolder))
+                                         : root + ExpandEnvStr(item->SourceFolder);
+  std::wstring relFrom;
+  if (!PathBelow(root, from, relFrom, true)) {
+    LogSkipped(item->Caption, from);
+    return false;
+  }
+  if (!base::DirectoryExists(from)) return false;
+  return CopyInto(base::IncludeTrailingPathDelimiter(FullPath(from)) + L"*.*", dest, relTarget, silent, owner);
+}
+
+bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner) {
+  InitSelfVar();
+  FindSourceDrive();
+  std::wstring s = source.empty() ? RootInstallDir : source;
+  if (s.empty() || !base::DirectoryExists(StripPathPrefix(ExpandEnvStr(s)))) return false;
+  for (auto& g : GroupList)
+    for (auto& it : g->ItemList)
+      if (it->Selected) CopyItemFiles(it.get(), s, dest, silent, owner);
+  for (const std::wstring* f : {&PreInstallPreRegFile, &PreInstallPostRegFile, &PostInstallPreRegFile,
+                                &PostInstallPostRegFile})
+    if (!f->empty()) CopyCommandFile(*f, s, dest, silent, owner);
+  for (auto* list : {&PreInstallCommands, &PostInstallCommands})
+    for (auto& c : *list)
+      if (!c.empty()) CopyCommandFile(c, s, dest, silent, owner);
+  return true;
+}

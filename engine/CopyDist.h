@@ -1,0 +1,21 @@
+#pragma once
+// Copying a reduced distribution: the files of the selected programs and of
+// the Preinstall and Postinstall sections, each to the same place below the
+// destination root as below the source root.
+#include <windows.h>
+
+#include <string>
+
+#include "engine/InstallProc.h"
+
+// False only when the source root is missing. Nothing outside the source root
+// is copied (it is logged as skipped), and nothing is written outside the
+// destination root.
+bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner);
+bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wstring& dest, bool silent, HWND owner);
+bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest, bool silent,
+                     HWND owner);
+
+// The path of `path` relative to the folder `root` (both made full first), or
+// false when it does not lie below it (or is the root itself, unless allowed).
+bool PathBelow(const std::wstring& root, const std::wstring& path, std::wstring& relative, bool allowRoot);

@@ -1,0 +1,341 @@
+// The answers file, the resume state file, the resume registration and the
+// elevated restart, on a small real configuration set read by the real reader.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "RunTestUtil.h"
+#include "base/Files.h"
+#include "base/Registry.h"
+#include "base/Str.h"
+#include "engine/AnswersFile.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
+#include "engine/ProgramEnv.h"
+#include "engine/ResumeReg.h"
+#include "engine/RunClock.h"
+#include "engine/SelectModel.h"
+#include "engine/StateFile.h"
+#include "engine/UserFunc.h"
+
+namespace {
+
+const char kSmallSet[] =
+    "[Common_Info]\r\nVer=2.1\r\nAuthor=Test author\r\n"
+    "[Setup]\r\nRootInstallDir=%ZTEST_ROOT%\r\nTempDir=%ZTEST_TEMP%\r\nRunValyeName=ZELVAR_TEST_RESUME\r\n"
+    "RunOnceKey=998\r\nDefaultPreset=2\r\n"
+    "[Preinstall]\r\n[Postinstall]\r\n"
+    "[SoftwareGroup]\r\nG1=first\r\nG2=second\r\n"
+    "[Installitem_00003]\r\nGroup=G1\r\nCaption=Three\r\nDefault=1\r\n"
+    "[Installitem_00007]\r\nGroup=G1\r\nCaption=Blocked seven\r\nCheckTagFile=missing.tag\r\nDefault=1\r\n"
+    "[Installitem_00012]\r\nGroup=G2\r\nCaption=Twelve\r\n"
+    "[Installitem_00040]\r\nGroup=G2\r\nCaption=Forty\r\nDefault=1\r\n";
+
+class RunFiles : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    LoadSet(L"small.ini", kSmallSet);
+  }
+  void Select(std::initializer_list<int> numbers) {
+    for (auto& g : GroupList)
+      for (auto& it : g->ItemList) it->Selected = false;
+    for (int n : numbers) FindItemByNumber(n)->Selected = true;
+  }
+  std::vector<int> Selected() const {
+    std::vector<int> r;
+    for (auto& g : GroupList)
+      for (auto& it : g->ItemList)
+        if (it->Selected) r.push_back(it->Number);
+    return r;
+  }
+  std::string Today() const {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return base::WideToAnsi(LocalDateText(t));
+  }
+  std::string SetCrc() const {
+    std::string bytes;
+    base::ReadFileBytes(ConfigFileName, bytes);
+    return std::to_string(crc32(0, (const Bytef*)bytes.data(), (uInt)bytes.size()));
+  }
+};
+
+TEST_F(RunFiles, AnswersFileIsWrittenByteForByteAndLoadsBack) {
+  Select({3, 12, 40});
+  CurrentPreset = 2;
+  RebootFlag = true;
+  AutoClose = false;
+  std::wstring path = Dir + L"small.SET";
+  EXPECT_TRUE(SaveAnswersFile(path));
+  std::string expected =
+      "; +++++++++++++++++++++++++++++++++++++++++\r\n; Zelvar Installer answers file  V2.1\r\n"
+      "; this text auto generated\r\n; Do not modify manually!!!\r\n"
+      "; +++++++++++++++++++++++++++++++++++++++++\r\n\r\n[Common_Info]\r\nVer=2.1\r\nAuthor=Test author\r\n"
+      "Date=" + Today() + "\r\nCRC=" + SetCrc() + "\r\nPreset=2\r\nRebootFlag=1\r\nPowerOffFlag=0\r\nAutoClose=0\r\n"
+      "\r\n[Selected_Items]\r\ninstallitem_00040\r\ninstallitem_00012\r\ninstallitem_00003\r\n";
+  EXPECT_EQ(FileBytes(path), expected);
+
+  Select({});
+  CurrentPreset = 0;
+  RebootFlag = false;
+  AutoClose = true;
+  EXPECT_TRUE(IsValidAnswersFile(path));
+  EXPECT_TRUE(LoadAnswersFile(path));
+  EXPECT_EQ(Selected(), (std::vector<int>{3, 12, 40}));
+  EXPECT_EQ(CurrentPreset, 2);
+  EXPECT_TRUE(RebootFlag);
+  EXPECT_FALSE(AutoClose);
+  EXPECT_EQ(GetGroup(1)->Selected, 1);  // group states recomputed
+}
+
+TEST_F(RunFiles, AnswersFileOfAnotherSetIsValidOnlyWithNoCrc) {
+  std::wstring path = Dir + L"small.SET";
+  SaveAnswersFile(path);
+  std::string text = FileBytes(path);
+  std::string crcLine = "CRC=" + SetCrc();
+  text.replace(text.find(crcLine), crcLine.size(), "CRC=12345");
+  WriteBytes(path, text);
+  EXPECT_FALSE(IsValidAnswersFile(path));
+  {
+    CommandLineScope cl(L"enginerun.exe /force /nocrc");
+    EXPECT_TRUE(IsValidAnswersFile(path));
+  }
+  EXPECT_FALSE(IsValidAnswersFile(Dir + L"missing.SET"));
+  WriteBytes(path, "[Common_Info]\r\nVer=2.1\r\nCRC=");  // cut short
+  EXPECT_FALSE(IsValidAnswersFile(path));
+}
+
+TEST_F(RunFiles, HandEditedAnswersFile) {
+  std::wstring path = Dir + L"edited.SET";
+  Select({3});
+  // A blocked program, an unknown number and junk: the blocked one stays out,
+  // each stranger is logged.
+  WriteBytes(path,
+             "[Common_Info]\r\nPreset=two\r\nRebootFlag=x\r\n[Selected_Items]\r\n; comment\r\n"
+             "installitem_00007\r\nINSTALLITEM_00012\r\ninstallitem_00099\r\n");
+  DefaultPreset = 1;
+  RebootFlag = true;
+  EXPECT_TRUE(LoadAnswersFile(path));
+  EXPECT_EQ(Selected(), (std::vector<int>{12}));
+  EXPECT_EQ(CurrentPreset, 1);  // not a number: the Setup default
+  EXPECT_TRUE(RebootFlag);      // not a number: kept
+  std::wstring log = LogText();
+  EXPECT_NE(log.find(L"installitem_00007 cannot be installed on this computer"), std::wstring::npos) << Narrow(log);
+  EXPECT_NE(log.find(L"installitem_00099 names no program"), std::wstring::npos) << Narrow(log);
+  EXPECT_EQ(WarningCount, 2);
+
+  // Only comments: the selection stays as it was.
+  WriteBytes(path, "[Selected_Items]\r\n; nothing\r\n\r\n");
+  EXPECT_FALSE(LoadAnswersFile(path));
+  EXPECT_EQ(Selected(), (std::vector<int>{12}));
+}
+
+TEST(SectionLines, AddReadAndClear) {
+  base::TStringList l;
+  ListAddToSection(l, L"Events", L"one");
+  EXPECT_EQ(l.Text(), L"\r\n[Events]\r\none\r\n");
+  ListAddToSection(l, L"EVENTS", L"two");
+  EXPECT_EQ(l.Text(), L"\r\n[Events]\r\ntwo\r\none\r\n");
+  l.SetText(L"[A]\r\n a1 \r\n;c\r\n\r\na2\r\n[B]\r\nb1\r\n");
+  base::TStringList out;
+  ReadSectionLines(L"a", l, out);
+  EXPECT_EQ(out.Text(), L"a1\r\na2\r\n");
+  ClearSectionLines(L"A", l);
+  EXPECT_EQ(l.Text(), L"[A]\r\n;c\r\n\r\n[B]\r\nb1\r\n");
+}
+
+TEST_F(RunFiles, StateFileIsUtf16AndRestoresTheRun) {
+  Select({3, 12, 40});
+  IsTest = true;
+  WarningCount = 2;
+  InitStateFile();
+  EXPECT_TRUE(WriteSelectedToState());
+  ListAddToSection(StateText, L"Installed_Items", L"Installitem_00003");
+  ListAddToSection(StateText, L"Installed_Items", L"Installitem_00012");
+  ListAddToSection(StateText, L"Scipped_Items", L"Installitem_00040");
+  TotalProgCount = 3;
+  InstalledProgCount = 2;
+  ErrorCount = 1;
+  ASSERT_TRUE(SaveStateFile());
+
+  std::wstring expected =
+      L"; +++++++++++++++++++++++++++++++++++++++++\r\n; Zelvar Installer temporay file V2.1\r\n"
+      L"; This text auto generated\r\n; Do not modify manually!!!\r\n; This file will be removed\r\n"
+      L"; after end of installation.\r\n; +++++++++++++++++++++++++++++++++++++++++\r\n\r\n[Common_Info]\r\n"
+      L"Ver=2.1\r\nConfigFile=" + ConfigFileName + L"\r\nCRC=" + base::Utf8ToWide(SetCrc()) +
+      L"\r\nIsTest=1\r\nRebootFlag=0\r\nPowerOffFlag=0\r\nAutoClose=1\r\nWarningCount=2\r\nErrorCount=1\r\n"
+      L"TotalProgCount=3\r\nInstalledProgCount=2\r\n\r\n[Install_Events]\r\n\r\n[Selected_Items]\r\n"
+      L"installitem_00040\r\ninstallitem_00012\r\ninstallitem_00003\r\n\r\n[Installed_Items]\r\n"
+      L"Installitem_00012\r\nInstallitem_00003\r\n\r\n[Scipped_Items]\r\nInstallitem_00040\r\n";
+  EXPECT_EQ(FileBytes(GetStateFileName()), Utf16Bom(expected));
+
+  uint32_t crc = ConfigCrc;
+  std::wstring root = RootInstallDir;
+  ResetRunState();  // a new process: only the set is read again
+  ConfigCrc = crc;
+  RootInstallDir = root;
+  Select({});
+  StateText.Clear();
+  ASSERT_TRUE(IsValidStateFile());
+  ASSERT_TRUE(RestoreStateFile());
+  EXPECT_TRUE(IsTest);
+  EXPECT_EQ(WarningCount, 2);
+  EXPECT_EQ(ErrorCount, 1);
+  EXPECT_EQ(TotalProgCount, 3);
+  EXPECT_EQ(InstalledProgCount, 2);
+  EXPECT_EQ(Selected(), (std::vector<int>{3, 12, 40}));
+  EXPECT_TRUE(FindItemByNumber(3)->Installed);
+  EXPECT_TRUE(FindItemByNumber(12)->Installed);
+  EXPECT_FALSE(FindItemByNumber(40)->Installed);  // skipped: runs again
+  base::TStringList events;
+  ReadSectionLines(L"Install_Events", StateText, events);
+  EXPECT_EQ(events.Text(), L"Installation process restarting\r\n");
+  SaveStateFile();
+  ASSERT_TRUE(RestoreStateFile());
+  ReadSectionLines(L"Install_Events", StateText, events);
+  EXPECT_EQ(events.Count(), 2);
+}
+
+TEST_F(RunFiles, StateFileKeepsASetPathOutsideTheAnsiCodePage) {
+  // A Cyrillic folder on a Western system: the ANSI code page would store "?".
+  std::wstring dir = Dir + L"\x041D\x0430\x0431\x043E\x0440\\";
+  base::ForceDirectories(dir);
+  LoadSet(dir + L"\x0441\x0435\x0442.ini", kSmallSet);
+  Select({3});
+  InitStateFile();
+  WriteSelectedToState();
+  ASSERT_TRUE(SaveStateFile());
+  EXPECT_TRUE(IsValidStateFile());
+  ASSERT_TRUE(RestoreStateFile());
+  EXPECT_EQ(Selected(), (std::vector<int>{3}));
+}
+
+TEST_F(RunFiles, StateFileChecks) {
+  Select({3});
+  InitStateFile();
+  SaveStateFile();
+  std::wstring path = GetStateFileName();
+  std::string good = FileBytes(path);
+  EXPECT_TRUE(IsValidStateFile());
+
+  // Another set path (compared ignoring case) is invalid even with /nocrc.
+  std::wstring other = base::ReplaceAll(Utf16Text(good), L"ConfigFile=" + ConfigFileName,
+                                        L"ConfigFile=" + ConfigFileName + L".old");
+  WriteBytes(path, Utf16Bom(other));
+  {
+    CommandLineScope cl(L"enginerun.exe /rest /nocrc");
+    EXPECT_FALSE(IsValidStateFile());
+  }
+  std::wstring upper = base::ReplaceAll(Utf16Text(good), L"ConfigFile=" + ConfigFileName,
+                                        L"ConfigFile=" + base::UpperCase(ConfigFileName));
+  WriteBytes(path, Utf16Bom(upper));
+  EXPECT_TRUE(IsValidStateFile());
+
+  // An older state file in the ANSI code page still reads.
+  WriteBytes(path, base::WideToAnsi(Utf16Text(good)));
+  EXPECT_TRUE(IsValidStateFile());
+
+  // Cut short before the CRC: invalid, and restoring refuses it.
+  std::string cut = base::WideToAnsi(Utf16Text(good));
+  cut.resize(cut.find("CRC="));
+  WriteBytes(path, cut);
+  EXPECT_FALSE(IsValidStateFile());
+  EXPECT_FALSE(RestoreStateFile());
+
+  // Hand-edited counters and an unknown program: counters 0, a warning.
+  std::wstring edited = base::ReplaceAll(Utf16Text(good), L"WarningCount=0", L"WarningCount=many");
+  edited = base::ReplaceAll(edited, L"[Installed_Items]", L"[Installed_Items]\r\nInstallitem_00077");
+  WriteBytes(path, Utf16Bom(edited));
+  ASSERT_TRUE(RestoreStateFile());
+  EXPECT_EQ(WarningCount, 1);  // the 0 from "many" plus the unknown program
+  EXPECT_NE(LogText().find(L"Installitem_00077 names no program"), std::wstring::npos);
+
+  DeleteStateFile();
+  EXPECT_FALSE(base::FileExists(path));
+  EXPECT_FALSE(IsValidStateFile());
+}
+
+TEST_F(RunFiles, ResumeCommandLineQuotesPathsAndCarriesSwitches) {
+  CommandLineScope cl(LR"(enginerun.exe /ini:x /nocrc /force /nopostinst /restartasadmin /logfile:"C:\My Logs\run.log")");
+  ConfigFileName = LR"(C:\My Sets\demo set.ini)";
+  IsTest = true;
+  WindowBoundsArgs[0] = L"800";
+  WindowBoundsArgs[1] = L"600";
+  WindowBoundsArgs[2] = L"";
+  WindowBoundsArgs[3] = L"5";
+  EXPECT_EQ(BuildResumeParams(),
+            LR"(/rest /ini:"C:\My Sets\demo set.ini" /nocrc /test /nomutex /force /asadmin /nopostinst )"
+            LR"(/logfile:"C:\My Logs\run.log" /W:800 /H:600 /L: /T:5)");
+  for (auto& w : WindowBoundsArgs) w.clear();
+  // The resumed start reads the same values back.
+  base::SetCommandLineForTest(L"enginerun.exe " + BuildResumeParams());
+  EXPECT_EQ(GetSwitchValue(L"/ini:"), ConfigFileName);
+  EXPECT_EQ(GetSwitchValue(L"/logfile:"), LR"(C:\My Logs\run.log)");
+}
+
+TEST_F(RunFiles, ResumeEntriesInThe64BitView) {
+  CommandLineScope cl(L"enginerun.exe");
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  std::wstring line;
+  UseRunKey = true;
+  ScheduleResume();
+  ASSERT_TRUE(reg.OpenKeyReadOnly(RunKeyPath));
+  ASSERT_TRUE(reg.ReadString(L"ZELVAR_TEST_RESUME", line));
+  EXPECT_EQ(line, L"\"" + base::ModuleFileName() + L"\" /rest /ini:\"" + ConfigFileName + L"\" /W: /H: /L: /T:");
+  reg.CloseKey();
+  base::TRegistry view32(HKEY_LOCAL_MACHINE, base::TRegView::View32);
+  if (view32.OpenKeyReadOnly(RunKeyPath)) {
+    EXPECT_FALSE(view32.ValueExists(L"ZELVAR_TEST_RESUME"));
+  }
+  RemoveRunValue();
+  ASSERT_TRUE(reg.OpenKeyReadOnly(RunKeyPath));
+  EXPECT_FALSE(reg.ValueExists(L"ZELVAR_TEST_RESUME"));
+  reg.CloseKey();
+
+  UseRunKey = false;
+  ScheduleResume();
+  std::wstring sub = std::wstring(RunOnceExKeyPath) + L"\\998", title, item;
+  ASSERT_TRUE(reg.OpenKeyReadOnly(RunOnceExKeyPath));
+  EXPECT_TRUE(reg.ReadString(L"TITLE", title));
+  reg.CloseKey();
+  ASSERT_TRUE(reg.OpenKeyReadOnly(sub));
+  EXPECT_TRUE(reg.ReadString(L"", item));
+  EXPECT_TRUE(reg.ReadString(L"1", line));
+  EXPECT_EQ(line, BuildResumeCommandLine());
+  reg.CloseKey();
+  EXPECT_TRUE(reg.DeleteKey(sub));
+}
+
+TEST(AdminRestart, ParametersAreQuotedOneByOne) {
+  CommandLineScope cl(LR"(Zelvar.exe /ASADMIN "/ini:C:\My Sets\a.ini" /test)");
+  EXPECT_EQ(BuildAdminRestartParams(), LR"( "/ini:C:\My Sets\a.ini" /test /restartasadmin)");
+}
+
+TEST(AdminRestart, WaitsForTheChildAndAnswersItsCode) {
+  // The child is this test program; its main answers "/restartasadmin" by
+  // writing its parameters and ending with 259, the code a poll of the exit
+  // code would take for "still running".
+  std::wstring out = base::TempDirectory() + L"zelvar_admin_child.txt";
+  base::DeleteFileIfExists(out);
+  CommandLineScope cl((L"run_tests.exe /asadmin \"/out:" + out + L"\" \"/ini:C:\\My Sets\\a.ini\"").c_str());
+  EXPECT_EQ(RestartAsAdmin(), 259u);
+  std::wstring args;
+  base::TTextEncoding enc;
+  ASSERT_TRUE(base::ReadTextFile(out, args, enc));
+  EXPECT_EQ(args, L"/out:" + out + L"|/ini:C:\\My Sets\\a.ini|/restartasadmin|");
+  base::DeleteFileIfExists(out);
+}
+
+TEST(RunClockText, ElapsedTimeDoesNotWrapAtADay) {
+  SYSTEMTIME a{2026, 12, 1, 21, 23, 59, 0, 0}, b{2026, 12, 2, 23, 0, 59, 3, 0};
+  EXPECT_EQ(ElapsedText(a, b), L"25:00:03");
+  EXPECT_EQ(ElapsedText(b, a), L"0:00:00");
+  EXPECT_EQ(ElapsedText(a, a), L"0:00:00");
+}
+
+}  // namespace
