@@ -1,0 +1,371 @@
+#include "engine/ConfigWriter.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "base/Str.h"
+#include "base/TextFile.h"
+#include "engine/ChkSumm.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+#include "engine/SoftwareTree.h"
+
+namespace {
+
+std::wstring LastError;
+
+struct TKeyValue {
+  std::wstring section;
+  std::wstring key;
+  std::wstring value;
+};
+
+// The keys of one or more sections in writing order. With the non-default
+// option a key at its default is not collected.
+class TKeyList {
+ public:
+  explicit TKeyList(bool nonDefaultOnly) : nd_(nonDefaultOnly) {}
+
+  void Section(const std::wstring& s) { section_ = s; }
+  void Always(const std::wstring& key, const std::wstring& value) { Add(key, value); }
+  void Str(const std::wstring& key, const std::wstring& value) {
+    if (!nd_ || !value.empty()) Add(key, value);
+  }
+  // omitWhen: the value at which the non-default option leaves the key out.
+  void Bool(const std::wstring& key, bool value, bool omitWhen) {
+    if (!nd_ || value != omitWhen) Add(key, value ? L"1" : L"0");
+  }
+  void BoolAlways(const std::wstring& key, bool value) { Add(key, value ? L"1" : L"0"); }
+  void Int(const std::wstring& key, int value, int omitWhen) {
+    if (!nd_ || value != omitWhen) Add(key, base::IntToStr(value));
+  }
+  // Command1... numbered densely from 1.
+  void Commands(const base::TStringList& lines) {
+    int n = 1;
+    for (const auto& line : lines) {
+      if (nd_ && line.empty()) continue;
+      Add(L"Command" + base::IntToStr(n++), line);
+    }
+  }
+
+  const std::vector<TKeyValue>& Keys() const { return keys_; }
+  bool NonDefaultOnly() const { return nd_; }
+
+ private:
+  void Add(const std::wstring& key, const std::wstring& value) { keys_.push_back({section_, key, value}); }
+
+  bool nd_;
+  std::wstring section_;
+  std::vector<TKeyValue> keys_;
+};
+
+bool HasLineBreak(std::wstring_view s) { return s.find_first_of(L"\r\n") != std::wstring_view::npos; }
+
+// A value with a line break would end its line early and the rest would
+// be read as lines of their own.
+bool CheckValues(const std::vector<TKeyValue>& keys, std::wstring& error) {
+  for (auto& kv : keys)
+    if (HasLineBreak(kv.value) || HasLineBreak(kv.key)) {
+      error = L"The value of " + kv.key + L" in [" + kv.section + L"] holds a line break.";
+      return false;
+    }
+  return true;
+}
+
+// A key that reads back as itself: not empty, no "=", not a comment or a
+// section header, no line break.
+bool ValidKey(std::wstring_view key) {
+  std::wstring k = base::Trim(key);
+  return !k.empty() && k.find(L'=') == std::wstring::npos && k[0] != L';' && k[0] != L'[' && !HasLineBreak(k);
+}
+
+// A line of the file, with the blank line that SpaceIniSections puts
+// before every line holding "[".
+void AppendSpacedLine(std::wstring& out, std::wstring_view line) {
+  if (!line.empty() && line.find(L'[') != std::wstring_view::npos) out += L"\r\n";
+  out += line;
+  out += L"\r\n";
+}
+
+// One program's section as TMemIniFile would write it. The program sections
+// come last, so SaveConfig appends them as text: a whole large set held as
+// INI lines would cost several times its size in memory.
+void AppendSection(std::wstring& out, const std::vector<TKeyValue>& keys) {
+  if (keys.empty()) return;
+  AppendSpacedLine(out, L"[" + keys.front().section + L"]");
+  std::wstring line;
+  for (auto& kv : keys) {
+    line = base::Trim(kv.key);
+    line += L'=';
+    line += base::Trim(kv.value);
+    AppendSpacedLine(out, line);
+  }
+}
+
+void Put(base::TMemIniFile& ini, const std::vector<TKeyValue>& keys) {
+  for (auto& kv : keys) ini.WriteString(kv.section, kv.key, kv.value);
+}
+
+std::wstring ListValue(const std::vector<int>& list) {
+  std::wstring r;
+  for (int n : list) r += ItemSectionName(n) + L";";
+  return r;
+}
+
+void CloseWithSemicolon(std::wstring& presets) {
+  if (!presets.empty() && presets.back() != L';') presets += L';';
+}
+
+void CollectItem(TKeyList& k, TInstallItem& item) {
+  k.Section(ItemSectionName(item.Number));
+  k.Always(L"Group", item.Group);
+  k.Always(L"Caption", item.Caption);
+  k.Always(L"Description", item.Description);
+  k.Str(L"Publisher", item.Publisher);
+  k.Str(L"PublisherURL", item.PublisherURL);
+  k.Str(L"Depends", DependsListValue(item));
+  k.Str(L"DependsOr", DependsOrListValue(item));
+  k.Str(L"Exclude", ExcludeListValue(item));
+  k.Str(L"Folder", item.Folder);
+  k.Str(L"CheckTagFile", item.CheckTagFile);
+  k.Str(L"IconFile", item.IconFileName);
+  k.Int(L"IconNumber", item.IconNumber, -1);
+  k.Str(L"ScreenShotImage", item.ScreenShotImage);
+  k.Str(L"NfoFileName", item.NfoFileName);
+  k.Bool(L"MinToTray", item.MinToTray, false);
+  k.Str(L"PreRegFile", item.PreRegFile);
+  k.Commands(item.Commands);
+  k.Str(L"PostRegFile", item.PostRegFile);
+  k.Int(L"KillWait", item.KillWait, 0);
+  k.Str(L"WinMinVer", item.WinMinVer);
+  k.Str(L"WinMaxVer", item.WinMaxVer);
+  if (!k.NonDefaultOnly() || item.WinBits != L"ALL") k.Always(L"WinBits", item.WinBits);
+  k.Bool(L"RunAsNative64bitApp", item.RunAsNative64bitApp, false);
+  k.Bool(L"Default", item.SelectDefault, false);
+  CloseWithSemicolon(item.Presets);
+  CloseWithSemicolon(item.VisibleInPresets);
+  k.Str(L"Presets", item.Presets);
+  k.Str(L"VisibleInPresets", item.VisibleInPresets);
+  k.Bool(L"Fixed", item.Fixed, false);
+  k.Bool(L"Visible", item.Visible, true);
+  k.Bool(L"RebootNeed", item.RebootNeed, false);
+}
+
+void CollectCommonInfo(TKeyList& k) {
+  k.Section(L"Common_Info");
+  k.Always(L"Ver", ConfigVer);
+  k.Always(L"Author", ConfigAuthor);
+  k.Always(L"Description", ConfigDescription);
+  k.Always(L"Date", ConfigDate);
+  k.Str(L"CustomAboutCaption", CustomAboutCaption);
+  k.Str(L"CustomAboutString", CustomAboutString);
+  k.Str(L"CustomAboutLogo", CustomAboutLogo);
+}
+
+void CollectSetup(TKeyList& k) {
+  k.Section(L"Setup");
+  k.Always(L"RootInstallDir", RootInstallDir);
+  k.Str(L"TempDir", TempDir);
+  k.Str(L"CommonIconLib", CommonIconLib);
+  k.Str(L"CommonShotFolder", CommonShotFolder);
+  k.Str(L"CommonScreenShotImage", CommonScreenShotImage);
+  k.Str(L"LogFile", LogFile);
+  k.Bool(L"LogInstall", LogInstall, true);
+  k.Bool(L"DetaliseLog", DetaliseLog, true);
+  k.Bool(L"EnableUserInput", EnableUserInput, true);
+  k.Bool(L"EnableCloseMsg", EnableCloseMsg, true);
+  k.Bool(L"EnableWelcomeDlg", EnableWelcomeDlg, true);
+  k.Bool(L"EnablePresetsPage", EnablePresetsPage, true);
+  k.Bool(L"EnableScipProgramButton", EnableScipProgramButton, true);
+  k.Bool(L"AdminRightsRequired", AdminRightsRequired, false);
+  k.Bool(L"CheckFDD", CheckFDD, false);
+  k.Bool(L"CheckCd", CheckCd, true);
+  k.Bool(L"CheckFlash", CheckFlash, true);
+  k.Bool(L"CheckHDD", CheckHDD, false);
+  k.Bool(L"CheckNet", CheckNet, false);
+  k.Str(L"SourceTagFile", SourceTagFile);
+  k.Int(L"DefaultTimer", DefaultTimer, 0);
+  k.Str(L"ReadMeText", ReadMeText);
+  k.Str(L"LicenseText", LicenseText);
+  k.Str(L"RunOnceKey", RunOnceKey);
+  k.Str(L"RunValyeName", RunValyeName);
+  k.BoolAlways(L"UseRunKey", UseRunKey);
+  k.BoolAlways(L"ShowLog", ShowLog);
+  k.BoolAlways(L"AutoClose", AutoClose);
+  k.BoolAlways(L"SupressReboot", SupressReboot);
+  k.BoolAlways(L"BeepOnStart", BeepOnStart);
+  k.Int(L"DefaultPreset", DefaultPreset, 1);
+}
+
+void CollectPreinstall(TKeyList& k) {
+  k.Section(L"Preinstall");
+  k.Str(L"Folder", PreInstallFolder);
+  k.Str(L"ScreenShotImage", PreInstallScreenShot);
+  k.Bool(L"MinToTray", PreInstallMinToTray, false);
+  k.BoolAlways(L"RunAsNative64bitApp", PreInstallRunAs64);
+  k.Str(L"PreRegFile", PreInstallPreRegFile);
+  k.Commands(PreInstallCommands);
+  k.Str(L"PostRegFile", PreInstallPostRegFile);
+}
+
+void CollectPostinstall(TKeyList& k) {
+  k.Section(L"Postinstall");
+  k.Str(L"Folder", PostInstallFolder);
+  k.Str(L"ScreenShotImage", PostInstallScreenShot);
+  k.Bool(L"MinToTray", PostInstallMinToTray, false);
+  k.Bool(L"RunAsNative64bitApp", PostInstallRunAs64, false);
+  k.Str(L"PreRegFile", PostInstallPreRegFile);
+  k.Commands(PostInstallCommands);
+  k.Always(L"PostRegFile", PostInstallPostRegFile);
+  k.Bool(L"Reboot", RebootFlag, false);
+  k.Bool(L"PowerOff", PowerOffFlag, false);
+}
+
+void CollectUserButtons(TKeyList& k) {
+  for (int i = 1; i <= 3; ++i) {
+    const TUserFuncItem& u = UserFuncItems[i];
+    k.Section(L"UserButton_" + base::IntToStr(i));
+    k.Str(L"Caption", u.Caption);
+    k.Str(L"Hint", u.Hint);
+    k.Str(L"Folder", u.Folder);
+    k.Str(L"Command", u.Command);
+    k.Str(L"Text", u.Text);
+    k.Bool(L"Visible", u.Visible, false);
+  }
+}
+
+void CollectPresetsAndVariables(TKeyList& k) {
+  k.Section(L"SoftwarePreSets");
+  for (auto& p : PresetList)
+    if (!k.NonDefaultOnly() || !p.Text.empty()) k.Always(base::IntToStr(p.Number), p.Text);
+  k.Section(L"UserEnvironmentVariable");
+  for (int i = 0; i < UserEnvVars.Count(); ++i) k.Always(UserEnvVars.Name(i), UserEnvVars.ValueFromIndex(i));
+}
+
+std::wstring GroupLineName(const TInstallGroup& g) {
+  if (g.Blocked) return L"#" + g.Group;
+  if (g.Expandet) return L"+" + g.Group;
+  return g.Group;
+}
+
+bool Fail(const std::wstring& error) {
+  LastError = error;
+  return false;
+}
+
+// The groups and programs that will be written, checked to read back as
+// themselves.
+bool CheckPrograms(bool workOnly, const TKeyList& common) {
+  std::unordered_map<int, const TInstallItem*> numbers;
+  std::unordered_map<std::wstring, const TInstallGroup*> names;
+  for (auto& g : GroupList) {
+    if (g->ItemList.empty() || (workOnly && !GroupHasWork(*g))) continue;
+    std::wstring line = GroupLineName(*g);
+    bool markerInName = !g->Group.empty() && (g->Group[0] == L'+' || g->Group[0] == L'#');
+    if (!ValidKey(line) || (markerInName && line == g->Group))
+      return Fail(L"The group name \"" + g->Group + L"\" cannot be written as a line of [SoftwareGroup].");
+    if (!names.emplace(base::UpperCase(base::Trim(g->Group)), g.get()).second)
+      return Fail(L"Two groups are named \"" + g->Group + L"\" (letter case aside); their programs would merge.");
+    for (auto& it : g->ItemList) {
+      if (workOnly && !ItemHasWork(*it)) continue;
+      if (it->Number < 0) return Fail(L"The program \"" + it->Caption + L"\" has no valid number.");
+      auto [at, added] = numbers.emplace(it->Number, it.get());
+      if (!added)
+        return Fail(L"The programs \"" + at->second->Caption + L"\" and \"" + it->Caption + L"\" share the number " +
+                    base::IntToStr(it->Number) + L"; their sections would merge.");
+    }
+  }
+  for (auto& kv : common.Keys())
+    if (kv.section == L"UserEnvironmentVariable" && !ValidKey(kv.key))
+      return Fail(L"The user variable \"" + kv.key + L"\" cannot be written as a line of [UserEnvironmentVariable].");
+  return true;
+}
+
+}  // namespace
+
+const std::wstring& SaveConfigError() { return LastError; }
+
+std::wstring ItemSectionName(int number) {
+  std::wstring digits = base::IntToStr(number < 0 ? -(long long)number : number);
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), L'0');
+  return (number < 0 ? L"Installitem_-" : L"Installitem_") + digits;
+}
+
+std::wstring DependsListValue(const TInstallItem& item) { return ListValue(item.DependsList); }
+std::wstring DependsOrListValue(const TInstallItem& item) { return ListValue(item.DependsOrList); }
+std::wstring ExcludeListValue(const TInstallItem& item) { return ListValue(item.ExcludeList); }
+
+bool WriteInstallItem(base::TMemIniFile* ini, TInstallItem* item, bool nonDefaultOnly) {
+  if (!ini || !item) return false;
+  TKeyList k(nonDefaultOnly);
+  CollectItem(k, *item);
+  std::wstring error;
+  if (!CheckValues(k.Keys(), error)) return false;
+  Put(*ini, k.Keys());
+  return true;
+}
+
+std::wstring SpaceIniText(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 16);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of(L"\r\n", pos);
+    if (end == std::wstring_view::npos) end = text.size();
+    AppendSpacedLine(out, text.substr(pos, end - pos));
+    pos = end;
+    if (pos < text.size() && text[pos] == L'\r') ++pos;
+    if (pos < text.size() && text[pos] == L'\n') ++pos;
+  }
+  return out;
+}
+
+bool SpaceIniSections(const std::wstring& fileName) {
+  std::wstring text;
+  base::TTextEncoding enc;
+  if (!base::ReadTextFile(fileName, text, enc)) return false;
+  return base::WriteTextFile(fileName, SpaceIniText(text), enc);
+}
+
+bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly) {
+  LastError.clear();
+  if (fileName.empty()) return Fail(L"No file name given.");
+
+  TKeyList common(nonDefaultOnly);
+  CollectCommonInfo(common);
+  CollectSetup(common);
+  CollectPreinstall(common);
+  CollectPostinstall(common);
+  CollectUserButtons(common);
+  CollectPresetsAndVariables(common);
+  if (!CheckPrograms(workOnly, common)) return false;
+  if (!CheckValues(common.Keys(), LastError)) return false;
+
+  std::unique_ptr<base::TMemIniFile> ini = OpenConfigForWrite(fileName);
+  Put(*ini, common.Keys());
+  for (auto& g : GroupList)
+    if (!g->ItemList.empty() && (!workOnly || GroupHasWork(*g)))
+      ini->WriteString(L"SoftwareGroup", GroupLineName(*g), g->Description);
+
+  // The blank lines go in before the bytes are written, so that the
+  // checksum is that of the file as it lies on disk.
+  std::wstring text = SpaceIniText(ini->GetText());
+  for (auto& g : GroupList)
+    for (auto& it : g->ItemList) {
+      if (workOnly && !ItemHasWork(*it)) continue;
+      TKeyList k(nonDefaultOnly);
+      CollectItem(k, *it);
+      if (!CheckValues(k.Keys(), LastError)) return false;
+      AppendSection(text, k.Keys());
+    }
+  std::string bytes = base::EncodeText(text, ini->Encoding());
+  if (ini->Encoding() == base::TTextEncoding::Ansi && base::AnsiToWide(bytes) != text)
+    return Fail(L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16.");
+  std::wstring().swap(text);
+  if (!base::WriteFileBytesAtomic(fileName, bytes)) {
+    DWORD code = GetLastError();
+    return Fail(L"The file " + fileName + L" could not be written (error " + base::IntToStr(code) + L").");
+  }
+  ConfigCrc = UpdateCrc32(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
+  return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The configuration set writer: the whole model back into a set file, in
+// the format the reader reads, in the encoding ConfigIsUnicode names.
+#include <string>
+#include <string_view>
+
+#include "base/IniFile.h"
+#include "engine/InstallProc.h"
+
+// Replaces the file with the model. workOnly keeps only the groups and
+// programs with work; nonDefaultOnly leaves out keys at the reader's default.
+// The new set is written beside the target and then replaces it, so on false
+// the old file is left as it was; SaveConfigError says why. A model that
+// would not read back as itself is refused: two programs with one number,
+// two groups whose names differ only in letter case, a value holding a line
+// break, or text that the ANSI code page cannot hold. ConfigCrc becomes the
+// checksum of the bytes written.
+bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly);
+const std::wstring& SaveConfigError();
+
+// Writes one program's section; false, writing nothing, when the INI object
+// or the item is missing or a value holds a line break. Appends the closing
+// ";" to the item's Presets and VisibleInPresets.
+bool WriteInstallItem(base::TMemIniFile* ini, TInstallItem* item, bool nonDefaultOnly);
+
+// "Installitem_" and the number with at least five digits.
+std::wstring ItemSectionName(int number);
+std::wstring DependsListValue(const TInstallItem& item);
+std::wstring DependsOrListValue(const TInstallItem& item);
+std::wstring ExcludeListValue(const TInstallItem& item);
+
+// A blank line before every non-empty line holding "[".
+std::wstring SpaceIniText(std::wstring_view text);
+// The same on a file, written back in the encoding it was read in.
+bool SpaceIniSections(const std::wstring& fileName);
