@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/Str.h"
+#include "engine/WaitPump.h"
 #include "ui/Form.h"
 
 namespace ui {
@@ -14,6 +15,9 @@ TApplication Application;
 void TApplication::Initialize() {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
+  // Every wait of the engine keeps the windows alive through this loop.
+  SetProcessMessagesHook([] { Application.ProcessMessages(); });
+  SetTerminatedHook([] { return Application.Terminated(); });
 }
 
 bool TApplication::ProcessMessage() {

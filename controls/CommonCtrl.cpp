@@ -1,0 +1,258 @@
+#include "controls/CommonCtrl.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+
+#include "base/Files.h"
+#include "base/Str.h"
+#include "engine/SkinLoader.h"
+#include "ui/Application.h"
+#include "ui/GdiObject.h"
+#include "ui/Picture.h"
+#include "ui/WinControl.h"
+
+std::wstring DefaultFontName = L"Tahoma";
+BYTE ControlAlphaLevel = 255;
+bool DesignerBorders = false;
+const ui::TControl* DesignerSelControl = nullptr;
+ui::TColor DesignerFrameColor = ui::clRed;
+ui::TColor DesignerSelFrameColor = ui::clBlue;
+
+bool SystemWaveOutputPresent() {
+  if (waveOutGetNumDevs() == 0) return false;
+  WAVEOUTCAPSW caps;
+  return waveOutGetDevCapsW(WAVE_MAPPER, &caps, sizeof(caps)) == MMSYSERR_NOERROR;
+}
+
+namespace {
+bool SystemSoundPlayer(const wchar_t* fileName, DWORD flags) {
+  return PlaySoundW(fileName, nullptr, flags) != FALSE;
+}
+}  // namespace
+
+TWaveOutputPresentFunc WaveOutputPresent = SystemWaveOutputPresent;
+TSoundPlayerFunc SoundPlayer = SystemSoundPlayer;
+
+void PlaySkinSound(const std::wstring& FileName, bool Wait) {
+  if (!InterfacePlaySound || !WaveOutputPresent() || !base::FileExists(FileName)) return;
+  SoundPlayer(FileName.c_str(), SkinSoundFlags | (Wait ? 0 : SND_ASYNC));
+}
+
+void ProcessDelay(int Milliseconds) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    ui::Application.ProcessMessages();
+    Sleep(10);
+    DWORD now = GetTickCount();
+    if (now < start || static_cast<long long>(now - start) >= Milliseconds || ui::Application.Terminated()) break;
+  }
+}
+
+bool IsAccelKey(wchar_t Key, const std::wstring& Caption) {
+  wchar_t accel = 0;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] != L'&') continue;
+    if (i + 1 < Caption.size() && Caption[i + 1] == L'&') {
+      ++i;  // a literal ampersand
+      continue;
+    }
+    if (i + 1 < Caption.size()) accel = Caption[i + 1];
+  }
+  if (!accel) return false;
+  wchar_t a[1] = {accel}, b[1] = {Key};
+  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, 1, b, 1) == CSTR_EQUAL;
+}
+
+namespace {
+
+// Halftone stretching wants the brush origin reset; both are put back.
+class THalftone {
+ public:
+  explicit THalftone(HDC dc) : dc_(dc), mode_(SetStretchBltMode(dc, HALFTONE)) { SetBrushOrgEx(dc, 0, 0, &org_); }
+  ~THalftone() {
+    SetBrushOrgEx(dc_, org_.x, org_.y, nullptr);
+    SetStretchBltMode(dc_, mode_);
+  }
+
+ private:
+  HDC dc_;
+  int mode_;
+  POINT org_{};
+};
+
+// Copies src to dst leaving out the pixels where the monochrome mask is 1;
+// the mask is read at (mx, my) with the source's size.
+bool TransparentStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, HDC mask,
+                           int mx, int my) {
+  if (w <= 0 || h <= 0) return false;
+  ui::TMemoryDC mem(dst);
+  ui::TBitmapHandle bmp(CreateCompatibleBitmap(dst, w, h));
+  if (!mem || !bmp) return false;
+  ui::TSelectObject sel(mem.get(), bmp.get());
+  SetStretchBltMode(mem.get(), HALFTONE);
+  SetBrushOrgEx(mem.get(), 0, 0, nullptr);
+  bool ok = StretchBlt(mem.get(), 0, 0, w, h, src, sx, sy, sw, sh, SRCCOPY) != FALSE;
+  // The mask is stretched without averaging so that it stays black and white.
+  SetStretchBltMode(mem.get(), COLORONCOLOR);
+  SetBkColor(mem.get(), RGB(255, 255, 255));
+  SetTextColor(mem.get(), RGB(0, 0, 0));
+  ok = ok && StretchBlt(mem.get(), 0, 0, w, h, mask, mx, my, sw, sh, 0x00220326 /* DSna */);
+  COLORREF oldBk = SetBkColor(dst, RGB(255, 255, 255));
+  COLORREF oldText = SetTextColor(dst, RGB(0, 0, 0));
+  int oldMode = SetStretchBltMode(dst, COLORONCOLOR);
+  ok = ok && StretchBlt(dst, x, y, w, h, mask, mx, my, sw, sh, SRCAND);
+  ok = ok && BitBlt(dst, x, y, w, h, mem.get(), 0, 0, SRCPAINT);
+  SetStretchBltMode(dst, oldMode);
+  SetTextColor(dst, oldText);
+  SetBkColor(dst, oldBk);
+  return ok;
+}
+
+}  // namespace
+
+bool DrawBitmapBlended(ui::TCanvas& Canvas, int X, int Y, int W, int H, const ui::TBitmap& Bitmap, int SrcX,
+                       int SrcY, int SrcW, int SrcH) {
+  HDC dc = Canvas.Handle();
+  if (!dc || Bitmap.Empty()) return false;
+  GdiFlush();
+  THalftone halftone(dc);
+  if (Bitmap.PixelFormat() == ui::pf32bit) {
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, ControlAlphaLevel, AC_SRC_ALPHA};
+    return AlphaBlend(dc, X, Y, W, H, Bitmap.DC(), SrcX, SrcY, SrcW, SrcH, bf) != FALSE;
+  }
+  ui::TMemoryDC maskDC(nullptr);
+  if (!maskDC) return false;
+  ui::TSelectObject sel(maskDC.get(), Bitmap.MaskHandle());
+  return TransparentStretchBlt(dc, X, Y, W, H, Bitmap.DC(), SrcX, SrcY, SrcW, SrcH, maskDC.get(), SrcX, SrcY);
+}
+
+bool DrawBitmapStretched(ui::TCanvas& Canvas, int X, int Y, int W, int H, const ui::TBitmap& Bitmap, int SrcX,
+                         int SrcY, int SrcW, int SrcH) {
+  HDC dc = Canvas.Handle();
+  if (!dc || Bitmap.Empty()) return false;
+  GdiFlush();
+  THalftone halftone(dc);
+  return StretchBlt(dc, X, Y, W, H, Bitmap.DC(), SrcX, SrcY, SrcW, SrcH, SRCCOPY) != FALSE;
+}
+
+namespace {
+
+// Two opposite margins may not exceed the smaller of the two sizes; an
+// excess is taken from both in proportion.
+void ClampMargins(int& a, int& b, int limit) {
+  a = std::max(a, 0);
+  b = std::max(b, 0);
+  if (a + b <= limit) return;
+  int total = a + b;
+  a = static_cast<int>(static_cast<long long>(a) * limit / total);
+  b = limit - a;
+}
+
+std::unique_ptr<ui::TBitmap> LoadSliceSource(const std::wstring& fileName) {
+  auto src = std::make_unique<ui::TBitmap>();
+  if (base::LowerCase(base::ExtractFileExt(fileName)) == L".bmp") {
+    if (!src->LoadFromFile(fileName)) return nullptr;
+    return src;
+  }
+  ui::TPicture picture;
+  if (!picture.LoadFromFile(fileName) || !src->SetSize(picture.Width(), picture.Height()) || src->Empty())
+    return nullptr;
+  picture.Draw(src->Canvas(), 0, 0);
+  GdiFlush();
+  return src;
+}
+
+}  // namespace
+
+std::unique_ptr<ui::TBitmap> DrawSkinImageSliced(const std::wstring& FileName, int Width, int Height,
+                                                 int LeftMargin, int TopMargin, int RightMargin, int BottomMargin) {
+  if (!base::FileExists(FileName) || Width <= 0 || Height <= 0) return nullptr;
+  std::unique_ptr<ui::TBitmap> src = LoadSliceSource(FileName);
+  if (!src || src->Empty()) return nullptr;
+  auto result = std::make_unique<ui::TBitmap>(Width, Height);
+  if (result->Empty()) return nullptr;
+  const int SW = src->Width(), SH = src->Height();
+  int L = LeftMargin, R = RightMargin, T = TopMargin, B = BottomMargin;
+  ClampMargins(L, R, std::min(SW, Width));
+  ClampMargins(T, B, std::min(SH, Height));
+  HDC s = src->DC();
+  HDC d = result->Canvas().Handle();
+  GdiFlush();
+  THalftone halftone(d);
+  struct TSlice {
+    int sl, st, sr, sb, dl, dt, dr, db;
+  };
+  const TSlice slices[9] = {
+      {0, 0, L, T, 0, 0, L, T},
+      {L, 0, SW - R, T, L, 0, Width - R, T},
+      {SW - R, 0, SW, T, Width - R, 0, Width, T},
+      {0, T, L, SH - B, 0, T, L, Height - B},
+      {L, T, SW - R, SH - B, L, T, Width - R, Height - B},
+      {SW - R, T, SW, SH - B, Width - R, T, Width, Height - B},
+      {0, SH - B, L, SH, 0, Height - B, L, Height},
+      {L, SH - B, SW - R, SH, L, Height - B, Width - R, Height},
+      {SW - R, SH - B, SW, SH, Width - R, Height - B, Width, Height},
+  };
+  for (const TSlice& c : slices) {
+    int sw = c.sr - c.sl, sh = c.sb - c.st, dw = c.dr - c.dl, dh = c.db - c.dt;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+    if (sw == dw && sh == dh) {
+      BitBlt(d, c.dl, c.dt, dw, dh, s, c.sl, c.st, SRCCOPY);  // corners stay exact
+    } else {
+      StretchBlt(d, c.dl, c.dt, dw, dh, s, c.sl, c.st, sw, sh, SRCCOPY);
+    }
+  }
+  GdiFlush();
+  return result;
+}
+
+int DrawUnicodeText(HDC DC, const std::wstring& Text, RECT& Rect, UINT Flags) {
+  return DrawTextW(DC, Text.c_str(), static_cast<int>(Text.size()), &Rect, Flags);
+}
+
+void DrawParentBackground(const ui::TControl* Control, HDC DC) {
+  if (!Control || !Control->Parent() || !DC) return;
+  ui::TWinControl* parent = Control->Parent();
+  if (!parent->HandleAllocated()) return;
+  // A windowless child asking from inside its parent's painting would start it over.
+  static int depth = 0;
+  if (depth > 0) return;
+  ++depth;
+  struct TLeave {
+    ~TLeave() { --depth; }
+  } leave;
+  ui::TSaveDC save(DC);
+  POINT p = Control->ClientOrigin();
+  ::ScreenToClient(parent->Handle(), &p);
+  POINT org;
+  GetWindowOrgEx(DC, &org);
+  SetWindowOrgEx(DC, org.x + p.x, org.y + p.y, nullptr);
+  // The context passed twice marks a real erase request (see TWinControl).
+  SendMessageW(parent->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+  parent->PaintControls(DC);
+}
+
+void DrawParentBackgroundRect(const ui::TControl* Control, HDC DC, const RECT& Rect) {
+  ui::TSaveDC save(DC);
+  // A clip region is given in device units: map Rect by the context's origin as it stands.
+  POINT pts[2] = {{Rect.left, Rect.top}, {Rect.right, Rect.bottom}};
+  LPtoDP(DC, pts, 2);
+  ui::TRegionHandle rgn(CreateRectRgn(pts[0].x, pts[0].y, pts[1].x, pts[1].y));
+  ExtSelectClipRgn(DC, rgn.get(), RGN_AND);
+  DrawParentBackground(Control, DC);
+}
+
+void DrawDesignerFrame(ui::TCanvas& Canvas, const RECT& Rect, const ui::TControl* Control) {
+  bool selected = Control && Control == DesignerSelControl;
+  if (!DesignerBorders && !selected) return;
+  ui::TColor oldColor = Canvas.Brush.Color();
+  ui::TBrushStyle oldStyle = Canvas.Brush.Style();
+  int oldWidth = Canvas.Pen.Width();
+  Canvas.Pen.SetWidth(1);
+  Canvas.Brush.SetColor(selected ? DesignerSelFrameColor : DesignerFrameColor);
+  Canvas.FrameRect(Rect);
+  Canvas.Brush.SetColor(oldColor);
+  Canvas.Brush.SetStyle(oldStyle);
+  Canvas.Pen.SetWidth(oldWidth);
+}
