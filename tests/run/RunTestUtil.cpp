@@ -78,6 +78,8 @@ std::vector<std::string> ListFiles(const std::wstring& dir) {
 }
 
 void RunFixture::SetUp() {
+  static bool environment = (InitProgramEnvironment(), true);  // Bits and the other built-in variables
+  (void)environment;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   Dir = base::TempDirectory() + L"zelvar_run_" + base::Utf8ToWide(info->test_suite_name()) + L"_" +
         base::Utf8ToWide(info->name()) + L"\\";

@@ -1,0 +1,202 @@
+// Copying a reduced distribution, and the routines that find a program's
+// icons, screenshot and text and run a user button.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include "RunTestUtil.h"
+#include "base/Files.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigReader.h"
+#include "engine/ConfigSettings.h"
+#include "engine/CopyDist.h"
+#include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
+#include "engine/ProgramEnv.h"
+#include "engine/SelectModel.h"
+#include "engine/UserFunc.h"
+
+namespace {
+
+using Files = std::vector<std::string>;
+
+void Touch(const std::wstring& path) {
+  base::ForceDirectories(base::ExtractFileDir(path));
+  WriteBytes(path, "x");
+}
+
+class CopyDist : public RunFixture {};
+
+TEST_F(CopyDist, CopiesOnlyTheChosenProgramsAndNothingFromOutside) {
+  std::wstring src = Dir + L"src\\";
+  for (const wchar_t* f : {L"App\\Tool\\a.exe", L"App\\Tool\\sub\\deep.txt", L"setup.exe", L"pre.reg",
+                           L"Alt\\Other\\o.txt", L"Other\\stale.txt", L"Unselected\\u.txt", L"tools\\pre.cmd"})
+    Touch(src + f);
+  Touch(Dir + L"outside\\secret.txt");
+  LoadSet(src + L"set.ini",
+          "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%src\r\n"
+          "[Preinstall]\r\nFolder=App\r\nCommand1=tools\\pre.cmd /x\r\nPreRegFile=|%SystemRoot%\\win.ini\r\n"
+          "[Postinstall]\r\nCommand1=..\\outside\\secret.txt\r\n"
+          "[SoftwareGroup]\r\nG=g\r\n"
+          "[Installitem_00001]\r\nGroup=G\r\nFolder=App\\Tool\r\nDefault=1\r\n"
+          "[Installitem_00002]\r\nGroup=G\r\nPreRegFile=pre.reg\r\nCommand1=setup.exe /q\r\n"
+          "Command2=#CMD:echo hi\r\nDefault=1\r\n"
+          "[Installitem_00003]\r\nGroup=G\r\nFolder=|%SystemRoot%\r\nDefault=1\r\n"
+          "[Installitem_00004]\r\nGroup=G\r\nFolder=..\\outside\r\nDefault=1\r\n"
+          "[Installitem_00005]\r\nGroup=G\r\nFolder=Other\r\nSourceFolder=Alt\\Other\r\nDefault=1\r\n"
+          "[Installitem_00006]\r\nGroup=G\r\nFolder=Unselected\r\n");
+  std::wstring dest = Dir + L"dest";
+  EXPECT_TRUE(CopySelectedItems(L"", dest, true, nullptr));
+  EXPECT_EQ(ListFiles(dest), (Files{"App/Tool/a.exe", "App/Tool/sub/deep.txt", "Other/o.txt", "pre.reg", "setup.exe",
+                                    "tools/pre.cmd"}));
+  // Nothing landed beside the destination either.
+  EXPECT_EQ(ListFiles(Dir + L"outside"), (Files{"secret.txt"}));
+  std::wstring log = LogText();
+  for (const wchar_t* skipped : {L"win.ini", L"secret.txt", L"outside"})
+    EXPECT_NE(log.find(skipped), std::wstring::npos) << Narrow(skipped);
+
+  EXPECT_FALSE(CopySelectedItems(Dir + L"no such folder", Dir + L"dest2", true, nullptr));
+  EXPECT_FALSE(base::DirectoryExists(Dir + L"dest2"));
+}
+
+TEST_F(CopyDist, ReducedDemoHoldsExactlyThePresetsPrograms) {
+  std::wstring demo = DemoDir();
+  PresetsEnabled = true;
+  CurrentPreset = 1;
+  ConfigFileName = demo + L"\\ZELVAR.INI";
+  ASSERT_TRUE(ReadCommonConfig(ConfigFileName, true));
+  ASSERT_TRUE(LoadSoftwareTree(ConfigFileName, false));
+  std::wstring dest = Dir + L"reduced";
+  EXPECT_TRUE(CopySelectedItems(demo, dest, true, nullptr));
+  EXPECT_EQ(ListFiles(dest),
+            (Files{"Programs/Archiver/archiver.ico", "Programs/Archiver/archiver.reg", "Programs/Archiver/archiver.txt",
+                   "Programs/Archiver/install.cmd", "Programs/Notepad/install.cmd", "Programs/Notepad/notepad.ico",
+                   "Programs/Notepad/notepad.reg", "Programs/Viewer64/install.cmd", "Programs/Viewer64/viewer64.ico",
+                   "Programs/Viewer64/viewer64.reg", "Setup/Post/finish.cmd", "Setup/Pre/prepare.cmd"}));
+}
+
+TEST(PathBelowRoot, Cases) {
+  std::wstring rel;
+  EXPECT_TRUE(PathBelow(L"C:\\dist", L"C:\\dist\\a\\b.txt", rel, false));
+  EXPECT_EQ(rel, L"a\\b.txt");
+  EXPECT_FALSE(PathBelow(L"C:\\dist\\", L"C:\\dist\\..\\x.txt", rel, false));
+  EXPECT_FALSE(PathBelow(L"C:\\dist", L"C:\\distant\\x.txt", rel, false));
+  EXPECT_TRUE(PathBelow(L"C:\\DIST\\", L"c:\\dist\\x", rel, false));
+  EXPECT_FALSE(PathBelow(L"C:\\dist", L"C:\\dist\\", rel, false));
+  EXPECT_TRUE(PathBelow(L"C:\\dist", L"C:\\dist\\", rel, true));
+  EXPECT_EQ(rel, L"");
+}
+
+class ItemFiles : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    SmallImages = ImageList_Create(16, 20, ILC_COLOR32 | ILC_MASK, 1, 1);
+    BigImages = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1);
+    HICON app = LoadIcon(nullptr, IDI_APPLICATION);
+    for (int i = 0; i < 4; ++i) ImageList_AddIcon(SmallImages, app);
+    ImageList_AddIcon(BigImages, app);
+    DefaultIconIndex = 3;
+  }
+  void TearDown() override {
+    ImageList_Destroy(SmallImages);
+    ImageList_Destroy(BigImages);
+    SmallImages = BigImages = nullptr;
+    RunFixture::TearDown();
+  }
+  std::wstring demoArchiver = DemoDir() + L"\\Programs\\Archiver";
+};
+
+TEST_F(ItemFiles, IconsOfAProgram) {
+  int s = -1, b = -1;
+  LoadItemIcons(L"archiver.ico", L"|" + demoArchiver, 0, s, b);
+  EXPECT_EQ(s, 4);
+  EXPECT_EQ(b, 1);
+  LoadItemIcons(L"archiver.ico", L"|" + demoArchiver, 7, s, b);  // beyond the file's icons: its first
+  EXPECT_EQ(s, 5);
+  EXPECT_EQ(b, 2);
+  LoadItemIcons(L"archiver.ico", L"|" + demoArchiver, -1, s, b);
+  EXPECT_EQ(s, 6);
+  LoadItemIcons(L"", L"|" + demoArchiver, -1, s, b);  // nothing of its own: the default
+  EXPECT_EQ(s, 3);
+  EXPECT_EQ(b, 0);
+  LoadItemIcons(L"missing.ico", L"|" + demoArchiver, 0, s, b);
+  EXPECT_EQ(s, 3);
+  EXPECT_EQ(ImageList_GetImageCount(SmallImages), 7);
+
+  // From the common library: its fourth icon for IconNumber 3.
+  CommonIconLib = L"lib.ico";
+  CommonSmallIcons = ImageList_Create(16, 20, ILC_COLOR32 | ILC_MASK, 1, 1);
+  CommonBigIcons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1);
+  std::wstring lib = demoArchiver + L"\\archiver.ico";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(LoadCommonIcons(lib, CommonSmallIcons, CommonBigIcons), 1);
+  LoadItemIcons(L"", L"", 3, s, b);
+  EXPECT_EQ(s, 7);
+  EXPECT_EQ(b, 4);
+  LoadItemIcons(L"", L"", 9, s, b);  // beyond the library: the default
+  EXPECT_EQ(s, 3);
+  EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons, nullptr), 0);
+  ImageList_Destroy(CommonSmallIcons);
+  ImageList_Destroy(CommonBigIcons);
+  CommonSmallIcons = CommonBigIcons = nullptr;
+}
+
+TEST_F(ItemFiles, ScreenshotAndItemFilePaths) {
+  RootInstallDir = L"C:\\Dist";
+  struct Case {
+    const wchar_t *shotDir, *common, *folder, *image, *expected;
+  } cases[] = {
+      {L"", L"", L"App", L"shot.png", L"C:\\Dist\\App\\shot.png"},
+      {L"C:\\Shots", L"", L"App", L"shot.png", L"C:\\Shots\\shot.png"},
+      {L"C:\\Shots", L"", L"App", L"\\shot.png", L"C:\\Shots\\shot.png"},
+      {L"C:\\Shots", L"", L"App", L"|%SystemDrive%\\x.png", L"C:\\x.png"},
+      {L"", L"", L"App", L"", L""},
+      {L"C:\\Shots", L"all.png", L"App", L"", L"C:\\Shots\\all.png"},
+      {L"", L"all.png", L"App", L"", L""},
+      {L"", L"D:\\all.png", L"App", L"", L"D:\\all.png"},
+  };
+  for (auto& c : cases) {
+    CommonShotDir = c.shotDir;
+    CommonScreenShotImage = c.common;
+    EXPECT_EQ(ResolveShotFile(c.folder, c.image), c.expected) << Narrow(c.image) << " " << Narrow(c.shotDir);
+  }
+  EXPECT_EQ(ResolveItemFile(L"App", L"info.txt"), L"C:\\Dist\\App\\info.txt");
+  EXPECT_EQ(ResolveItemFile(L"App", L""), L"");
+}
+
+std::wstring ShownFile, ShownCaption;
+void CaptureShow(HWND, const std::wstring& file, const std::wstring& caption) {
+  ShownFile = file;
+  ShownCaption = caption;
+}
+
+TEST_F(ItemFiles, UserButtonShowsItsTextOrStartsItsCommand) {
+  ShowTextFileProc = CaptureShow;
+  RootInstallDir = Dir;
+  std::wstring out = Dir + L"button.txt";
+  // Text and command: the text is shown, nothing starts.
+  EXPECT_EQ(RunUserButton(nullptr, RootInstallDir, L"Docs", L"readme.txt", L"argdump32.exe " + out, L"Read me"), 0);
+  EXPECT_EQ(ShownFile, Dir + L"Docs\\readme.txt");
+  EXPECT_EQ(ShownCaption, L"Read me");
+  Sleep(300);
+  EXPECT_FALSE(base::FileExists(out));
+
+  // A relative command starts below the button's folder, without waiting.
+  std::wstring fixtures = FixturesDir();
+  INT_PTR r = RunUserButton(nullptr, RootInstallDir, L"|" + fixtures, L"", L"argdump32.exe \"" + out + L"\" one",
+                            L"Run");
+  EXPECT_GT(r, 32);
+  std::string dump;
+  for (int i = 0; i < 1000 && dump.find("bits=") == std::string::npos; ++i) {
+    Sleep(10);
+    dump = FileBytes(out);
+  }
+  Sleep(200);  // the dump is written in one go; let it close
+  dump = FileBytes(out);
+  EXPECT_NE(dump.find("arg1=one"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("env:FOLDER=" + Narrow(IncludeTrailingSlash(fixtures))), std::string::npos) << dump;
+  EXPECT_EQ(RunUserButton(nullptr, RootInstallDir, L"", L"", L"", L"Nothing"), 0);
+  ShowTextFileProc = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#!/bin/bash
+# The real reboot cycle in a throw-away prefix: a program that needs a reboot
+# stops the run, the resume is registered in the 64-bit view, the real reboot
+# ends the Wine session, and the next logon resumes: "wineboot -r" runs the Run
+# entry as Windows would; the RunOnceEx entry (which Wine does not process) is
+# run here as Windows would run it.
+PREFIX="$ZELVAR_BUILD/wine64-reboot"
+. "$(dirname "$0")/runlib.sh"
+. "$(dirname "$0")/rebootset.sh"
+W="$B/run-work/reboot"
+rm -rf "$W" && mkdir -p "$W"
+cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$W/"
+LOG="$W/install.log"
+RUNKEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+ONCEKEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunOnceEx'
+trap 'win --stop' EXIT
+
+trace() { tr -d '\r ' < "$W/trace.txt" | tr '\n' ' '; }
+
+for mode in run runonceex; do
+  rm -f "$W/trace.txt" "$LOG"
+  reboot_set "$W" "$([ $mode = run ] && echo 1 || echo 0)"
+  STATE="$(prefix_temp)/\$tq_install\$.log"
+  rm -f "$STATE"
+  win "$W/enginerun.exe" /ini:reboot.ini "/logfile:$(winpath "$LOG")"
+  wait_log "$LOG" "Items sheduled reboot!" 5 || fail "$mode: no reboot scheduled"
+  [ "$(trace)" = "pre one " ] || fail "$mode: before the reboot: $(trace)"
+  [ -f "$STATE" ] || fail "$mode: no state file"
+  iconv -f UTF-16LE -t UTF-8 "$STATE" | grep -q "Installitem_00001" || fail "$mode: state file lacks the program"
+  if [ $mode = run ]; then
+    win reg query "$RUNKEY" /v TEMP_ZELVARINSTALLER /reg:64 | grep -q '/rest /ini:"' || fail "no Run entry"
+    win reg query "$RUNKEY" /v TEMP_ZELVARINSTALLER /reg:32 >/dev/null 2>&1 && fail "Run entry in the 32-bit view"
+    WINEPREFIX="$PREFIX" WINEDEBUG=-all DISPLAY="$(cat "$PREFIX.display")" wineboot -r >/dev/null 2>&1
+  else
+    line="$(win reg query "$ONCEKEY\\999" /v 1 /reg:64 | tr -d '\r' | sed -n 's/^ *1 *REG_SZ *//p')"
+    [ -n "$line" ] || fail "no RunOnceEx entry"
+    win reg query "$ONCEKEY" /v TITLE /reg:64 >/dev/null || fail "no RunOnceEx title"
+    win reg delete "$ONCEKEY\\999" /f /reg:64 >/dev/null
+    printf '@%s\r\n' "$line" > "$W/runonce.cmd"
+    WINEPREFIX="$PREFIX" WINEDEBUG=-all DISPLAY="$(cat "$PREFIX.display")" wineboot -r >/dev/null 2>&1
+    win cmd /c "$(winpath "$W/runonce.cmd")"
+  fi
+  wait_log "$LOG" "Log end at:" 120 || fail "$mode: the resumed run did not finish"
+  expect_order "$LOG" "Log started at:" "Needs a reboot" "Items sheduled reboot!" "Reboot sheduled:" \
+    "Log restarted at:" "Installation process restarting at:" "After the reboot" "Exit Code: 0" \
+    "Total Programs installed: 2" "Total Programs Succesfullu installed: 2" "Total Errors: 0" "Log end at:"
+  [ "$(trace)" = "pre one two post " ] || fail "$mode: trace $(trace)"
+  for i in $(seq 50); do [ -e "$STATE" ] || break; sleep 0.1; done
+  [ -e "$STATE" ] && fail "$mode: state file left"
+  win reg query "$RUNKEY" /v TEMP_ZELVARINSTALLER /reg:64 >/dev/null 2>&1 && fail "$mode: Run entry left"
+  ok "$mode"
+done

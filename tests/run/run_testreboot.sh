@@ -1,0 +1,30 @@
+#!/bin/bash
+# A program that needs a reboot, in test mode: the run stops after it and a
+# second instance starts at once with the resume switches and finishes.
+. "$(dirname "$0")/runlib.sh"
+. "$(dirname "$0")/rebootset.sh"
+W="$B/run-work/testreboot dir"
+rm -rf "$W" && mkdir -p "$W"
+cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$W/"
+reboot_set "$W" 1
+LOG="$W/install log.txt"
+STATE="$(prefix_temp)/\$tq_install\$.log"
+rm -f "$STATE"
+
+win "$W/enginerun.exe" /test /demowait:0 /ini:reboot.ini "/logfile:$(winpath "$LOG")"
+rc=$?
+[ $rc = 0 ] || fail "first instance exit code $rc"
+wait_log "$LOG" "Log end at:" 60 || fail "the second instance did not finish"
+expect_order "$LOG" "Log started at:" "Pre-install task" "Needs a reboot" "--- begin ---" \
+  "Items sheduled reboot!" "--- end ---" "Log restarted at:" '/rest /ini:"' "Installation process restarting at:" \
+  "Previev InstallLog loadet from:" "After the reboot" "--- begin ---" "--- end ---" "Post-install task" \
+  "Total Programs installed: 2" "Total Programs Succesfullu installed: 2" "Total Warnings: 1" "Log end at:"
+log_text "$LOG" | grep -q "Reboot sheduled:" || fail "no reboot line of the first instance"
+[ "$(log_text "$LOG" | grep -c '^\*\*\* Pre-install task ')" = 1 ] || fail "the resumed run ran the pre-install task again"
+[ "$(log_text "$LOG" | grep -c ' Needs a reboot$')" = 1 ] || fail "the resumed run installed the first program again"
+log_text "$LOG" | grep -q -- "/test /nomutex" || fail "resume line without test mode"
+win reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v TEMP_ZELVARINSTALLER /reg:64 >/dev/null 2>&1 \
+  && fail "test mode wrote a Run entry"
+for i in $(seq 50); do [ -e "$STATE" ] || break; sleep 0.1; done
+[ -e "$STATE" ] && fail "state file left"
+ok "test-mode reboot"
