@@ -1,3 +1,10 @@
+// Halvik: the 64-bit stub. Started by the installer once per job; the results
+// travel in the job record, so the exit code is always 0.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include "stub/StubMain.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  if (CheckStubSwitch()) StubMain();
+  return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The native runners of an installation: one command line or one registry
+// import, started, waited for with the windows alive, limited in time,
+// stoppable by a skip, logged and counted.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// root is the installation root (RootInstallDir, which the routine reads
+// itself); killWait is the time limit in seconds, 0 for none.
+DWORD RunItemCommand(const std::wstring& root, const std::wstring& folder, const std::wstring& command,
+                     uint32_t killWait);
+void ImportRegFile(const std::wstring& root, const std::wstring& folder, const std::wstring& file);
+
+// The skip request of the windows: ends the running program, or asks the stub to.
+void KillRunningProcess();
+
+// A program's own steps go through the stub when it is marked to run natively
+// on 64-bit Windows, else they run here.
+DWORD RunItemCommandAs(bool native64, const std::wstring& root, const std::wstring& folder,
+                       const std::wstring& command, uint32_t killWait);
+void ImportRegFileAs(bool native64, const std::wstring& root, const std::wstring& folder, const std::wstring& file);
