@@ -41,6 +41,14 @@ class TMemIniFile {
   void ReadSections(TStringList& out) const;
   void ReadSection(std::wstring_view section, TStringList& keys) const;
   void ReadSectionValues(std::wstring_view section, TStringList& lines) const;  // name=value
+  // Calls f(upper-cased key, value) for every key line of the section in
+  // order, without copying them: for readers of many sections.
+  template <typename F>
+  void ForEachValue(std::wstring_view section, F f) const {
+    if (const Section* s = Find(section))
+      for (const Line& l : s->lines)
+        if (!l.key.empty()) f(l.upperKey, l.value);
+  }
   virtual void EraseSection(std::wstring_view section);
   virtual void DeleteKey(std::wstring_view section, std::wstring_view key);
 

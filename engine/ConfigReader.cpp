@@ -10,6 +10,10 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
+#include "engine/SelectModel.h"
+#include "engine/SkinTexts.h"
+#include "engine/UserFunc.h"
+#include "engine/WaitPump.h"
 
 using base::TMemIniFile;
 
@@ -22,42 +26,17 @@ HIMAGELIST CommonBigIcons = nullptr;
 
 namespace {
 
-// ---- Routines of other units, until they land -------------------------------
 
-void PumpPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+// Keeps the window responsive while a large set loads. Asking the queue costs
+// a server round trip under Wine (about 0.3 ms), so it is asked at most every
+// 15 ms rather than for every program section.
+void ProcessMessagesNowAndThen() {
+  static ULONGLONG last = 0;
+  ULONGLONG now = GetTickCount64();
+  if (now - last < 15) return;
+  last = now;
+  ProcessMessages();
 }
-
-std::wstring NoDescriptionText() { return L"[this str absent]"; }
-
-void LoadCommonIconLibrary() {}
-
-void ResolveItemIcons(TInstallItem& item) {
-  item.ImageId = (uint32_t)DefaultIconIndex;
-  item.ImageIdBig = 0;
-}
-
-void ApplyPresetAndDefaults() {}
-
-bool HasVisibleItems(const TInstallGroup& g) {
-  for (auto& it : g.ItemList)
-    if (it->Visible) return true;
-  return false;
-}
-
-uint8_t CheckState(const TInstallGroup& g) {
-  if (g.ItemList.empty()) return 2;
-  bool first = g.ItemList.front()->Selected;
-  for (auto& it : g.ItemList)
-    if (it->Selected != first) return 2;
-  return first ? 1 : 0;
-}
-
-// ------------------------------------------------------------------------------
 
 template <typename F>
 void ForEachItem(F f) {
@@ -71,36 +50,29 @@ void ForEachItem(F f) {
 class TItemSection {
  public:
   TItemSection(const TMemIniFile& ini, std::wstring_view section) {
-    base::TStringList lines;
-    ini.ReadSectionValues(section, lines);
-    for (const std::wstring& l : lines) {
-      size_t eq = l.find(L'=');
-      std::wstring key = base::UpperCase(l.substr(0, eq));
-      std::wstring value = eq == std::wstring::npos ? std::wstring() : l.substr(eq + 1);
+    ini.ForEachValue(section, [this](const std::wstring& key, const std::wstring& value) {
       int n = CommandNumber(key);
       if (n > 0) {
-        if (!hasCommand_[n]) commands_[n] = value;
-        hasCommand_[n] = true;
+        if (!commands_[n]) commands_[n] = &value;
       } else {
-        values_.try_emplace(std::move(key), std::move(value));
+        values_.push_back({key, &value});
       }
-    }
+    });
   }
 
-  bool Has(const wchar_t* key) const { return values_.count(key) > 0; }
-  std::wstring Str(const wchar_t* key, std::wstring_view def) const {
-    auto f = values_.find(key);
-    return f == values_.end() ? std::wstring(def) : f->second;
+  std::wstring Str(std::wstring_view key, std::wstring_view def) const {
+    const std::wstring* v = Find(key);
+    return v ? *v : std::wstring(def);
   }
-  int Int(const wchar_t* key, int def) const {
-    auto f = values_.find(key);
-    int v;
-    return f != values_.end() && TryDecimal(f->second, v) ? v : def;
+  int Int(std::wstring_view key, int def) const {
+    const std::wstring* v = Find(key);
+    int n;
+    return v && TryDecimal(*v, n) ? n : def;
   }
-  bool Bool(const wchar_t* key, bool def) const { return Int(key, def ? 1 : 0) != 0; }
+  bool Bool(std::wstring_view key, bool def) const { return Int(key, def ? 1 : 0) != 0; }
   void Commands(base::TStringList& out) const {
     for (int n = 1; n <= 99; ++n)
-      if (hasCommand_[n]) out.Add(base::Trim(commands_[n]));
+      if (commands_[n]) out.Add(base::Trim(*commands_[n]));
   }
 
  private:
@@ -114,10 +86,15 @@ class TItemSection {
     }
     return n;
   }
+  const std::wstring* Find(std::wstring_view key) const {
+    for (auto& kv : values_)
+      if (kv.first == key) return kv.second;
+    return nullptr;
+  }
 
-  std::unordered_map<std::wstring, std::wstring> values_;
-  std::wstring commands_[100];
-  bool hasCommand_[100] = {};
+  // Point into the INI object, which outlives this reader.
+  std::vector<std::pair<std::wstring_view, const std::wstring*>> values_;
+  const std::wstring* commands_[100] = {};
 };
 
 // Depends, DependsOr and Exclude: program section names separated by ";".
@@ -146,7 +123,7 @@ void ReadItemKeys(const TMemIniFile& ini, const TItemSection& s, TInstallItem& i
   item.Group = s.Str(L"GROUP", L"");
   item.Caption = s.Str(L"CAPTION", L"");
   // An author's file must never receive the placeholder through the editor.
-  item.Description = s.Str(L"DESCRIPTION", SourceOverride ? std::wstring() : NoDescriptionText());
+  item.Description = s.Str(L"DESCRIPTION", SourceOverride ? std::wstring() : NoDescriptionTitle);
   item.Publisher = s.Str(L"PUBLISHER", L"");
   item.PublisherURL = s.Str(L"PUBLISHERURL", L"");
   item.DependsList = ReadReferences(ini, s.Str(L"DEPENDS", L""));
@@ -247,7 +224,7 @@ void CreateIconLists() {
   CommonSmallIcons = ImageList_Create(sw, sh, ILC_COLOR32 | ILC_MASK, 0, 16);
   CommonBigIcons = ImageList_Create(bw, bh, ILC_COLOR32 | ILC_MASK, 0, 16);
   if (SmallImages) DefaultIconIndex = ImageList_GetImageCount(SmallImages) - 1;
-  if (!CommonIconLibPath.empty()) LoadCommonIconLibrary();
+  if (!CommonIconLibPath.empty()) LoadCommonIcons(CommonIconLibPath, CommonSmallIcons, CommonBigIcons);
 }
 
 void FreeIconLists() {
@@ -274,7 +251,7 @@ void ReadItems(const TMemIniFile& ini, PInstallGroup orphans) {
   ini.ReadSections(sections);
   for (const std::wstring& name : sections) {
     if (base::LowerCase(name).find(L"installitem_") == std::wstring::npos) continue;
-    PumpPendingMessages();
+    ProcessMessagesNowAndThen();
     std::unique_ptr<TInstallItem> item = ReadInstallItem(&ini, name);
     if (!item) continue;
     auto f = byName.find(item->Group);
@@ -288,9 +265,10 @@ void RunFilters() {
                                BlockUnresolvableItems};
   for (auto f : filters) {
     f();
-    PumpPendingMessages();
+    ProcessMessages();
   }
-  ApplyPresetAndDefaults();
+  if (PresetsEnabled) ApplyPreset();
+  ApplyDefaultSelection();
 }
 
 }  // namespace
@@ -326,7 +304,10 @@ std::unique_ptr<TInstallItem> ReadInstallItem(const TMemIniFile* ini, std::wstri
   EndWithSemicolon(item->VisibleInPresets);
   item->Selected = item->SelectDefault;
   item->Installed = item->Blocked = item->Killed = false;
-  ResolveItemIcons(*item);
+  int small = 0, big = 0;
+  LoadItemIcons(item->IconFileName, item->Folder, item->IconNumber, small, big);
+  item->ImageId = (uint32_t)small;
+  item->ImageIdBig = (uint32_t)big;
   return item;
 }
 
@@ -347,8 +328,8 @@ bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans) {
   if (orphans && orphans->ItemList.empty()) DeleteGroup(orphans);
   if (!SourceOverride) RunFilters();
   for (auto& g : GroupList) {
-    g->Visible = HasVisibleItems(*g);
-    g->Selected = CheckState(*g);
+    g->Visible = GroupHasVisibleItems(*g);
+    g->Selected = GroupCheckState(*g);
     if (g->Selected == 1) g->St3Checked = true;
   }
   FreeIconLists();

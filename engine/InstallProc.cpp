@@ -4,6 +4,7 @@
 
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
+#include "engine/SkinTexts.h"
 
 std::vector<std::unique_ptr<TInstallGroup>> GroupList;
 TPresetList PresetList;
@@ -38,9 +39,6 @@ void TrimImages(HIMAGELIST list, int keep, bool clearAll) {
   }
   while (ImageList_GetImageCount(list) > keep) ImageList_Remove(list, ImageList_GetImageCount(list) - 1);
 }
-
-// Stand-in until the localised LogConst texts land (RebootSheduledLMsg).
-std::wstring RebootScheduledText() { return L"Reboot scheduled at"; }
 
 std::wstring LongTimeNow() {
   wchar_t buf[128] = {};
@@ -96,7 +94,7 @@ void FreeInstallLists() {
   UserEnvVars.Clear();
   if (RebootScheduled) {
     LogWrite(L"");
-    LogWrite(RebootScheduledText() + L" " + LongTimeNow());
+    LogWrite(RebootSheduledLMsg + L" " + LongTimeNow());
   }
 }
 

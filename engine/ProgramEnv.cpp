@@ -9,6 +9,8 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
+#include "engine/AnswersFile.h"
+#include "engine/WaitPump.h"
 
 #ifndef ZELVAR_PROGRAM_AUTHOR
 #define ZELVAR_PROGRAM_AUTHOR L"Zelvar project"
@@ -28,33 +30,6 @@ const wchar_t kProgramName[] = L"Zelvar Installer";
 const wchar_t kCpuKey[] = L"\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
 const wchar_t kEnvKey[] = L"\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 const wchar_t kNtKey[] = L"\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
-
-// Until the system routines land: 64-bit Windows under a 32-bit process.
-bool RunningOnWin64() {
-#ifdef _WIN64
-  return true;
-#else
-  BOOL wow = FALSE;
-  return IsWow64Process(GetCurrentProcess(), &wow) && wow;
-#endif
-}
-
-// Until the system routines land: the token's elevation.
-bool ProcessIsAdmin() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-  TOKEN_ELEVATION e = {};
-  DWORD n = 0;
-  bool ok = GetTokenInformation(token, TokenElevation, &e, sizeof e, &n) && e.TokenIsElevated;
-  CloseHandle(token);
-  return ok;
-}
-
-// Until the answers-file unit lands, an existing file is taken.
-bool AnswersFileUsable(const std::wstring& path) { return base::FileExists(path); }
-
-// Until the run's delay routine lands.
-void BeepPause() { Sleep(200); }
 
 // Values of one HKLM key, read in the 64-bit view and opened only for
 // reading: an ordinary user can read these keys but not write them.
@@ -171,7 +146,7 @@ void InitProgramEnvironment() {
                                  {L"RegUser", L"RegisteredOwner"}});
   PublishInstallDate();
   SetEnvVar(L"MemSize", MemSizeText());
-  Is64BitOS = RunningOnWin64();
+  Is64BitOS = IsWin64();
   SetEnvVar(L"Bits", Is64BitOS ? L"x64" : L"x86");
 }
 
@@ -225,7 +200,7 @@ std::wstring GetLogFileName() {
 }
 
 bool NeedsAdminRestart() {
-  if (ProcessIsAdmin() || HasSwitch(L"/restartasadmin")) return false;
+  if (IsAdmin() || HasSwitch(L"/restartasadmin")) return false;
   if (HasSwitch(L"/asadmin")) return true;
   std::wstring config = GetConfigFileName();
   if (config.empty()) return false;
@@ -256,7 +231,7 @@ std::wstring FindAnswersFile() {
     for (wchar_t c = L'a'; c <= L'z' && found.empty(); ++c) {
       if (!(mask & (1u << (c - L'a')))) continue;
       std::wstring root = std::wstring(1, (wchar_t)(c - L'a' + L'A')) + L":\\";
-      if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE && AnswersFileUsable(root + name)) found = root + name;
+      if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE && IsValidAnswersFile(root + name)) found = root + name;
     }
     SetErrorMode(oldMode);
     if (!found.empty()) return found;
@@ -266,7 +241,7 @@ std::wstring FindAnswersFile() {
 
 void BeepSignal() {
   for (int i = 0; i < 5; ++i) {
-    if (i) BeepPause();
+    if (i) InstallDelay(200);
     Beep(500, 200);
   }
 }
