@@ -14,59 +14,100 @@ namespace {
 
 std::wstring LastError;
 
+// Keys in writing order go to a sink. With the non-default option a key at
+// its default is not passed on.
+class TKeyWriter {
+ public:
+  explicit TKeyWriter(bool nonDefaultOnly) : nd_(nonDefaultOnly) {}
+  virtual ~TKeyWriter() = default;
+
+  void Section(std::wstring_view s) { section_ = s; }
+  void Always(std::wstring_view key, std::wstring_view value) { Emit(section_, key, value); }
+  void Str(std::wstring_view key, std::wstring_view value) {
+    if (!nd_ || !value.empty()) Always(key, value);
+  }
+  // omitWhen: the value at which the non-default option leaves the key out.
+  void Bool(std::wstring_view key, bool value, bool omitWhen) {
+    if (!nd_ || value != omitWhen) BoolAlways(key, value);
+  }
+  void BoolAlways(std::wstring_view key, bool value) { Always(key, value ? L"1" : L"0"); }
+  void Int(std::wstring_view key, int value, int omitWhen) {
+    if (!nd_ || value != omitWhen) Always(key, Digits(value));
+  }
+  // Command1... numbered densely from 1.
+  void Commands(const base::TStringList& lines) {
+    int n = 1;
+    std::wstring key;
+    for (const auto& line : lines) {
+      if (nd_ && line.empty()) continue;
+      key = L"Command";
+      key += Digits(n++);
+      Always(key, line);
+    }
+  }
+  bool NonDefaultOnly() const { return nd_; }
+
+ protected:
+  virtual void Emit(std::wstring_view section, std::wstring_view key, std::wstring_view value) = 0;
+
+ private:
+  // Decimal text in a buffer of this writer (valid until the next call).
+  std::wstring_view Digits(int v) {
+    wchar_t* end = digits_ + sizeof digits_ / sizeof digits_[0];
+    wchar_t* p = end;
+    unsigned long long u = v < 0 ? -(long long)v : v;
+    do *--p = wchar_t(L'0' + u % 10);
+    while (u /= 10);
+    if (v < 0) *--p = L'-';
+    return std::wstring_view(p, end - p);
+  }
+
+  bool nd_;
+  std::wstring section_;
+  wchar_t digits_[24];
+};
+
 struct TKeyValue {
   std::wstring section;
   std::wstring key;
   std::wstring value;
 };
 
-// The keys of one or more sections in writing order. With the non-default
-// option a key at its default is not collected.
-class TKeyList {
+// Keeps the keys, for an INI object.
+class TKeyList : public TKeyWriter {
  public:
-  explicit TKeyList(bool nonDefaultOnly) : nd_(nonDefaultOnly) {}
-
-  void Section(const std::wstring& s) { section_ = s; }
-  void Always(const std::wstring& key, const std::wstring& value) { Add(key, value); }
-  void Str(const std::wstring& key, const std::wstring& value) {
-    if (!nd_ || !value.empty()) Add(key, value);
-  }
-  // omitWhen: the value at which the non-default option leaves the key out.
-  void Bool(const std::wstring& key, bool value, bool omitWhen) {
-    if (!nd_ || value != omitWhen) Add(key, value ? L"1" : L"0");
-  }
-  void BoolAlways(const std::wstring& key, bool value) { Add(key, value ? L"1" : L"0"); }
-  void Int(const std::wstring& key, int value, int omitWhen) {
-    if (!nd_ || value != omitWhen) Add(key, base::IntToStr(value));
-  }
-  // Command1... numbered densely from 1.
-  void Commands(const base::TStringList& lines) {
-    int n = 1;
-    for (const auto& line : lines) {
-      if (nd_ && line.empty()) continue;
-      Add(L"Command" + base::IntToStr(n++), line);
-    }
-  }
-
+  using TKeyWriter::TKeyWriter;
   const std::vector<TKeyValue>& Keys() const { return keys_; }
-  bool NonDefaultOnly() const { return nd_; }
+
+ protected:
+  void Emit(std::wstring_view section, std::wstring_view key, std::wstring_view value) override {
+    keys_.push_back({std::wstring(section), std::wstring(key), std::wstring(value)});
+  }
 
  private:
-  void Add(const std::wstring& key, const std::wstring& value) { keys_.push_back({section_, key, value}); }
-
-  bool nd_;
-  std::wstring section_;
   std::vector<TKeyValue> keys_;
 };
 
 bool HasLineBreak(std::wstring_view s) { return s.find_first_of(L"\r\n") != std::wstring_view::npos; }
 
+// Trimmed as base::Trim trims (every control character and the blank).
+std::wstring_view TrimView(std::wstring_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] <= L' ') ++b;
+  while (e > b && s[e - 1] <= L' ') --e;
+  return s.substr(b, e - b);
+}
+
 // A value with a line break would end its line early and the rest would
 // be read as lines of their own.
+std::wstring LineBreakError(std::wstring_view section, std::wstring_view key) {
+  return L"The value of " + std::wstring(key) + L" in [" + std::wstring(section) + L"] holds a line break.";
+}
+
 bool CheckValues(const std::vector<TKeyValue>& keys, std::wstring& error) {
   for (auto& kv : keys)
     if (HasLineBreak(kv.value) || HasLineBreak(kv.key)) {
-      error = L"The value of " + kv.key + L" in [" + kv.section + L"] holds a line break.";
+      error = LineBreakError(kv.section, kv.key);
       return false;
     }
   return true;
@@ -87,20 +128,69 @@ void AppendSpacedLine(std::wstring& out, std::wstring_view line) {
   out += L"\r\n";
 }
 
-// One program's section as TMemIniFile would write it. The program sections
-// come last, so SaveConfig appends them as text: a whole large set held as
-// INI lines would cost several times its size in memory.
-void AppendSection(std::wstring& out, const std::vector<TKeyValue>& keys) {
-  if (keys.empty()) return;
-  AppendSpacedLine(out, L"[" + keys.front().section + L"]");
-  std::wstring line;
-  for (auto& kv : keys) {
-    line = base::Trim(kv.key);
-    line += L'=';
-    line += base::Trim(kv.value);
-    AppendSpacedLine(out, line);
+// One program's section as TMemIniFile would write it, spaced as
+// SpaceIniSections spaces it. The program sections come last, so SaveConfig
+// adds them as text: a large set held as INI lines would cost several times
+// its size in memory.
+class TSectionText : public TKeyWriter {
+ public:
+  using TKeyWriter::TKeyWriter;
+  void Start() {
+    text_.clear();
+    started_ = false;
   }
-}
+  const std::wstring& Text() const { return text_; }
+  const std::wstring& Error() const { return error_; }
+
+ protected:
+  void Emit(std::wstring_view section, std::wstring_view key, std::wstring_view value) override {
+    if (!started_) {
+      line_ = L"[";
+      line_ += section;
+      line_ += L"]";
+      AppendSpacedLine(text_, line_);
+      started_ = true;
+    }
+    if ((HasLineBreak(key) || HasLineBreak(value)) && error_.empty()) error_ = LineBreakError(section, key);
+    line_ = TrimView(key);
+    line_ += L'=';
+    line_ += TrimView(value);
+    AppendSpacedLine(text_, line_);
+  }
+
+ private:
+  std::wstring text_, line_, error_;
+  bool started_ = false;
+};
+
+// The file's bytes, in the encoding of the set: UTF-16LE with its byte-order
+// mark, or the ANSI code page, which must hold every character.
+class TSetBytes {
+ public:
+  explicit TSetBytes(base::TTextEncoding enc) : ansi_(enc == base::TTextEncoding::Ansi) {
+    if (!ansi_) bytes_ = "\xFF\xFE";
+  }
+  void Append(std::wstring_view text) {
+    if (!ansi_) {
+      bytes_.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+      return;
+    }
+    std::string a = base::WideToAnsi(text);
+    if (base::AnsiToWide(a) != text) lossy_ = true;
+    bytes_ += a;
+  }
+  // Room for the whole file, judged from the part written so far.
+  void Expect(double fractionDone) {
+    if (fractionDone > 0) bytes_.reserve((size_t)(bytes_.size() / fractionDone * 1.05) + 4096);
+  }
+  bool Lossy() const { return lossy_; }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  bool ansi_;
+  bool lossy_ = false;
+  std::string bytes_;
+};
 
 void Put(base::TMemIniFile& ini, const std::vector<TKeyValue>& keys) {
   for (auto& kv : keys) ini.WriteString(kv.section, kv.key, kv.value);
@@ -116,7 +206,7 @@ void CloseWithSemicolon(std::wstring& presets) {
   if (!presets.empty() && presets.back() != L';') presets += L';';
 }
 
-void CollectItem(TKeyList& k, TInstallItem& item) {
+void CollectItem(TKeyWriter& k, TInstallItem& item) {
   k.Section(ItemSectionName(item.Number));
   k.Always(L"Group", item.Group);
   k.Always(L"Caption", item.Caption);
@@ -151,7 +241,7 @@ void CollectItem(TKeyList& k, TInstallItem& item) {
   k.Bool(L"RebootNeed", item.RebootNeed, false);
 }
 
-void CollectCommonInfo(TKeyList& k) {
+void CollectCommonInfo(TKeyWriter& k) {
   k.Section(L"Common_Info");
   k.Always(L"Ver", ConfigVer);
   k.Always(L"Author", ConfigAuthor);
@@ -162,7 +252,7 @@ void CollectCommonInfo(TKeyList& k) {
   k.Str(L"CustomAboutLogo", CustomAboutLogo);
 }
 
-void CollectSetup(TKeyList& k) {
+void CollectSetup(TKeyWriter& k) {
   k.Section(L"Setup");
   k.Always(L"RootInstallDir", RootInstallDir);
   k.Str(L"TempDir", TempDir);
@@ -197,7 +287,7 @@ void CollectSetup(TKeyList& k) {
   k.Int(L"DefaultPreset", DefaultPreset, 1);
 }
 
-void CollectPreinstall(TKeyList& k) {
+void CollectPreinstall(TKeyWriter& k) {
   k.Section(L"Preinstall");
   k.Str(L"Folder", PreInstallFolder);
   k.Str(L"ScreenShotImage", PreInstallScreenShot);
@@ -208,7 +298,7 @@ void CollectPreinstall(TKeyList& k) {
   k.Str(L"PostRegFile", PreInstallPostRegFile);
 }
 
-void CollectPostinstall(TKeyList& k) {
+void CollectPostinstall(TKeyWriter& k) {
   k.Section(L"Postinstall");
   k.Str(L"Folder", PostInstallFolder);
   k.Str(L"ScreenShotImage", PostInstallScreenShot);
@@ -221,7 +311,7 @@ void CollectPostinstall(TKeyList& k) {
   k.Bool(L"PowerOff", PowerOffFlag, false);
 }
 
-void CollectUserButtons(TKeyList& k) {
+void CollectUserButtons(TKeyWriter& k) {
   for (int i = 1; i <= 3; ++i) {
     const TUserFuncItem& u = UserFuncItems[i];
     k.Section(L"UserButton_" + base::IntToStr(i));
@@ -234,7 +324,7 @@ void CollectUserButtons(TKeyList& k) {
   }
 }
 
-void CollectPresetsAndVariables(TKeyList& k) {
+void CollectPresetsAndVariables(TKeyWriter& k) {
   k.Section(L"SoftwarePreSets");
   for (auto& p : PresetList)
     if (!k.NonDefaultOnly() || !p.Text.empty()) k.Always(base::IntToStr(p.Number), p.Text);
@@ -347,21 +437,27 @@ bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly
     if (!g->ItemList.empty() && (!workOnly || GroupHasWork(*g)))
       ini->WriteString(L"SoftwareGroup", GroupLineName(*g), g->Description);
 
-  // The blank lines go in before the bytes are written, so that the
-  // checksum is that of the file as it lies on disk.
-  std::wstring text = SpaceIniText(ini->GetText());
+  // The blank lines go in before the bytes are made, so that the checksum
+  // is that of the file as it lies on disk.
+  TSetBytes out(ini->Encoding());
+  out.Append(SpaceIniText(ini->GetText()));
+  ini.reset();
+  size_t total = 0, done = 0;
+  for (auto& g : GroupList) total += g->ItemList.size();
+  TSectionText section(nonDefaultOnly);
   for (auto& g : GroupList)
     for (auto& it : g->ItemList) {
+      ++done;
       if (workOnly && !ItemHasWork(*it)) continue;
-      TKeyList k(nonDefaultOnly);
-      CollectItem(k, *it);
-      if (!CheckValues(k.Keys(), LastError)) return false;
-      AppendSection(text, k.Keys());
+      section.Start();
+      CollectItem(section, *it);
+      if (!section.Error().empty()) return Fail(section.Error());
+      out.Append(section.Text());
+      // Growing a large buffer by doubling would hold it twice for a while.
+      if (total >= 1000 && done == total / 20) out.Expect(done / (double)total);
     }
-  std::string bytes = base::EncodeText(text, ini->Encoding());
-  if (ini->Encoding() == base::TTextEncoding::Ansi && base::AnsiToWide(bytes) != text)
-    return Fail(L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16.");
-  std::wstring().swap(text);
+  if (out.Lossy()) return Fail(L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16.");
+  const std::string& bytes = out.Bytes();
   if (!base::WriteFileBytesAtomic(fileName, bytes)) {
     DWORD code = GetLastError();
     return Fail(L"The file " + fileName + L" could not be written (error " + base::IntToStr(code) + L").");

@@ -13,10 +13,11 @@ bool PresetsEnabled = false;
 
 namespace {
 
-// State of one top-level selection operation. The routines call each other
-// recursively; the lookups below turn their scans of the whole model into
-// index look-ups, and Applied keeps link cycles and diamonds from being
-// walked again and again.
+// State of one top-level selection operation. The lookups turn the
+// routines' scans of the whole model into index look-ups. Links are followed
+// through a work stack rather than by recursion, so that a long chain of
+// Depends cannot exhaust the thread's stack; applied keeps cycles and
+// diamonds from being walked again and again.
 struct TSelectContext {
   bool haveNumbers = false;
   bool haveDependents = false;
@@ -27,7 +28,17 @@ struct TSelectContext {
   // Selected items whose links were applied (or are being applied) and that
   // have not been cleared since: their links hold.
   std::unordered_set<PInstallItem> applied;
+  // Selected items whose links are still to be followed; the last first.
+  std::vector<PInstallItem> pending;
+  bool draining = false;
+  // How often each item's links were followed in this operation.
+  std::unordered_map<PInstallItem, int> steps;
 };
+
+// An item's links are followed at most this often in one operation; an item
+// selected and cleared again more often than that does not settle and is
+// left cleared.
+constexpr int MaxLinkSteps = 4;
 
 TSelectContext* Ctx = nullptr;
 int Depth = 0;
@@ -107,6 +118,9 @@ void DropItem(TInstallItem& item) {
   UpdateGroupStateImages(&item);
 }
 
+// Selects the dependencies; their own links go on the work stack. A
+// dependency that fails its links later is dropped with its dependents,
+// this item among them.
 void ApplyDepends(TInstallItem& item) {
   for (int n : item.DependsList)
     if (!UsableLink(n, item)) {
@@ -114,13 +128,6 @@ void ApplyDepends(TInstallItem& item) {
       return;
     }
   for (int n : item.DependsList) SetItemSelected(n, true);
-  // A dependency may have been cleared again by its own links.
-  if (!item.Selected) return;
-  for (int n : item.DependsList)
-    if (!NumberSelected(n)) {
-      DropItem(item);
-      return;
-    }
 }
 
 void ApplyDependsOr(TInstallItem& item) {
@@ -136,7 +143,30 @@ void ApplyDependsOr(TInstallItem& item) {
     return x && x->SelectDefault && UsableLink(n, item);
   });
   SetItemSelected(byDefault != alts.end() ? *byDefault : *firstUsable, true);
-  if (item.Selected && !std::any_of(alts.begin(), alts.end(), NumberSelected)) DropItem(item);
+}
+
+void FollowLinks(TInstallItem& item) {
+  if (item.Blocked || !item.Selected) return;
+  if (!Ctx->applied.insert(&item).second) return;  // done already, or under way
+  if (++Ctx->steps[&item] > MaxLinkSteps) {
+    DropItem(item);
+    return;
+  }
+  // The dependencies pushed here are taken in list order.
+  const size_t mark = Ctx->pending.size();
+  if (!item.DependsList.empty()) ApplyDepends(item);
+  if (item.Selected && !item.DependsOrList.empty()) ApplyDependsOr(item);
+  if (Ctx->pending.size() > mark) std::reverse(Ctx->pending.begin() + mark, Ctx->pending.end());
+}
+
+void Drain() {
+  Ctx->draining = true;
+  while (!Ctx->pending.empty()) {
+    PInstallItem x = Ctx->pending.back();
+    Ctx->pending.pop_back();
+    FollowLinks(*x);
+  }
+  Ctx->draining = false;
 }
 
 // Selected := the value that selecting or clearing all gives the item.
@@ -282,25 +312,29 @@ void ApplyItemLinks(TInstallItem& item) {
     DeselectDependents(item.Number);
     return;
   }
-  if (!Ctx->applied.insert(&item).second) return;  // done already, or under way further up
-  if (!item.DependsList.empty()) ApplyDepends(item);
-  if (item.Selected && !item.DependsOrList.empty()) ApplyDependsOr(item);
+  Ctx->pending.push_back(&item);
+  if (!Ctx->draining) Drain();  // else the loop further up takes it
 }
 
+// Clearing only ever clears, so the order in which the cleared programs'
+// dependents are visited does not change the outcome.
 void DeselectDependents(int number) {
   TOperation op;
-  std::vector<PInstallItem> deps = DependentsOf(number);
-  for (PInstallItem it : deps) {
-    if (it->Blocked || !it->Selected) continue;
-    bool clear = Contains(it->DependsList, number);
-    if (!clear && Contains(it->DependsOrList, number)) {
-      clear = std::none_of(it->DependsOrList.begin(), it->DependsOrList.end(),
-                           [&](int n) { return n != number && NumberSelected(n); });
+  std::vector<int> work{number};
+  while (!work.empty()) {
+    int n = work.back();
+    work.pop_back();
+    for (PInstallItem it : DependentsOf(n)) {
+      if (it->Blocked || !it->Selected) continue;
+      bool clear = Contains(it->DependsList, n);
+      if (!clear && Contains(it->DependsOrList, n))
+        clear = std::none_of(it->DependsOrList.begin(), it->DependsOrList.end(),
+                             [&](int o) { return o != n && NumberSelected(o); });
+      if (!clear) continue;
+      SetSelectedFlag(*it, false);
+      UpdateGroupStateImages(it);
+      work.push_back(it->Number);
     }
-    if (!clear) continue;
-    SetSelectedFlag(*it, false);
-    DeselectDependents(it->Number);
-    UpdateGroupStateImages(it);
   }
 }
 

@@ -199,3 +199,14 @@ TEST_F(SelectModel, PresetSetsVisibilityDefaultsAndFixedState) {
     EXPECT_FALSE(hidden->Visible);
   }
 }
+
+TEST_F(SelectModel, LongDependencyChainsEnd) {
+  PInstallGroup g = AddGroup(L"Chain", L"");
+  const int length = 20000;
+  for (int n = 1; n <= length; ++n) AddSpec(g, {n, "", {n - 1}});
+  g->ItemList[0]->DependsList.clear();
+  SetItemSelected(length, true);
+  EXPECT_EQ((int)SelectedNumbers().size(), length);
+  SetItemSelected(1, false);
+  EXPECT_TRUE(SelectedNumbers().empty());
+}

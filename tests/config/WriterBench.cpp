@@ -9,6 +9,7 @@
 #include <random>
 
 #include "base/Files.h"
+#include "base/IniFile.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
 #include "engine/ConfigWriter.h"
@@ -92,6 +93,7 @@ TFigures Run(int count, const std::wstring& folder) {
     std::printf("generating the set failed: %ls\n", SaveConfigError().c_str());
     return f;
   }
+  PrintMemory("after generating and writing:");
   ClearInstallGroups(true);
   ResetConfigSettings();
 
@@ -109,11 +111,21 @@ TFigures Run(int count, const std::wstring& folder) {
   f.write = t2 - t1;
   if (!ok) std::printf("writing failed: %ls\n", SaveConfigError().c_str());
 
+  // The parts of the read: the INI text alone, and the selection model's
+  // preset and defaults run once more over the loaded model.
+  double t3 = Now();
+  { base::TMemIniFile ini(file); }
+  double t4 = Now();
+  ApplyPreset();
+  ApplyDefaultSelection();
+  double t5 = Now();
+
   int items = 0;
   for (auto& g : GroupList) items += (int)g->ItemList.size();
   std::printf("%d programs in %d groups (%d read, %d selected, preset %d)\n", count, GroupTotal, items,
               SelectedItemCount(), CurrentPreset);
   std::printf("  read with filters, preset and defaults %7.3f s\n", f.read);
+  std::printf("    of which: the file into an INI object %7.3f s, preset and defaults %7.3f s\n", t4 - t3, t5 - t4);
   std::printf("  write                                  %7.3f s\n", f.write);
   PrintMemory("after this size:");
   ClearInstallGroups(true);
