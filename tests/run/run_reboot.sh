@@ -24,20 +24,30 @@ for mode in run runonceex; do
   rm -f "$STATE"
   win "$W/enginerun.exe" /ini:reboot.ini "/logfile:$(winpath "$LOG")"
   wait_log "$LOG" "Items sheduled reboot!" 5 || fail "$mode: no reboot scheduled"
-  [ "$(trace)" = "pre one " ] || fail "$mode: before the reboot: $(trace)"
-  [ -f "$STATE" ] || fail "$mode: no state file"
-  iconv -f UTF-16LE -t UTF-8 "$STATE" | grep -q "Installitem_00001" || fail "$mode: state file lacks the program"
   if [ $mode = run ]; then
-    win reg query "$RUNKEY" /v TEMP_ZELVARINSTALLER /reg:64 | grep -q '/rest /ini:"' || fail "no Run entry"
-    win reg query "$RUNKEY" /v TEMP_ZELVARINSTALLER /reg:32 >/dev/null 2>&1 && fail "Run entry in the 32-bit view"
-    WINEPREFIX="$PREFIX" WINEDEBUG=-all DISPLAY="$(cat "$PREFIX.display")" wineboot -r >/dev/null 2>&1
+    # Wine starts the Run entries itself when the session comes back after the
+    # reboot; where it does not, the next logon ("wineboot -r") does.
+    if ! wait_log "$LOG" "Log restarted at:" 10; then
+      WINEPREFIX="$PREFIX" WINEDEBUG=-all DISPLAY="$(cat "$PREFIX.display")" wineboot -r >/dev/null 2>&1
+    fi
+    wait_log "$LOG" "Log end at:" 120 || fail "$mode: the resumed run did not finish"
+    # The resumed start was the registered command line.
+    log_text "$LOG" | grep -q 'Command-line:.*enginerun.exe" /rest /ini:"[^"]*reboot.ini" /logfile:"' \
+      || fail "the resumed run was not started by the Run entry"
   else
+    # RunOnceEx is not processed by Wine: the run waits for its entry.
+    sleep 1
+    log_text "$LOG" | grep -q "Log restarted at:" && fail "resumed without RunOnceEx"
+    [ "$(trace)" = "pre one " ] || fail "$mode: before the reboot: $(trace)"
+    [ -f "$STATE" ] || fail "$mode: no state file"
+    iconv -f UTF-16LE -t UTF-8 "$STATE" | grep -q "Installitem_00001" || fail "$mode: state file lacks the program"
     line="$(win reg query "$ONCEKEY\\999" /v 1 /reg:64 | tr -d '\r' | sed -n 's/^ *1 *REG_SZ *//p')"
-    [ -n "$line" ] || fail "no RunOnceEx entry"
+    [ -n "$line" ] || fail "no RunOnceEx entry in the 64-bit view"
+    win reg query "$ONCEKEY\\999" /v 1 /reg:32 >/dev/null 2>&1 && fail "RunOnceEx entry in the 32-bit view"
     win reg query "$ONCEKEY" /v TITLE /reg:64 >/dev/null || fail "no RunOnceEx title"
+    # As Windows does: the entry goes, its command runs.
     win reg delete "$ONCEKEY\\999" /f /reg:64 >/dev/null
     printf '@%s\r\n' "$line" > "$W/runonce.cmd"
-    WINEPREFIX="$PREFIX" WINEDEBUG=-all DISPLAY="$(cat "$PREFIX.display")" wineboot -r >/dev/null 2>&1
     win cmd /c "$(winpath "$W/runonce.cmd")"
   fi
   wait_log "$LOG" "Log end at:" 120 || fail "$mode: the resumed run did not finish"
