@@ -7,10 +7,18 @@
 #include "base/Str.h"
 #include "engine/WaitPump.h"
 #include "ui/Form.h"
+#include "ui/HintWindow.h"
 
 namespace ui {
 
 TApplication Application;
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() {
+  hintTimer_.reset();
+  hintWindow_.reset();
+}
 
 void TApplication::Initialize() {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -29,6 +37,14 @@ bool TApplication::ProcessMessage() {
   }
   bool handled = false;
   try {
+    switch (msg.message) {
+      case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+        CancelHint();
+        break;
+      default:
+        break;
+    }
     if (OnMessage) OnMessage(msg, handled);
     if (!handled) handled = IsKeyMsg(msg);
   } catch (...) {
@@ -92,6 +108,91 @@ void TApplication::HandleException() {
       OutputDebugStringW((L"Unhandled exception: " + what + L"\n").c_str());
     }
   } catch (...) {
+  }
+}
+
+void TApplication::SetShowHint(bool v) {
+  if (v == showHint_) return;
+  showHint_ = v;
+  if (!v) {
+    CancelHint();
+    hintWindow_.reset();
+  }
+}
+
+const TFont& TApplication::HintFont() {
+  if (!hintFont_) {
+    hintFont_ = std::make_unique<TFont>();
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof(ncm);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) hintFont_->AssignLogFont(ncm.lfStatusFont);
+    hintFont_->SetColor(clInfoText);
+  }
+  return *hintFont_;
+}
+
+void TApplication::SetHintWindowClass(THintWindowFactory factory) {
+  CancelHint();
+  hintWindow_.reset();
+  hintFactory_ = std::move(factory);
+}
+
+std::wstring TApplication::HintTextOf(TControl* c) const {
+  if (!c || !c->EffectiveShowHint()) return {};
+  // The part before "|" is the tool tip (the rest is the long hint).
+  return c->Hint.substr(0, c->Hint.find(L'|'));
+}
+
+void TApplication::HintMouseMove(TControl* control, POINT) {
+  if (control == hintControl_) return;
+  bool wasShowing = hintShowing_;
+  CancelHint();
+  hintControl_ = control;
+  if (!showHint_ || HintTextOf(control).empty()) return;
+  if (!hintTimer_) {
+    hintTimer_ = std::make_unique<TTimer>();
+    hintTimer_->OnTimer = [this] { HintTimerTick(); };
+  }
+  hintTimer_->SetInterval(wasShowing ? HintShortPause : HintPause);
+  hintTimer_->SetEnabled(true);
+}
+
+void TApplication::HintTimerTick() {
+  hintTimer_->SetEnabled(false);
+  if (hintShowing_) {
+    CancelHint();  // shown long enough; the control keeps being the hint control
+    return;
+  }
+  POINT p;
+  GetCursorPos(&p);
+  ActivateHint(p);
+}
+
+void TApplication::ActivateHint(POINT screen) {
+  std::wstring text = HintTextOf(hintControl_);
+  if (!showHint_ || text.empty()) return;
+  if (!hintWindow_) hintWindow_ = hintFactory_ ? hintFactory_() : std::make_unique<THintWindow>();
+  if (!hintWindow_) return;
+  RECT r = hintWindow_->CalcHintRect(GetSystemMetrics(SM_CXSCREEN) / 2, text);
+  OffsetRect(&r, screen.x, screen.y + GetSystemMetrics(SM_CYCURSOR) / 2 + 4);
+  hintWindow_->ActivateHint(r, text);
+  hintShowing_ = true;
+  if (hintTimer_) {
+    hintTimer_->SetInterval(HintHidePause);
+    hintTimer_->SetEnabled(true);
+  }
+}
+
+void TApplication::CancelHint() {
+  if (hintTimer_) hintTimer_->SetEnabled(false);
+  if (hintWindow_) hintWindow_->ReleaseHint();
+  hintShowing_ = false;
+}
+
+void TApplication::ControlDestroyed(TControl* control) {
+  if (control == hintControl_) {
+    CancelHint();
+    hintControl_ = nullptr;
   }
 }
 

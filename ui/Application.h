@@ -5,14 +5,23 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/Timer.h"
 
 namespace ui {
 
 class TForm;
+class TControl;
+class THintWindow;
 
 class TApplication {
  public:
+  TApplication();
+  ~TApplication();
   // Common controls and the wait pump of the engine.
   void Initialize();
   void Run();
@@ -45,8 +54,39 @@ class TApplication {
   void Activated(bool active);
   bool Active() const { return active_; }
 
+  // Tool tips: the control under the mouse shows its Hint after HintPause ms,
+  // for HintHidePause ms, in a window the factory makes.
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v);
+  UINT HintPause = 500;
+  UINT HintShortPause = 50;  // moving on from a control whose hint shows
+  UINT HintHidePause = 2500;
+  TColor HintColor = clInfoBk;
+  const TFont& HintFont();  // the screen's tool tip (status) font
+  using THintWindowFactory = std::function<std::unique_ptr<THintWindow>()>;
+  // Installs another hint window class; a hint showing goes away.
+  void SetHintWindowClass(THintWindowFactory factory);
+  THintWindow* HintWindow() const { return hintWindow_.get(); }  // null until a hint was shown
+  // The mouse is over control (null: over nothing of ours); screen point.
+  void HintMouseMove(TControl* control, POINT screen);
+  void CancelHint();
+  // Shows the hint of the control under the mouse now.
+  void ActivateHint(POINT screen);
+  TControl* HintControl() const { return hintControl_; }  // not owned
+  // The control is going away: forget it.
+  void ControlDestroyed(TControl* control);
+
  private:
   bool IsKeyMsg(MSG& msg);
+  void HintTimerTick();
+  std::wstring HintTextOf(TControl* c) const;
+  bool showHint_ = true;
+  std::unique_ptr<TFont> hintFont_;
+  THintWindowFactory hintFactory_;
+  std::unique_ptr<THintWindow> hintWindow_;
+  TControl* hintControl_ = nullptr;
+  std::unique_ptr<TTimer> hintTimer_;
+  bool hintShowing_ = false;
   bool terminated_ = false;
   bool active_ = false;
   TForm* mainForm_ = nullptr;

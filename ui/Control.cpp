@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 
+#include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/WinControl.h"
 
@@ -14,6 +15,7 @@ TControl::TControl() {
 
 TControl::~TControl() {
   font_.OnChange = nullptr;
+  Application.ControlDestroyed(this);
   if (parent_) parent_->RemoveControl(this);
   parent_ = nullptr;
 }
@@ -41,6 +43,12 @@ TForm* TControl::ParentForm() const {
     c = c->parent_;
   }
   return nullptr;
+}
+
+bool TControl::EffectiveShowHint() const {
+  const TControl* c = this;
+  while (c && c->ParentShowHint && c->parent_) c = c->parent_;
+  return c && c->ShowHint;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {

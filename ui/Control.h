@@ -80,6 +80,8 @@ class TControl {
   int Tag = 0;
   std::wstring Hint;
   bool ShowHint = false;
+  bool ParentShowHint = true;  // ShowHint follows the parent's
+  bool EffectiveShowHint() const;
 
   virtual void Invalidate();
   // Invalidate and paint now.

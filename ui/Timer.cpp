@@ -31,8 +31,9 @@ struct TTimerWindow {
     return DefWindowProcW(h, msg, w, l);
   }
 
+  // Never destroyed: timers living in static objects die after function statics.
   static TTimerWindow& Get() {
-    static TTimerWindow tw;
+    static TTimerWindow& tw = *new TTimerWindow;
     if (!tw.wnd) {
       WNDCLASSW wc{};
       wc.lpfnWndProc = Proc;

@@ -413,6 +413,9 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
     }
     TControl* under = ControlAtPos(p, false);
     SetMouseControl(captureControl_ ? (under == captureControl_ ? under : nullptr) : under);
+    POINT screen = p;
+    ::ClientToScreen(handle_, &screen);
+    Application.HintMouseMove(under ? under : this, screen);
     TControl* target = captureControl_ ? captureControl_ : under;
     if (target) {
       target->MouseMove(shift, p.x - target->Left(), p.y - target->Top());
@@ -566,6 +569,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
       break;
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
+      Application.HintMouseMove(nullptr, POINT{0, 0});
       SetMouseControl(nullptr);
       if (mouseIn_) MouseLeave();
       break;

@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "controls/CommonCtrl.h"
 #include "engine/SkinLoader.h"
+#include "engine/WaitPump.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
@@ -331,6 +332,23 @@ TEST(ProcessDelayTest, ProcessesMessagesAndEndsOnTerminate) {
   ProcessDelay(20000);
   EXPECT_LT(GetTickCount() - start, 5000u);
   EXPECT_TRUE(Application.Terminated());
+  Application.OnMessage = nullptr;
+  Application.ResetTerminated();
+}
+
+TEST(ProcessDelayTest, EngineWaitsPumpThroughTheApplication) {
+  Application.Initialize();
+  Application.ResetTerminated();
+  int seen = 0;
+  Application.OnMessage = [&](MSG& m, bool& handled) {
+    if (m.message == WM_APP + 3) ++seen, handled = true;
+  };
+  PostThreadMessageW(GetCurrentThreadId(), WM_APP + 3, 0, 0);
+  ::ProcessMessages();  // the engine's pump
+  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(AppTerminated());
+  Application.Terminate();
+  EXPECT_TRUE(AppTerminated());
   Application.OnMessage = nullptr;
   Application.ResetTerminated();
 }

@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
+#include "ui/HintWindow.h"
 #include "ui/Timer.h"
 
 using namespace ui;
@@ -238,6 +239,54 @@ TEST_F(FormTest, TranslucencyAndRegion) {
   EXPECT_NE(GetWindowRgn(form.Handle(), probe), ERROR);
   DeleteObject(probe);
   Pump();
+}
+
+// A hint window of another class, as the skinned one is installed.
+class TCountingHint : public THintWindow {
+ public:
+  static inline int activations = 0;
+  static inline std::wstring lastText;
+  void ActivateHint(const RECT& rect, const std::wstring& text) override {
+    ++activations;
+    lastText = text;
+    THintWindow::ActivateHint(rect, text);
+  }
+};
+
+TEST_F(FormTest, HintOfTheControlUnderTheMouseShowsInTheInstalledWindow) {
+  Application.SetHintWindowClass([] { return std::make_unique<TCountingHint>(); });
+  Application.HintPause = 10;
+  Application.HintHidePause = 100000;
+  form.ShowHint = true;
+  swatch.Hint = L"Red swatch|the long text";
+  top.ParentShowHint = false;  // has a hint but does not show hints
+  top.Hint = L"Blue";
+  form.Show();
+  auto waitFor = [](const std::function<bool()>& cond) {
+    DWORD start = GetTickCount();
+    while (!cond() && GetTickCount() - start < 3000) Application.HandleMessage();
+    return cond();
+  };
+  SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, At(25, 35));
+  ASSERT_TRUE(waitFor([] { return TCountingHint::activations == 1; }));
+  EXPECT_EQ(TCountingHint::lastText, L"Red swatch");
+  ASSERT_TRUE(Application.HintWindow());
+  EXPECT_TRUE(Application.HintWindow()->Active());
+
+  SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, At(80, 80));  // onto the second control
+  EXPECT_FALSE(Application.HintWindow()->Active());
+  Sleep(50);
+  Pump();
+  EXPECT_EQ(TCountingHint::activations, 1);
+
+  // A click takes a showing hint away.
+  SendMessageW(form.Handle(), WM_MOUSEMOVE, 0, At(25, 35));
+  ASSERT_TRUE(waitFor([] { return TCountingHint::activations == 2; }));
+  PostMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  PostMessageW(form.Handle(), WM_LBUTTONUP, 0, At(25, 35));
+  Pump();
+  EXPECT_FALSE(Application.HintWindow()->Active());
+  Application.SetHintWindowClass(nullptr);
 }
 
 }  // namespace
