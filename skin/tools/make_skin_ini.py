@@ -10,7 +10,8 @@ import os
 import re
 import sys
 
-import skin_texts
+sys.dont_write_bytecode = True  # nothing but the skin lands in the skin folder
+import skin_texts  # noqa: E402
 
 SKIN = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(SKIN)

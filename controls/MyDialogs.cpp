@@ -1,0 +1,338 @@
+#include "controls/MyDialogs.h"
+
+#include <algorithm>
+
+#include "engine/Skinsets.h"
+#include "ui/Application.h"
+
+const std::array<int, ButtonKindCount> ButtonModalResults = {
+    ui::mrYes,   ui::mrNo,  ui::mrOk,       ui::mrCancel,    ui::mrAbort, ui::mrRetry,
+    ui::mrIgnore, ui::mrAll, ui::mrNoToAll, ui::mrYesToAll, 0};
+const std::array<int, DialogTypeCount> DialogIconIDs = {32515, 32513, 32516, 32514, 0};
+std::array<int, ButtonKindCount> ButtonWidths = {};
+
+namespace {
+
+constexpr const wchar_t* kSeparator = L"##";
+
+// The engine's messages (the skin check at start-up) come here.
+int EngineMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons) {
+  return MyMessageDlg(text, caption, type, buttons, 0, -1, -1);
+}
+[[maybe_unused]] const bool kHookInstalled = (SkinMessageProc = EngineMessage, true);
+
+int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FontInstalled(const wchar_t* name) {
+  LOGFONTW lf = {};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(lf.lfFaceName, name, LF_FACESIZE - 1);
+  bool found = false;
+  HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExW(dc, &lf, FontFound, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, dc);
+  return found;
+}
+
+// A screen context with a font selected, for measuring.
+class TMeasureDC {
+ public:
+  explicit TMeasureDC(HFONT font) : dc_(GetDC(nullptr)), old_(SelectObject(dc_, font)) {}
+  ~TMeasureDC() {
+    SelectObject(dc_, old_);
+    ReleaseDC(nullptr, dc_);
+  }
+  TMeasureDC(const TMeasureDC&) = delete;
+  TMeasureDC& operator=(const TMeasureDC&) = delete;
+  HDC Handle() const { return dc_; }
+  void Select(HFONT font) { SelectObject(dc_, font); }
+  // Width and height of the text wrapped to maxWidth, tabs expanded.
+  SIZE Wrapped(const std::wstring& text, int maxWidth) {
+    RECT r{0, 0, maxWidth, 0};
+    DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    return SIZE{r.right, r.bottom};
+  }
+  int LineWidth(const std::wstring& text) {
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return r.right;
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// Sizes of the dialog in dialog units of its font.
+struct TDialogMetrics {
+  int margin, vmargin, hspacing, vspacing, buttonWidth, buttonHeight, buttonSpacing;
+};
+
+TDialogMetrics MetricsOf(SIZE avg) {
+  return {MulDiv(6, avg.cx, 4),  MulDiv(6, avg.cy, 8),  MulDiv(10, avg.cx, 4), MulDiv(10, avg.cy, 8),
+          MulDiv(50, avg.cx, 4), MulDiv(14, avg.cy, 8), MulDiv(4, avg.cx, 4)};
+}
+
+RECT WorkArea() {
+  RECT r;
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0))
+    r = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return r;
+}
+
+// An edit control breaks lines only at CR LF.
+std::wstring EditLineBreaks(const std::wstring& s) {
+  std::wstring r;
+  r.reserve(s.size() + 16);
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == L'\n' && (i == 0 || s[i - 1] != L'\r')) r += L'\r';
+    r += s[i];
+  }
+  return r;
+}
+
+TMsgDlgBtn CancelKind(TMsgDlgButtons buttons) {
+  if (HasMsgDlgBtn(buttons, mbCancel)) return mbCancel;
+  if (HasMsgDlgBtn(buttons, mbNo)) return mbNo;
+  return mbOK;
+}
+
+}  // namespace
+
+std::wstring MessageHeading(std::wstring_view text) {
+  size_t at = text.find(kSeparator);
+  return at == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(0, at));
+}
+
+std::wstring MessageBody(std::wstring_view text) {
+  size_t at = text.find(kSeparator);
+  return std::wstring(at == std::wstring_view::npos ? text : text.substr(at + 2));
+}
+
+TDialogText::TDialogText(bool scrolling) : scrolling_(scrolling) { TabStop = false; }
+
+void TDialogText::CreateParams(ui::TCreateParams& p) {
+  ui::TWinControl::CreateParams(p);
+  p.systemClass = true;
+  if (scrolling_) {
+    p.className = L"EDIT";
+    p.style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
+  } else {
+    p.className = L"STATIC";
+    p.style |= SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL;
+  }
+}
+
+TMyMessageForm::TMyMessageForm() {
+  // The system's message-box font (the non-client metrics as Vista and later have them).
+  NONCLIENTMETRICSW ncm = {};
+  ncm.cbSize = sizeof(ncm);
+  static_assert(sizeof(NONCLIENTMETRICSW) == 504);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) Font().AssignLogFont(ncm.lfMessageFont);
+}
+
+void TMyMessageForm::HelpButtonClick() {
+  if (!HelpFile.empty() && HandleAllocated())
+    WinHelpW(Handle(), HelpFile.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(HelpContext));
+}
+
+bool IsVistaOrLater() {
+  OSVERSIONINFOW vi = {};
+  vi.dwOSVersionInfoSize = sizeof(vi);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (!GetVersionExW(&vi)) return false;
+#pragma GCC diagnostic pop
+  return vi.dwMajorVersion >= 6;
+}
+
+void SetVistaDialogFont(ui::TForm& form) {
+  if (IsVistaOrLater() && FontInstalled(L"Segoe UI")) form.Font().SetName(L"Segoe UI");
+}
+
+SIZE GetAverageCharSize(HDC dc) {
+  static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE s = {0, 0};
+  GetTextExtentPoint32W(dc, kLetters, 52, &s);
+  s.cx /= 52;
+  return s;
+}
+
+std::unique_ptr<TMyMessageForm> CreateMyMessageDialogDef(const std::wstring& text, const std::wstring& caption,
+                                                         TMsgDlgType type, TMsgDlgButtons buttons) {
+  TMsgDlgBtn def = HasMsgDlgBtn(buttons, mbOK) ? mbOK : HasMsgDlgBtn(buttons, mbYes) ? mbYes : mbRetry;
+  return CreateMyMessageDialog(text, caption, type, buttons, def);
+}
+
+std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, const std::wstring& caption,
+                                                      TMsgDlgType type, TMsgDlgButtons buttons,
+                                                      TMsgDlgBtn defaultButton) {
+  const std::wstring heading = MessageHeading(text);
+  const std::wstring body = MessageBody(text);
+  const bool withIcon = DialogIconIDs[type] != 0;
+
+  auto form = std::make_unique<TMyMessageForm>();
+  TMyMessageForm& f = *form;
+  SetVistaDialogFont(f);
+  f.SetBorderStyle(ui::bsDialog);
+  f.MinimizeBox = false;
+  f.MaximizeBox = false;
+  f.SetColor(DialogColor);
+  f.SetStayOnTop(true);
+  f.Position = ui::poDesigned;
+  f.Font().SetCharset(DialogCharset);
+  // One rule for translucency: the dialog's own level, which the main window
+  // sets from the skin when it blends itself.
+  if (DialogAlphaLevel < 255) f.SetAlphaBlend(true, static_cast<BYTE>(DialogAlphaLevel));
+
+  ui::TFont headingFont(f.Font());
+  headingFont.SetSize(f.Font().Size() + 2);
+  headingFont.SetColor(DialogHeaderFontColor);
+
+  TMeasureDC dc(f.Font().Handle());
+  const TDialogMetrics m = MetricsOf(GetAverageCharSize(dc.Handle()));
+  int buttonWidth = m.buttonWidth, buttonCount = 0;
+  for (int k = 0; k < ButtonKindCount; ++k) {
+    if (!HasMsgDlgBtn(buttons, static_cast<TMsgDlgBtn>(k))) continue;
+    if (ButtonWidths[k] == 0) ButtonWidths[k] = dc.LineWidth(ButtonCaptions[k]) + 8;
+    buttonWidth = std::max(buttonWidth, ButtonWidths[k]);
+    ++buttonCount;
+  }
+
+  const int wrapWidth = GetSystemMetrics(SM_CXSCREEN) / 2;
+  SIZE headBox{0, 0};
+  if (!heading.empty()) {
+    dc.Select(headingFont.Handle());
+    headBox = dc.Wrapped(heading, wrapWidth);
+    dc.Select(f.Font().Handle());
+  }
+  SIZE bodyBox = dc.Wrapped(body, wrapWidth);
+
+  int textWidth = std::max(headBox.cx, bodyBox.cx);
+  int textHeight = bodyBox.cy + headBox.cy + (heading.empty() ? 0 : m.vspacing);
+  const int iconSpace = withIcon ? m.hspacing + 32 : 0;
+  const int groupWidth = buttonCount ? buttonWidth * buttonCount + m.buttonSpacing * (buttonCount - 1) : 0;
+  auto clientWidthFor = [&](int tw) { return std::max(tw + iconSpace, groupWidth) + 2 * m.margin; };
+  auto clientHeightFor = [&](int th) {
+    return (withIcon ? std::max(th, 32) : th) + m.buttonHeight + 4 * m.vmargin;
+  };
+  int clientWidth = clientWidthFor(textWidth);
+  int clientHeight = clientHeightFor(textHeight);
+
+  // A message taller than the work area (a long list of missing keys) would
+  // push the buttons off the screen: cut the body and let it scroll.
+  const RECT work = WorkArea();
+  f.SetClientSize(clientWidth, clientHeight);
+  const int frameW = f.Width() - clientWidth, frameH = f.Height() - clientHeight;
+  const int maxClientW = (work.right - work.left) - frameW, maxClientH = (work.bottom - work.top) - frameH;
+  bool scrolling = false;
+  if (clientHeight > maxClientH) {
+    scrolling = true;
+    bodyBox.cy = std::max<int>(bodyBox.cy - (clientHeight - maxClientH), m.buttonHeight);
+    bodyBox.cx += GetSystemMetrics(SM_CXVSCROLL) + 4;
+    textWidth = std::max(headBox.cx, bodyBox.cx);
+    textHeight = bodyBox.cy + headBox.cy + (heading.empty() ? 0 : m.vspacing);
+    clientWidth = clientWidthFor(textWidth);
+    clientHeight = clientHeightFor(textHeight);
+  }
+  if (clientWidth > maxClientW) {
+    clientWidth = maxClientW;
+    textWidth = std::max(clientWidth - 2 * m.margin - iconSpace, 0);
+  }
+  f.SetClientSize(clientWidth, clientHeight);
+  f.SetBounds(GetSystemMetrics(SM_CXSCREEN) / 2 - f.Width() / 2, GetSystemMetrics(SM_CYSCREEN) / 2 - f.Height() / 2,
+              f.Width(), f.Height());
+
+  if (!caption.empty())
+    f.SetCaption(caption);
+  else if (type == mtCustom)
+    f.SetCaption(ui::Application.Title);
+  else
+    f.SetCaption(DialogCaptions[type]);
+
+  if (withIcon) {
+    f.Image = std::make_unique<ui::TImage>();
+    f.Image->Name = L"Image";
+    f.Image->SetParent(&f);
+    f.Image->SetBounds(m.margin, m.vmargin, 32, 32);
+    f.Image->SetIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(DialogIconIDs[type])));
+  }
+  const int textLeft = m.margin + iconSpace;
+  int bodyTop = m.vmargin;
+  if (!heading.empty()) {
+    f.MessageCaption = std::make_unique<TDialogText>(false);
+    TDialogText& h = *f.MessageCaption;
+    h.Name = L"MessageCaption";
+    h.SetParent(&f);
+    h.SetParentFont(false);
+    h.Font().Assign(headingFont);
+    h.SetColor(DialogColor);
+    h.SetCaption(heading);
+    h.SetBounds(textLeft, m.vmargin, textWidth, headBox.cy);
+    bodyTop = m.vmargin + headBox.cy + m.vspacing;
+  }
+  f.Message = std::make_unique<TDialogText>(scrolling);
+  TDialogText& b = *f.Message;
+  b.Name = L"Message";
+  b.SetParent(&f);
+  b.SetParentFont(false);
+  b.Font().Assign(f.Font());
+  b.Font().SetColor(DialogFontColor);
+  b.SetColor(DialogColor);
+  b.SetCaption(scrolling ? EditLineBreaks(body) : body);
+  b.SetBounds(textLeft, bodyTop, textWidth, bodyBox.cy);
+
+  f.ButtonPane = std::make_unique<ui::TPanel>();
+  ui::TPanel& pane = *f.ButtonPane;
+  pane.Name = L"ButtonPane";
+  pane.TopBevel = true;
+  pane.SetParent(&f);
+  pane.SetColor(DialogPaneColor);
+  pane.SetAlign(ui::alBottom);
+  pane.SetBounds(0, clientHeight - (2 * m.vmargin + m.buttonHeight), clientWidth, 2 * m.vmargin + m.buttonHeight);
+
+  const TMsgDlgBtn cancelKind = CancelKind(buttons);
+  int x = clientWidth - groupWidth - m.margin;
+  for (int k = 0; k < ButtonKindCount; ++k) {
+    if (!HasMsgDlgBtn(buttons, static_cast<TMsgDlgBtn>(k))) continue;
+    auto button = std::make_unique<ui::TButton>();
+    ui::TButton& bt = *button;
+    bt.Name = ButtonNames[k];
+    bt.SetParent(&pane);
+    bt.SetCaption(ButtonCaptions[k]);
+    bt.ModalResult = ButtonModalResults[k];
+    bt.SetDefault(k == defaultButton);
+    bt.Cancel = k == cancelKind;
+    bt.SetBounds(x, pane.Height() - m.vmargin - m.buttonHeight, buttonWidth, m.buttonHeight);
+    if (k == mbHelp) bt.OnClick = [&f] { f.HelpButtonClick(); };
+    if (k == defaultButton) f.SetActiveControl(&bt);
+    x += buttonWidth + m.buttonSpacing;
+    f.Buttons[k] = std::move(button);
+  }
+  return form;
+}
+
+int ShowMyMessageDialog(std::unique_ptr<TMyMessageForm> form, int helpContext, int x, int y,
+                        const std::wstring& helpFile) {
+  if (!form) return 0;
+  form->HelpContext = helpContext;
+  form->HelpFile = helpFile;
+  if (x >= 0) form->SetLeft(x);
+  if (y >= 0) form->SetTop(y);
+  if (x < 0 && y < 0) form->Position = ui::Application.MainForm() ? ui::poMainFormCenter : ui::poScreenCenter;
+  return form->ShowModal();
+}
+
+int MyMessageDlgPos(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
+                    TMsgDlgButtons buttons, int helpContext, int x, int y, const std::wstring& helpFile) {
+  return ShowMyMessageDialog(CreateMyMessageDialogDef(text, caption, type, buttons), helpContext, x, y, helpFile);
+}
+
+int MyMessageDlg(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons,
+                 int helpContext, int x, int y) {
+  return MyMessageDlgPos(text, caption, type, buttons, helpContext, x, y, L"");
+}
