@@ -127,6 +127,12 @@ void TDialogText::CreateParams(ui::TCreateParams& p) {
   }
 }
 
+void TDialogText::HandleCreated() {
+  ui::TWinControl::HandleCreated();
+  // The text was measured to the pixel: no inner margins.
+  if (scrolling_) SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+}
+
 TMyMessageForm::TMyMessageForm() {
   // The system's message-box font (the non-client metrics as Vista and later have them).
   NONCLIENTMETRICSW ncm = {};
@@ -194,7 +200,8 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   headingFont.SetColor(DialogHeaderFontColor);
 
   TMeasureDC dc(f.Font().Handle());
-  const TDialogMetrics m = MetricsOf(GetAverageCharSize(dc.Handle()));
+  const SIZE avg = GetAverageCharSize(dc.Handle());
+  const TDialogMetrics m = MetricsOf(avg);
   int buttonWidth = m.buttonWidth, buttonCount = 0;
   for (int k = 0; k < ButtonKindCount; ++k) {
     if (!HasMsgDlgBtn(buttons, static_cast<TMsgDlgBtn>(k))) continue;
@@ -233,7 +240,8 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   if (clientHeight > maxClientH) {
     scrolling = true;
     bodyBox.cy = std::max<int>(bodyBox.cy - (clientHeight - maxClientH), m.buttonHeight);
-    bodyBox.cx += GetSystemMetrics(SM_CXVSCROLL) + 4;
+    // Room for the scroll bar, and slack for the edit control's own wrapping.
+    bodyBox.cx += GetSystemMetrics(SM_CXVSCROLL) + 2 * avg.cx;
     textWidth = std::max(headBox.cx, bodyBox.cx);
     textHeight = bodyBox.cy + headBox.cy + (heading.empty() ? 0 : m.vspacing);
     clientWidth = clientWidthFor(textWidth);

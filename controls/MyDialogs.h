@@ -38,6 +38,7 @@ class TDialogText : public ui::TWinControl {
 
  protected:
   void CreateParams(ui::TCreateParams& p) override;
+  void HandleCreated() override;
 
  private:
   bool scrolling_;
