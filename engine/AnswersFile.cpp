@@ -8,8 +8,8 @@
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
-#include "engine/RunClock.h"
 #include "engine/LogEngine.h"
+#include "engine/RunClock.h"
 #include "engine/SelectModel.h"
 
 using base::TStringList;
@@ -20,9 +20,7 @@ bool IsHeaderOf(const std::wstring& line, std::wstring_view upperHeader) {
   return base::UpperCase(base::Trim(line)) == upperHeader;
 }
 
-std::wstring UpperHeader(std::wstring_view section) {
-  return L"[" + base::UpperCase(section) + L"]";
-}
+std::wstring UpperHeader(std::wstring_view section) { return L"[" + base::UpperCase(section) + L"]"; }
 
 // Index range [first, last) of the section's body lines; first = -1 when the
 // section is missing.
@@ -164,8 +162,8 @@ bool SaveAnswersFile(const std::wstring& path) {
         std::wstring(kPlus), std::wstring(), std::wstring(L"[Common_Info]"), std::wstring(L"Ver=2.1"),
         L"Author=" + ConfigAuthor, L"Date=" + LocalDateText(now), L"CRC=" + base::UIntToStr(ConfigCrc),
         L"Preset=" + base::IntToStr(CurrentPreset), L"RebootFlag=" + base::IntToStr(RebootFlag ? 1 : 0),
-        L"PowerOffFlag=" + base::IntToStr(PowerOffFlag ? 1 : 0), L"AutoClose=" + base::IntToStr(AutoClose ? 1 : 0),
-        std::wstring(), std::wstring(L"[Selected_Items]")})
+        L"PowerOffFlag=" + base::IntToStr(PowerOffFlag ? 1 : 0),
+        L"AutoClose=" + base::IntToStr(AutoClose ? 1 : 0), std::wstring(), std::wstring(L"[Selected_Items]")})
     AnswersText.Add(l);
   bool any = false;
   for (auto& g : GroupList)

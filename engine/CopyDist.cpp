@@ -53,8 +53,8 @@ bool PathBelow(const std::wstring& root, const std::wstring& path, std::wstring&
   return true;
 }
 
-bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest, bool silent,
-                     HWND owner) {
+bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest,
+                     bool silent, HWND owner) {
   if (text.empty()) return false;
   std::wstring program, params;
   SplitCommandLine(StripPathPrefix(ExpandEnvStr(text)), program, params);
@@ -98,7 +98,8 @@ bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wst
     return false;
   }
   if (!base::DirectoryExists(from)) return false;
-  return CopyInto(base::IncludeTrailingPathDelimiter(FullPath(from)) + L"*.*", dest, relTarget, silent, owner);
+  return CopyInto(base::IncludeTrailingPathDelimiter(FullPath(from)) + L"*.*", dest, relTarget, silent,
+                  owner);
 }
 
 bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner) {
@@ -109,8 +110,8 @@ bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, boo
   for (auto& g : GroupList)
     for (auto& it : g->ItemList)
       if (it->Selected) CopyItemFiles(it.get(), s, dest, silent, owner);
-  for (const std::wstring* f : {&PreInstallPreRegFile, &PreInstallPostRegFile, &PostInstallPreRegFile,
-                                &PostInstallPostRegFile})
+  for (const std::wstring* f :
+       {&PreInstallPreRegFile, &PreInstallPostRegFile, &PostInstallPreRegFile, &PostInstallPostRegFile})
     if (!f->empty()) CopyCommandFile(*f, s, dest, silent, owner);
   for (auto* list : {&PreInstallCommands, &PostInstallCommands})
     for (auto& c : *list)

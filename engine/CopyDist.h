@@ -12,9 +12,10 @@
 // is copied (it is logged as skipped), and nothing is written outside the
 // destination root.
 bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner);
-bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wstring& dest, bool silent, HWND owner);
-bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest, bool silent,
-                     HWND owner);
+bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wstring& dest, bool silent,
+                   HWND owner);
+bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest,
+                     bool silent, HWND owner);
 
 // The path of `path` relative to the folder `root` (both made full first), or
 // false when it does not lie below it (or is the root itself, unless allowed).

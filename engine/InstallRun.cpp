@@ -9,12 +9,12 @@
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
+#include "engine/RunClock.h"
 #include "engine/SelectModel.h"
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
-#include "engine/RunClock.h"
-#include "engine/StateFile.h"
 #include "engine/SoftwareTree.h"
+#include "engine/StateFile.h"
 #include "engine/WaitPump.h"
 
 bool NoPreInstall = false;
@@ -39,9 +39,7 @@ struct TRunners {
   }
 };
 
-void LogNative64() {
-  Log(L"RunAsNative64bitApp - " + YesMsg);
-}
+void LogNative64() { Log(L"RunAsNative64bitApp - " + YesMsg); }
 
 // Steps 9 and 10 of the pre-install task, shared with the post-install task.
 void RunSectionFiles(const TRunners& run, const std::wstring& folder, const std::wstring& preReg,
@@ -77,7 +75,9 @@ void LogLabelValue(const std::wstring& label, const std::wstring& tabs, const st
   Log(L"  " + label + L" " + tabs + value);
 }
 
-void LogVar(const wchar_t* label, const wchar_t* var) { Log(std::wstring(label) + ExpandEnvOrNotDefined(var)); }
+void LogVar(const wchar_t* label, const wchar_t* var) {
+  Log(std::wstring(label) + ExpandEnvOrNotDefined(var));
+}
 
 // The environment lines that the full and the restart header share.
 void LogEnvironmentPaths() {
@@ -212,8 +212,9 @@ void InstallItem(PInstallItem item) {
   if (item->RebootNeed) {
     ListAddToSection(StateText, L"Install_Events",
                      L"Items " + ItemLineName(L"", item->Number) + L" sheduled reboot!");
-    const wchar_t* suppressed = PEMode ? L"\"PE\" mode - reboot supressed!"
-                                : SupressReboot ? L"Reboot supressed!" : nullptr;
+    const wchar_t* suppressed = PEMode          ? L"\"PE\" mode - reboot supressed!"
+                                : SupressReboot ? L"Reboot supressed!"
+                                                : nullptr;
     if (suppressed) {
       ListAddToSection(StateText, L"Install_Events", suppressed);
       Log(L"  " + ItemsSheduledRebootLMsg);

@@ -35,18 +35,34 @@ std::wstring GetStateFileName() { return IncludeTrailingSlash(ExpandEnvStr(TempD
 
 void InitStateFile() {
   static const wchar_t kPlus[] = L"; +++++++++++++++++++++++++++++++++++++++++";
-  for (const std::wstring& l :
-       {std::wstring(kPlus), std::wstring(L"; Zelvar Installer temporay file V2.1"),
-        std::wstring(L"; This text auto generated"), std::wstring(L"; Do not modify manually!!!"),
-        std::wstring(L"; This file will be removed"), std::wstring(L"; after end of installation."),
-        std::wstring(kPlus), std::wstring(), std::wstring(L"[Common_Info]"), std::wstring(L"Ver=2.1"),
-        L"ConfigFile=" + ConfigFileName, L"CRC=" + base::UIntToStr(ConfigCrc), L"IsTest=" + Flag(IsTest),
-        L"RebootFlag=" + Flag(RebootFlag), L"PowerOffFlag=" + Flag(PowerOffFlag), L"AutoClose=" + Flag(AutoClose),
-        L"WarningCount=" + base::IntToStr(WarningCount), L"ErrorCount=" + base::IntToStr(ErrorCount),
-        L"TotalProgCount=" + base::IntToStr(TotalProgCount),
-        L"InstalledProgCount=" + base::IntToStr(InstalledProgCount), std::wstring(),
-        std::wstring(L"[Install_Events]"), std::wstring(), std::wstring(L"[Selected_Items]"), std::wstring(),
-        std::wstring(L"[Installed_Items]"), std::wstring(), std::wstring(L"[Scipped_Items]")})
+  for (const std::wstring& l : {std::wstring(kPlus),
+                                std::wstring(L"; Zelvar Installer temporay file V2.1"),
+                                std::wstring(L"; This text auto generated"),
+                                std::wstring(L"; Do not modify manually!!!"),
+                                std::wstring(L"; This file will be removed"),
+                                std::wstring(L"; after end of installation."),
+                                std::wstring(kPlus),
+                                std::wstring(),
+                                std::wstring(L"[Common_Info]"),
+                                std::wstring(L"Ver=2.1"),
+                                L"ConfigFile=" + ConfigFileName,
+                                L"CRC=" + base::UIntToStr(ConfigCrc),
+                                L"IsTest=" + Flag(IsTest),
+                                L"RebootFlag=" + Flag(RebootFlag),
+                                L"PowerOffFlag=" + Flag(PowerOffFlag),
+                                L"AutoClose=" + Flag(AutoClose),
+                                L"WarningCount=" + base::IntToStr(WarningCount),
+                                L"ErrorCount=" + base::IntToStr(ErrorCount),
+                                L"TotalProgCount=" + base::IntToStr(TotalProgCount),
+                                L"InstalledProgCount=" + base::IntToStr(InstalledProgCount),
+                                std::wstring(),
+                                std::wstring(L"[Install_Events]"),
+                                std::wstring(),
+                                std::wstring(L"[Selected_Items]"),
+                                std::wstring(),
+                                std::wstring(L"[Installed_Items]"),
+                                std::wstring(),
+                                std::wstring(L"[Scipped_Items]")})
     StateText.Add(l);
 }
 

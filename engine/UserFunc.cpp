@@ -155,7 +155,8 @@ std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& ima
   if (image.empty()) {
     if (CommonScreenShotImage.empty()) return {};
     if (IsAbsolutePath(CommonScreenShotImage)) return StripPathPrefix(ExpandEnvStr(CommonScreenShotImage));
-    if (!CommonShotDir.empty()) return IncludeTrailingSlash(CommonShotDir) + StripPathPrefix(CommonScreenShotImage);
+    if (!CommonShotDir.empty())
+      return IncludeTrailingSlash(CommonShotDir) + StripPathPrefix(CommonScreenShotImage);
     return {};
   }
   if (IsAbsolutePath(image)) return StripPathPrefix(ExpandEnvStr(image));
@@ -167,10 +168,11 @@ std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& fil
   return ResolveFileRule(folder, file);
 }
 
-INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& folder, const std::wstring& text,
-                      const std::wstring& command, const std::wstring& caption) {
+INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& folder,
+                      const std::wstring& text, const std::wstring& command, const std::wstring& caption) {
   if (!text.empty()) {
-    std::wstring file = IsAbsolutePath(text) ? StripPathPrefix(ExpandEnvStr(text)) : ItemBaseFolder(folder) + text;
+    std::wstring file =
+        IsAbsolutePath(text) ? StripPathPrefix(ExpandEnvStr(text)) : ItemBaseFolder(folder) + text;
     if (ShowTextFileProc) ShowTextFileProc(owner, file, caption);
     return 0;
   }
@@ -237,4 +239,3 @@ DWORD RestartAsAdmin() {
   RunningProcess = nullptr;
   return code;
 }
-

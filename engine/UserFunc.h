@@ -3,6 +3,7 @@
 // screenshot and text file, the user buttons, links, the About texts and the
 // elevated restart of the installer.
 #include <windows.h>
+// commctrl.h needs windows.h first.
 #include <commctrl.h>
 
 #include <string>
@@ -24,8 +25,8 @@ std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& fil
 
 // The shell's result of starting the command (above 32 when it started); 0
 // when the button shows a text or has nothing to do.
-INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& folder, const std::wstring& text,
-                      const std::wstring& command, const std::wstring& caption);
+INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& folder,
+                      const std::wstring& text, const std::wstring& command, const std::wstring& caption);
 void OpenUrl(HWND owner, const std::wstring& text);
 
 // The parameters of the elevated copy: every parameter but "/asadmin", each

@@ -19,18 +19,19 @@ std::wstring GetAboutCaption() {
 
 std::wstring GetCustomAboutLogo() {
   if (CustomAboutLogo.empty()) return {};
-  std::wstring path = IsAbsolutePath(CustomAboutLogo)
-                          ? StripPathPrefix(ExpandEnvStr(CustomAboutLogo))
-                          : IncludeTrailingSlash(ExpandEnvStr(RootInstallDir)) + StripPathPrefix(CustomAboutLogo);
+  std::wstring path = IsAbsolutePath(CustomAboutLogo) ? StripPathPrefix(ExpandEnvStr(CustomAboutLogo))
+                                                      : IncludeTrailingSlash(ExpandEnvStr(RootInstallDir)) +
+                                                            StripPathPrefix(CustomAboutLogo);
   return base::FileExists(path) ? path : std::wstring();
 }
 
 std::wstring BuildAboutText() {
-  std::wstring t = SafeFormat(CustomAboutString.empty() ? AboutMsg : CustomAboutMsg, {ExpandEnvStr(L"%PrgVer%")});
+  std::wstring t =
+      SafeFormat(CustomAboutString.empty() ? AboutMsg : CustomAboutMsg, {ExpandEnvStr(L"%PrgVer%")});
   auto block = [](const std::wstring& head, const std::wstring& author, const std::wstring& desc,
                   const std::wstring& date) {
-    return head + L":\r\n\t" + AuthorMsg + L": " + author + L"\r\n\t" + Description + L": " + desc + L"\r\n\t" +
-           DateMsg + L": " + date + L"\r\n\r\n";
+    return head + L":\r\n\t" + AuthorMsg + L": " + author + L"\r\n\t" + Description + L": " + desc +
+           L"\r\n\t" + DateMsg + L": " + date + L"\r\n\r\n";
   };
   t += block(CurrentSkinsetMsg, SkinAuthor, SkinDescription, SkinDate);
   t += block(CurrentConfigMsg, ConfigAuthor, ConfigDescription, ConfigDate);

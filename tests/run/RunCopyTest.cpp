@@ -2,6 +2,7 @@
 // icons, screenshot and text and run a user button.
 #include <gtest/gtest.h>
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "RunTestUtil.h"
@@ -29,8 +30,9 @@ class CopyDist : public RunFixture {};
 
 TEST_F(CopyDist, CopiesOnlyTheChosenProgramsAndNothingFromOutside) {
   std::wstring src = Dir + L"src\\";
-  for (const wchar_t* f : {L"App\\Tool\\a.exe", L"App\\Tool\\sub\\deep.txt", L"setup.exe", L"pre.reg",
-                           L"Alt\\Other\\o.txt", L"Other\\stale.txt", L"Unselected\\u.txt", L"tools\\pre.cmd"})
+  for (const wchar_t* f :
+       {L"App\\Tool\\a.exe", L"App\\Tool\\sub\\deep.txt", L"setup.exe", L"pre.reg", L"Alt\\Other\\o.txt",
+        L"Other\\stale.txt", L"Unselected\\u.txt", L"tools\\pre.cmd"})
     Touch(src + f);
   Touch(Dir + L"outside\\secret.txt");
   LoadSet(src + L"set.ini",
@@ -47,8 +49,8 @@ TEST_F(CopyDist, CopiesOnlyTheChosenProgramsAndNothingFromOutside) {
           "[Installitem_00006]\r\nGroup=G\r\nFolder=Unselected\r\n");
   std::wstring dest = Dir + L"dest";
   EXPECT_TRUE(CopySelectedItems(L"", dest, true, nullptr));
-  EXPECT_EQ(ListFiles(dest), (Files{"App/Tool/a.exe", "App/Tool/sub/deep.txt", "Other/o.txt", "pre.reg", "setup.exe",
-                                    "tools/pre.cmd"}));
+  EXPECT_EQ(ListFiles(dest), (Files{"App/Tool/a.exe", "App/Tool/sub/deep.txt", "Other/o.txt", "pre.reg",
+                                    "setup.exe", "tools/pre.cmd"}));
   // Nothing landed beside the destination either.
   EXPECT_EQ(ListFiles(Dir + L"outside"), (Files{"secret.txt"}));
   std::wstring log = LogText();
@@ -68,11 +70,12 @@ TEST_F(CopyDist, ReducedDemoHoldsExactlyThePresetsPrograms) {
   ASSERT_TRUE(LoadSoftwareTree(ConfigFileName, false));
   std::wstring dest = Dir + L"reduced";
   EXPECT_TRUE(CopySelectedItems(demo, dest, true, nullptr));
-  EXPECT_EQ(ListFiles(dest),
-            (Files{"Programs/Archiver/archiver.ico", "Programs/Archiver/archiver.reg", "Programs/Archiver/archiver.txt",
-                   "Programs/Archiver/install.cmd", "Programs/Notepad/install.cmd", "Programs/Notepad/notepad.ico",
-                   "Programs/Notepad/notepad.reg", "Programs/Viewer64/install.cmd", "Programs/Viewer64/viewer64.ico",
-                   "Programs/Viewer64/viewer64.reg", "Setup/Post/finish.cmd", "Setup/Pre/prepare.cmd"}));
+  EXPECT_EQ(ListFiles(dest), (Files{"Programs/Archiver/archiver.ico", "Programs/Archiver/archiver.reg",
+                                    "Programs/Archiver/archiver.txt", "Programs/Archiver/install.cmd",
+                                    "Programs/Notepad/install.cmd", "Programs/Notepad/notepad.ico",
+                                    "Programs/Notepad/notepad.reg", "Programs/Viewer64/install.cmd",
+                                    "Programs/Viewer64/viewer64.ico", "Programs/Viewer64/viewer64.reg",
+                                    "Setup/Post/finish.cmd", "Setup/Pre/prepare.cmd"}));
 }
 
 TEST(PathBelowRoot, Cases) {
@@ -175,7 +178,8 @@ TEST_F(ItemFiles, UserButtonShowsItsTextOrStartsItsCommand) {
   RootInstallDir = Dir;
   std::wstring out = Dir + L"button.txt";
   // Text and command: the text is shown, nothing starts.
-  EXPECT_EQ(RunUserButton(nullptr, RootInstallDir, L"Docs", L"readme.txt", L"argdump32.exe " + out, L"Read me"), 0);
+  EXPECT_EQ(
+      RunUserButton(nullptr, RootInstallDir, L"Docs", L"readme.txt", L"argdump32.exe " + out, L"Read me"), 0);
   EXPECT_EQ(ShownFile, Dir + L"Docs\\readme.txt");
   EXPECT_EQ(ShownCaption, L"Read me");
   Sleep(300);
@@ -183,8 +187,8 @@ TEST_F(ItemFiles, UserButtonShowsItsTextOrStartsItsCommand) {
 
   // A relative command starts below the button's folder, without waiting.
   std::wstring fixtures = FixturesDir();
-  INT_PTR r = RunUserButton(nullptr, RootInstallDir, L"|" + fixtures, L"", L"argdump32.exe \"" + out + L"\" one",
-                            L"Run");
+  INT_PTR r = RunUserButton(nullptr, RootInstallDir, L"|" + fixtures, L"",
+                            L"argdump32.exe \"" + out + L"\" one", L"Run");
   EXPECT_GT(r, 32);
   std::string dump;
   for (int i = 0; i < 1000 && dump.find("bits=") == std::string::npos; ++i) {

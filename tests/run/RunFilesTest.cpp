@@ -76,7 +76,9 @@ TEST_F(RunFiles, AnswersFileIsWrittenByteForByteAndLoadsBack) {
       "; +++++++++++++++++++++++++++++++++++++++++\r\n; Zelvar Installer answers file  V2.1\r\n"
       "; this text auto generated\r\n; Do not modify manually!!!\r\n"
       "; +++++++++++++++++++++++++++++++++++++++++\r\n\r\n[Common_Info]\r\nVer=2.1\r\nAuthor=Test author\r\n"
-      "Date=" + Today() + "\r\nCRC=" + SetCrc() + "\r\nPreset=2\r\nRebootFlag=1\r\nPowerOffFlag=0\r\nAutoClose=0\r\n"
+      "Date=" +
+      Today() + "\r\nCRC=" + SetCrc() +
+      "\r\nPreset=2\r\nRebootFlag=1\r\nPowerOffFlag=0\r\nAutoClose=0\r\n"
       "\r\n[Selected_Items]\r\ninstallitem_00040\r\ninstallitem_00012\r\ninstallitem_00003\r\n";
   EXPECT_EQ(FileBytes(path), expected);
 
@@ -125,7 +127,8 @@ TEST_F(RunFiles, HandEditedAnswersFile) {
   EXPECT_EQ(CurrentPreset, 1);  // not a number: the Setup default
   EXPECT_TRUE(RebootFlag);      // not a number: kept
   std::wstring log = LogText();
-  EXPECT_NE(log.find(L"installitem_00007 cannot be installed on this computer"), std::wstring::npos) << Narrow(log);
+  EXPECT_NE(log.find(L"installitem_00007 cannot be installed on this computer"), std::wstring::npos)
+      << Narrow(log);
   EXPECT_NE(log.find(L"installitem_00099 names no program"), std::wstring::npos) << Narrow(log);
   EXPECT_EQ(WarningCount, 2);
 
@@ -167,7 +170,8 @@ TEST_F(RunFiles, StateFileIsUtf16AndRestoresTheRun) {
       L"; +++++++++++++++++++++++++++++++++++++++++\r\n; Zelvar Installer temporay file V2.1\r\n"
       L"; This text auto generated\r\n; Do not modify manually!!!\r\n; This file will be removed\r\n"
       L"; after end of installation.\r\n; +++++++++++++++++++++++++++++++++++++++++\r\n\r\n[Common_Info]\r\n"
-      L"Ver=2.1\r\nConfigFile=" + ConfigFileName + L"\r\nCRC=" + base::Utf8ToWide(SetCrc()) +
+      L"Ver=2.1\r\nConfigFile=" +
+      ConfigFileName + L"\r\nCRC=" + base::Utf8ToWide(SetCrc()) +
       L"\r\nIsTest=1\r\nRebootFlag=0\r\nPowerOffFlag=0\r\nAutoClose=1\r\nWarningCount=2\r\nErrorCount=1\r\n"
       L"TotalProgCount=3\r\nInstalledProgCount=2\r\n\r\n[Install_Events]\r\n\r\n[Selected_Items]\r\n"
       L"installitem_00040\r\ninstallitem_00012\r\ninstallitem_00003\r\n\r\n[Installed_Items]\r\n"
@@ -261,7 +265,8 @@ TEST_F(RunFiles, StateFileChecks) {
 }
 
 TEST_F(RunFiles, ResumeCommandLineQuotesPathsAndCarriesSwitches) {
-  CommandLineScope cl(LR"(enginerun.exe /ini:x /nocrc /force /nopostinst /restartasadmin /logfile:"C:\My Logs\run.log")");
+  CommandLineScope cl(
+      LR"(enginerun.exe /ini:x /nocrc /force /nopostinst /restartasadmin /logfile:"C:\My Logs\run.log")");
   ConfigFileName = LR"(C:\My Sets\demo set.ini)";
   IsTest = true;
   WindowBoundsArgs[0] = L"800";
@@ -286,7 +291,8 @@ TEST_F(RunFiles, ResumeEntriesInThe64BitView) {
   ScheduleResume();
   ASSERT_TRUE(reg.OpenKeyReadOnly(RunKeyPath));
   ASSERT_TRUE(reg.ReadString(L"ZELVAR_TEST_RESUME", line));
-  EXPECT_EQ(line, L"\"" + base::ModuleFileName() + L"\" /rest /ini:\"" + ConfigFileName + L"\" /W: /H: /L: /T:");
+  EXPECT_EQ(line,
+            L"\"" + base::ModuleFileName() + L"\" /rest /ini:\"" + ConfigFileName + L"\" /W: /H: /L: /T:");
   reg.CloseKey();
   base::TRegistry view32(HKEY_LOCAL_MACHINE, base::TRegView::View32);
   if (view32.OpenKeyReadOnly(RunKeyPath)) {

@@ -22,7 +22,8 @@ namespace {
 const char kItemSet[] =
     "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%\r\nTempDir=%ZTEST_TEMP%\r\n"
     "[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nG=g\r\n"
-    "[Installitem_00001]\r\nGroup=G\r\nCaption=Skipped\r\nFolder=|%ZTEST_FIX%\r\nCommand1=sleeper32.exe 30\r\n"
+    "[Installitem_00001]\r\nGroup=G\r\nCaption=Skipped\r\nFolder=|%ZTEST_FIX%\r\nCommand1=sleeper32.exe "
+    "30\r\n"
     "Command2=argdump32.exe \"%ZTEST_ROOT%two.txt\"\r\nCommand3=argdump32.exe \"%ZTEST_ROOT%three.txt\"\r\n"
     "PostRegFile=|%ZTEST_ROOT%post.reg\r\nDefault=1\r\n"
     "[Installitem_00002]\r\nGroup=G\r\nCaption=Reboot\r\nFolder=|%ZTEST_FIX%\r\n"

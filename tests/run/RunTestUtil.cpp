@@ -20,10 +20,13 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
   ASSERT_TRUE(base::WriteFileBytesAtomic(path, bytes)) << Narrow(path);
 }
 
-std::string Utf16Bom(const std::wstring& text) { return base::EncodeText(text, base::TTextEncoding::Utf16LE); }
+std::string Utf16Bom(const std::wstring& text) {
+  return base::EncodeText(text, base::TTextEncoding::Utf16LE);
+}
 
 std::wstring Utf16Text(const std::string& bytes) {
-  size_t start = bytes.size() >= 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE ? 2 : 0;
+  size_t start =
+      bytes.size() >= 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE ? 2 : 0;
   std::wstring r((bytes.size() - start) / 2, L'\0');
   memcpy(r.data(), bytes.data() + start, r.size() * 2);
   return r;
@@ -47,8 +50,10 @@ void Walk(const std::wstring& dir, const std::string& rel, std::vector<std::stri
     std::wstring n = fd.cFileName;
     if (n == L"." || n == L"..") continue;
     std::string r = rel + Narrow(n);
-    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Walk(dir + n + L"\\", r + "/", out);
-    else out.push_back(r);
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      Walk(dir + n + L"\\", r + "/", out);
+    else
+      out.push_back(r);
   } while (FindNextFileW(h, &fd));
   FindClose(h);
 }
@@ -61,8 +66,10 @@ void RemoveTree(const std::wstring& dir) {
     do {
       std::wstring n = fd.cFileName;
       if (n == L"." || n == L"..") continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + n + L"\\");
-      else DeleteFileW((dir + n).c_str());
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(dir + n + L"\\");
+      else
+        DeleteFileW((dir + n).c_str());
     } while (FindNextFileW(h, &fd));
     FindClose(h);
   }

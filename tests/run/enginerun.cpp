@@ -129,8 +129,10 @@ int Run() {
   if (PEMode || NoPostInstall) RebootFlag = PowerOffFlag = false;
 
   bool rest = HasSwitch(L"/rest");
-  if (rest) WriteRestartLogHeader();
-  else WriteLogHeader();
+  if (rest)
+    WriteRestartLogHeader();
+  else
+    WriteLogHeader();
   InitPresets();
 
   bool stateValid = IsValidStateFile();
@@ -138,9 +140,12 @@ int Run() {
     LogWarning(L"No valid resume state file " + GetStateFileName() + L"; the run starts afresh");
   if (HasSwitch(L"/force")) {
     AutoClose = true;
-    if (rest && stateValid) ResumeRun = true;
-    else if (IsValidAnswersFile(FindAnswersFile())) AnswersRun = true;
-    else return Fail(4, NoAttdMsg, {MissingAnserverFileLMsg + L" " + FindAnswersFile()});
+    if (rest && stateValid)
+      ResumeRun = true;
+    else if (IsValidAnswersFile(FindAnswersFile()))
+      AnswersRun = true;
+    else
+      return Fail(4, NoAttdMsg, {MissingAnserverFileLMsg + L" " + FindAnswersFile()});
   } else if (rest && stateValid) {
     ResumeRun = true;
   } else {
@@ -162,8 +167,10 @@ int Run() {
     InitStateFile();
     WriteSelectedToState();
   }
-  if (!StateRestored) DoPreInstallTask();
-  else BeginResumedInstall();
+  if (!StateRestored)
+    DoPreInstallTask();
+  else
+    BeginResumedInstall();
   RunInstallItems();
 
   if (RebootScheduled) {
@@ -177,8 +184,10 @@ int Run() {
   bool reboot = RebootFlag && !PEMode && !IsTest, powerOff = PowerOffFlag && !PEMode && !IsTest;
   FreeInstallLists();
   LogStop(true);
-  if (powerOff) PowerOffComputer();
-  else if (reboot) RebootComputer();
+  if (powerOff)
+    PowerOffComputer();
+  else if (reboot)
+    RebootComputer();
   return 0;
 }
 

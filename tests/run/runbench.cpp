@@ -4,6 +4,7 @@
 // state file included), and prints (run - direct starts) / COUNT.
 // Run: tools/winerun --prefix build/wine64 build/fixtures/runbench.exe
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <cstdio>
@@ -23,7 +24,8 @@ double Now() {
 }
 
 // Starts the program the way the engine does and waits for its end.
-bool RunAndWait(const std::wstring& program, const std::wstring& params, const std::wstring& dir, DWORD* code) {
+bool RunAndWait(const std::wstring& program, const std::wstring& params, const std::wstring& dir,
+                DWORD* code) {
   SHELLEXECUTEINFOW sei{};
   sei.cbSize = sizeof(sei);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -39,7 +41,9 @@ bool RunAndWait(const std::wstring& program, const std::wstring& params, const s
   return true;
 }
 
-bool Copy(const std::wstring& from, const std::wstring& to) { return CopyFileW(from.c_str(), to.c_str(), FALSE); }
+bool Copy(const std::wstring& from, const std::wstring& to) {
+  return CopyFileW(from.c_str(), to.c_str(), FALSE);
+}
 
 }  // namespace
 
@@ -49,9 +53,11 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring self = base::ExtractFilePath(base::ModuleFileName());
   std::wstring dir = base::TempDirectory() + L"zelvar_bench\\";
   base::ForceDirectories(dir);
-  if (!Copy(self + L"enginerun.exe", dir + L"enginerun.exe") || !Copy(self + L"sleeper32.exe", dir + L"sleeper32.exe") ||
+  if (!Copy(self + L"enginerun.exe", dir + L"enginerun.exe") ||
+      !Copy(self + L"sleeper32.exe", dir + L"sleeper32.exe") ||
       !Copy(self + L"..\\x64\\stub\\Halvik.exe", dir + L"Halvik.exe")) {
-    fprintf(stderr, "runbench: enginerun.exe, sleeper32.exe or ..\\x64\\stub\\Halvik.exe missing beside me\n");
+    fprintf(stderr,
+            "runbench: enginerun.exe, sleeper32.exe or ..\\x64\\stub\\Halvik.exe missing beside me\n");
     return 2;
   }
   std::wstring set =
