@@ -20,6 +20,8 @@ expect_order "$LOG" "Log started at:" "Pre-install task" "Needs a reboot" "--- b
   "Previev InstallLog loadet from:" "After the reboot" "--- begin ---" "--- end ---" "Post-install task" \
   "Total Programs installed: 2" "Total Programs Succesfullu installed: 2" "Total Warnings: 1" "Log end at:"
 log_text "$LOG" | grep -q "Reboot sheduled:" || fail "no reboot line of the first instance"
+# The resumed run starts its own clock: its total is seconds, not a time of day.
+log_text "$LOG" | grep -Eq '^ Total time: 0:0[0-9]:[0-9]{2}$' || fail "resumed run's total time"
 [ "$(log_text "$LOG" | grep -c '^\*\*\* Pre-install task ')" = 1 ] || fail "the resumed run ran the pre-install task again"
 [ "$(log_text "$LOG" | grep -c ' Needs a reboot$')" = 1 ] || fail "the resumed run installed the first program again"
 log_text "$LOG" | grep -q -- "/test /nomutex" || fail "resume line without test mode"
