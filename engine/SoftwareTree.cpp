@@ -319,6 +319,7 @@ void ListSelectedItems(base::TStringList& lines) {
     }
     if (items == 0) out.Add(SelectLogNoSelPrgMsg);
   }
+  out.encoding = lines.encoding;
   lines = std::move(out);
 }
 
