@@ -17,6 +17,7 @@ void THintWindow::CreateParams(TCreateParams& p) {
   p.exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
   p.classStyle = CS_SAVEBITS;
   p.parent = nullptr;
+  p.id = nullptr;  // a pop-up window's id would be taken for a menu
 }
 
 RECT THintWindow::CalcHintRect(int maxWidth, const std::wstring& text) {

@@ -77,6 +77,10 @@ void TWinControl::CreateParams(TCreateParams& p) {
   p.height = height_;
   p.caption = Caption();
   if (parent_) p.parent = parent_->Handle();
+  // Distinct child ids: WM_MEASUREITEM names its control by id only.
+  static UINT_PTR nextId = 1000;
+  p.id = reinterpret_cast<HMENU>(nextId++);
+  if (nextId > 0xFFFF) nextId = 1000;
 }
 
 HWND TWinControl::Handle() {
@@ -502,10 +506,12 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
       r = ReflectToChild(reinterpret_cast<NMHDR*>(l)->hwndFrom, msg, w, l, handled);
       break;
     case WM_DRAWITEM:
+      if (reinterpret_cast<DRAWITEMSTRUCT*>(l)->CtlType == ODT_MENU) break;
       r = ReflectToChild(reinterpret_cast<DRAWITEMSTRUCT*>(l)->hwndItem, msg, w, l, handled);
       if (handled) return TRUE;
       break;
     case WM_MEASUREITEM:
+      if (reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlType == ODT_MENU) break;
       r = ReflectToChild(GetDlgItem(handle_, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID)), msg,
                          w, l, handled);
       if (handled) return TRUE;

@@ -1,0 +1,146 @@
+// The wrappers over standard controls: notifications reach the control that
+// sent them, items survive a recreated window, rich text loads and scrolls,
+// and a pop-up menu runs the chosen item.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/ListBox.h"
+#include "ui/PopupMenu.h"
+#include "ui/RichEdit.h"
+#include "ui/Timer.h"
+#include "ui/TreeView.h"
+
+using namespace ui;
+
+namespace {
+
+class TCountingList : public TListBox {
+ public:
+  int drawn = 0;
+
+ protected:
+  void DrawItem(int index, const RECT& rect, UINT state) override {
+    ++drawn;
+    TListBox::DrawItem(index, rect, state);
+  }
+};
+
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application.Initialize();
+    Application.ResetTerminated();
+    form.SetBounds(100, 100, 400, 300);
+  }
+  TForm form;
+};
+
+TEST_F(WidgetTest, OwnerDrawnListKeepsItsItemsAndHearsItsNotifications) {
+  TCountingList list;
+  list.Style = lbOwnerDrawFixed;
+  list.SetItemHeight(30);
+  list.SetBounds(10, 10, 200, 150);
+  list.Add(L"first", 11);
+  list.Add(L"second", 22);
+  list.SetParent(&form);
+  list.Add(L"third", 33);
+  form.Show();
+  UpdateWindow(list.Handle());
+  EXPECT_GT(list.drawn, 0);
+  EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(list.Handle(), LB_GETITEMHEIGHT, 0, 0), 30);
+  EXPECT_EQ(list.ItemAtPos(POINT{5, 45}), 1);
+
+  int changes = 0;
+  list.OnChange = [&] { ++changes; };
+  list.SetItemIndex(2);
+  // The list box tells its parent; the parent hands it back to the list.
+  SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list.Handle()), LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list.Handle()));
+  EXPECT_EQ(changes, 1);
+
+  list.DestroyHandle();
+  EXPECT_FALSE(list.HandleAllocated());
+  list.HandleNeeded();
+  EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(list.ItemIndex(), 2);
+  EXPECT_EQ(list.ItemData(2), 33);
+  list.Delete(0);
+  EXPECT_EQ(list.Item(0), L"second");
+  EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCOUNT, 0, 0), 2);
+}
+
+TEST_F(WidgetTest, RichEditLoadsPlainAndRichTextAndScrollsByLines) {
+  TRichEdit memo;
+  memo.ScrollBars = ssVertical;
+  memo.SetBounds(10, 10, 300, 100);
+  memo.SetParent(&form);
+  memo.SetReadOnly(true);
+  form.Show();
+
+  std::wstring text;
+  for (int i = 0; i < 100; ++i) text += L"line " + std::to_wstring(i) + L"\r\n";
+  memo.SetPlainText(true);
+  ASSERT_TRUE(memo.LoadFromText(text));
+  EXPECT_EQ(memo.FirstVisibleLine(), 0);
+  memo.LineScroll(10);
+  EXPECT_EQ(memo.FirstVisibleLine(), 10);
+  memo.LineScroll(-3);
+  EXPECT_EQ(memo.FirstVisibleLine(), 7);
+
+  memo.SetPlainText(false);
+  ASSERT_TRUE(memo.LoadFromBytes("{\\rtf1\\ansi Hello {\\b bold} world}", true));
+  EXPECT_EQ(memo.Text().substr(0, 16), L"Hello bold world");
+}
+
+TEST_F(WidgetTest, TreeViewItemsAndChecks) {
+  TTreeView tree;
+  tree.CheckBoxes = true;
+  tree.SetBounds(10, 10, 200, 200);
+  tree.SetParent(&form);
+  form.Show();
+  HTREEITEM group = tree.AddChild(nullptr, L"Group", 1);
+  HTREEITEM item = tree.AddChild(group, L"Program", 2);
+  tree.Expand(group, true);
+  EXPECT_EQ(tree.Count(), 2);
+  EXPECT_EQ(tree.ItemText(item), L"Program");
+  EXPECT_EQ(tree.ItemData(item), 2);
+  EXPECT_EQ(tree.FirstChild(nullptr), group);
+  EXPECT_EQ(tree.FirstChild(group), item);
+  tree.SetChecked(item, true);
+  EXPECT_TRUE(tree.Checked(item));
+  tree.SetChecked(item, false);
+  EXPECT_FALSE(tree.Checked(item));
+
+  HTREEITEM changed = nullptr;
+  tree.OnChange = [&](HTREEITEM i) { changed = i; };
+  tree.Select(item);  // TVN_SELCHANGED travels through the form back to the tree
+  EXPECT_EQ(changed, item);
+}
+
+TEST_F(WidgetTest, PopupMenuRunsTheChosenItem) {
+  TPopupMenu menu;
+  int restored = 0, closed = 0;
+  menu.Add(L"Restore", [&] { ++restored; }).Default = true;
+  menu.Add(L"-");
+  menu.Add(L"Hidden").Visible = false;
+  menu.Add(L"Exit", [&] { ++closed; });
+  // The menu runs its own loop: keys posted from a timer choose the second visible item.
+  TTimer keys(50);
+  keys.OnTimer = [&] {
+    keys.SetEnabled(false);
+    HWND owner = FindWindowW(L"ZelvarMenuOwner", nullptr);
+    PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(owner, WM_KEYDOWN, VK_RETURN, 0);
+  };
+  TMenuItem* chosen = menu.Popup(200, 200);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->Caption, L"Exit");
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(restored, 0);
+}
+
+}  // namespace

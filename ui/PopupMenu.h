@@ -1,0 +1,58 @@
+#pragma once
+// A pop-up menu built from items; owner-drawn items draw themselves through
+// the item's events. Popup shows the menu and runs the chosen item's OnClick.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Canvas.h"
+#include "ui/ImageList.h"
+
+namespace ui {
+
+class TMenuItem {
+ public:
+  std::wstring Caption;  // "-" makes a separator
+  std::wstring Name;
+  bool Visible = true;
+  bool Enabled = true;
+  bool Default = false;
+  int ImageIndex = -1;
+  int Tag = 0;
+  std::function<void()> OnClick;
+  bool IsSeparator() const { return Caption == L"-"; }
+};
+
+class TPopupMenu {
+ public:
+  TPopupMenu();
+  TPopupMenu(const TPopupMenu&) = delete;
+  TPopupMenu& operator=(const TPopupMenu&) = delete;
+  ~TPopupMenu();
+
+  TMenuItem& Add(const std::wstring& caption, std::function<void()> onClick = nullptr);
+  std::vector<std::unique_ptr<TMenuItem>>& Items() { return items_; }
+  TMenuItem* Find(const std::wstring& name);
+  TImageList* Images = nullptr;  // not owned
+  bool OwnerDraw = false;
+
+  // Owner drawing (with OwnerDraw): measure sets width and height; draw gets
+  // the item's canvas, rectangle and ODS_ state.
+  std::function<void(TMenuItem&, int& width, int& height)> OnMeasureItem;
+  std::function<void(TMenuItem&, TCanvas&, const RECT&, UINT state)> OnDrawItem;
+
+  // Shows the menu at the screen point and waits for the choice; the chosen
+  // item's OnClick runs after the menu closed. Returns the item or null.
+  TMenuItem* Popup(int x, int y);
+
+ private:
+  struct TOwnerWindow;
+  HMENU Build();
+  std::vector<std::unique_ptr<TMenuItem>> items_;
+  std::unique_ptr<TOwnerWindow> owner_;
+};
+
+}  // namespace ui
