@@ -355,19 +355,21 @@ bool CheckPrograms(bool workOnly, const TKeyList& common) {
     if (!ValidKey(line) || (markerInName && line == g->Group))
       return Fail(L"The group name \"" + g->Group + L"\" cannot be written as a line of [SoftwareGroup].");
     if (!names.emplace(base::UpperCase(base::Trim(g->Group)), g.get()).second)
-      return Fail(L"Two groups are named \"" + g->Group + L"\" (letter case aside); their programs would merge.");
+      return Fail(L"Two groups are named \"" + g->Group +
+                  L"\" (letter case aside); their programs would merge.");
     for (auto& it : g->ItemList) {
       if (workOnly && !ItemHasWork(*it)) continue;
       if (it->Number < 0) return Fail(L"The program \"" + it->Caption + L"\" has no valid number.");
       auto [at, added] = numbers.emplace(it->Number, it.get());
       if (!added)
-        return Fail(L"The programs \"" + at->second->Caption + L"\" and \"" + it->Caption + L"\" share the number " +
-                    base::IntToStr(it->Number) + L"; their sections would merge.");
+        return Fail(L"The programs \"" + at->second->Caption + L"\" and \"" + it->Caption +
+                    L"\" share the number " + base::IntToStr(it->Number) + L"; their sections would merge.");
     }
   }
   for (auto& kv : common.Keys())
     if (kv.section == L"UserEnvironmentVariable" && !ValidKey(kv.key))
-      return Fail(L"The user variable \"" + kv.key + L"\" cannot be written as a line of [UserEnvironmentVariable].");
+      return Fail(L"The user variable \"" + kv.key +
+                  L"\" cannot be written as a line of [UserEnvironmentVariable].");
   return true;
 }
 
@@ -456,7 +458,8 @@ bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly
       // Growing a large buffer by doubling would hold it twice for a while.
       if (total >= 1000 && done == total / 20) out.Expect(done / (double)total);
     }
-  if (out.Lossy()) return Fail(L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16.");
+  if (out.Lossy())
+    return Fail(L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16.");
   const std::string& bytes = out.Bytes();
   if (!base::WriteFileBytesAtomic(fileName, bytes)) {
     DWORD code = GetLastError();

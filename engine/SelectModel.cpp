@@ -65,7 +65,8 @@ const std::vector<PInstallItem>& ItemsWithNumber(int number) {
   static const std::vector<PInstallItem> none;
   if (!Ctx->haveNumbers) {
     for (auto& g : GroupList)
-      for (auto i = g->ItemList.rbegin(); i != g->ItemList.rend(); ++i) Ctx->byNumber[(*i)->Number].push_back(i->get());
+      for (auto i = g->ItemList.rbegin(); i != g->ItemList.rend(); ++i)
+        Ctx->byNumber[(*i)->Number].push_back(i->get());
     Ctx->haveNumbers = true;
   }
   auto f = Ctx->byNumber.find(number);

@@ -44,7 +44,8 @@ void ClearNodes() {
 
 void TSoftwareTree::Clear() { TreeView_DeleteAllItems(wnd_); }
 
-HTREEITEM TSoftwareTree::AddNode(HTREEITEM parent, const std::wstring& text, int image, int stateImage, void* data) {
+HTREEITEM TSoftwareTree::AddNode(HTREEITEM parent, const std::wstring& text, int image, int stateImage,
+                                 void* data) {
   TVINSERTSTRUCTW ins{};
   ins.hParent = parent ? parent : TVI_ROOT;
   ins.hInsertAfter = TVI_LAST;
@@ -175,7 +176,8 @@ void FillSoftwareTree(TSoftwareTree& tree, bool onlyVisibleGroups, bool onlyVisi
   FilledTree = tree.Handle();
   for (auto& g : GroupList) {
     if (g->ItemList.empty() || (onlyVisibleGroups && !g->Visible)) continue;
-    g->INode = tree.AddNode(nullptr, L"--- " + g->Group + L" ---", g->Blocked ? 2 : 0, g->Selected + 1, g.get());
+    g->INode =
+        tree.AddNode(nullptr, L"--- " + g->Group + L" ---", g->Blocked ? 2 : 0, g->Selected + 1, g.get());
     bool allFixed = g->ItemList.front()->Fixed;
     for (auto& it : g->ItemList) {
       if (onlyVisibleItems && !it->Visible) continue;
@@ -324,7 +326,8 @@ void ListSelectedItems(base::TStringList& lines) {
 }
 
 int GroupSelectedCount(const TInstallGroup& group) {
-  return (int)std::count_if(group.ItemList.begin(), group.ItemList.end(), [](auto& it) { return it->Selected; });
+  return (int)std::count_if(group.ItemList.begin(), group.ItemList.end(),
+                            [](auto& it) { return it->Selected; });
 }
 
 int GroupInstalledCount(const TInstallGroup& group) {
@@ -339,7 +342,8 @@ int SelectedItemCount() {
 }
 
 int SelectedGroupCount() {
-  return (int)std::count_if(GroupList.begin(), GroupList.end(), [](auto& g) { return GroupSelectedCount(*g) > 0; });
+  return (int)std::count_if(GroupList.begin(), GroupList.end(),
+                            [](auto& g) { return GroupSelectedCount(*g) > 0; });
 }
 
 int CompletedGroupCount() {
@@ -377,7 +381,8 @@ bool AnyItemHasShot() {
 }
 
 bool ItemHasWork(const TInstallItem& item) {
-  return item.Selected && (!item.PreRegFile.empty() || !item.PostRegFile.empty() || item.Commands.Count() > 0);
+  return item.Selected &&
+         (!item.PreRegFile.empty() || !item.PostRegFile.empty() || item.Commands.Count() > 0);
 }
 
 bool GroupHasWork(const TInstallGroup& group) {

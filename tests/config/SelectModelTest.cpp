@@ -50,9 +50,15 @@ TEST_F(SelectModel, DefaultSelectionFollowsLinksWhateverTheFileOrder) {
       {"fixed dependency is selected all the same", {{1, "d", {2}}, {2, "f"}}, defaults, {1, 2}},
       {"DependsOr takes the first alternative", {{1, "d", {}, {2, 3}}, {2}, {3}}, defaults, {1, 2}},
       {"DependsOr prefers a default alternative", {{1, "d", {}, {2, 3}}, {2}, {3, "d"}}, defaults, {1, 3}},
-      {"DependsOr passes over a blocked alternative", {{1, "d", {}, {2, 3}}, {2, "b"}, {3}}, defaults, {1, 3}},
+      {"DependsOr passes over a blocked alternative",
+       {{1, "d", {}, {2, 3}}, {2, "b"}, {3}},
+       defaults,
+       {1, 3}},
       {"DependsOr without a usable alternative", {{1, "d", {}, {2, 9}}, {2, "b"}}, defaults, {}},
-      {"excluded default clears its dependents", {{1, "d", {}, {}, {2}}, {2, "d"}, {3, "d", {2}}}, defaults, {1}},
+      {"excluded default clears its dependents",
+       {{1, "d", {}, {}, {2}}, {2, "d"}, {3, "d", {2}}},
+       defaults,
+       {1}},
       {"the same, excluder last", {{3, "d", {2}}, {2, "d"}, {1, "d", {}, {}, {2}}}, defaults, {1}},
       {"link brings in what a default excludes", {{1, "d", {}, {}, {2}}, {3, "d", {2}}, {2}}, defaults, {1}},
       {"two programs depending on each other", {{1, "d", {2}}, {2, "", {1}}}, defaults, {1, 2}},
@@ -64,30 +70,60 @@ TEST_F(SelectModel, ClicksFollowLinksAndExclusions) {
   RunCases({
       {"selecting clears what it excludes, with its dependents",
        {{1, "", {}, {}, {2}}, {2, "d"}, {3, "d", {2}}},
-       [] { ApplyDefaultSelection(); Click(1); },
+       [] {
+         ApplyDefaultSelection();
+         Click(1);
+       },
        {1}},
       {"clearing clears the dependents transitively",
        {{1, "d"}, {2, "d", {1}}, {3, "d", {2}}},
-       [] { ApplyDefaultSelection(); Click(1); },
+       [] {
+         ApplyDefaultSelection();
+         Click(1);
+       },
        {}},
       {"DependsOr holds while another alternative is selected",
        {{1, "d"}, {2, "d"}, {3, "d", {}, {1, 2}}},
-       [] { ApplyDefaultSelection(); Click(1); },
+       [] {
+         ApplyDefaultSelection();
+         Click(1);
+       },
        {2, 3}},
       {"DependsOr goes with its last alternative",
        {{1, "d"}, {3, "d", {}, {1, 2}}, {2}},
-       [] { ApplyDefaultSelection(); Click(1); },
+       [] {
+         ApplyDefaultSelection();
+         Click(1);
+       },
        {}},
       {"Depends that exclude each other clear the program again",
        {{1, "", {2, 3}}, {2, "", {}, {}, {3}}, {3}},
        [] { Click(1); },
        {}},
       {"cycle of two, selected", {{1, "", {2}}, {2, "", {1}}}, [] { Click(1); }, {1, 2}},
-      {"cycle of two, selected then cleared", {{1, "", {2}}, {2, "", {1}}}, [] { Click(1); Click(1); }, {}},
+      {"cycle of two, selected then cleared",
+       {{1, "", {2}}, {2, "", {1}}},
+       [] {
+         Click(1);
+         Click(1);
+       },
+       {}},
       {"cycle of three, selected", {{1, "", {2}}, {2, "", {3}}, {3, "", {1}}}, [] { Click(1); }, {1, 2, 3}},
-      {"cycle of three, one cleared", {{1, "", {2}}, {2, "", {3}}, {3, "", {1}}}, [] { Click(1); Click(2); }, {}},
+      {"cycle of three, one cleared",
+       {{1, "", {2}}, {2, "", {3}}, {3, "", {1}}},
+       [] {
+         Click(1);
+         Click(2);
+       },
+       {}},
       {"DependsOr cycle", {{1, "", {}, {2}}, {2, "", {}, {1}}}, [] { Click(2); }, {1, 2}},
-      {"blocked program is never selected", {{1, "b"}, {2, "", {}, {1, 3}}, {3}}, [] { SetItemSelected(1, true); Click(2); }, {2, 3}},
+      {"blocked program is never selected",
+       {{1, "b"}, {2, "", {}, {1, 3}}, {3}},
+       [] {
+         SetItemSelected(1, true);
+         Click(2);
+       },
+       {2, 3}},
       {"a number without a program does nothing", {{1}}, [] { SetItemSelected(9, true); }, {}},
   });
 }
@@ -99,11 +135,23 @@ TEST_F(SelectModel, SelectAllAndNoneKeepFixedAndExclusionDefaults) {
        [] { SetAllSelected(true); },
        {1, 3, 5}},
       {"select all follows exclusions", {{1, "", {}, {}, {2}}, {2}}, [] { SetAllSelected(true); }, {1}},
-      {"select all follows links to fixed programs", {{1, "", {2}}, {2, "f"}}, [] { SetAllSelected(true); }, {1, 2}},
-      {"select none keeps fixed defaults", {{1, "fd"}, {2, "d"}}, [] { ApplyDefaultSelection(); SetAllSelected(false); }, {1}},
+      {"select all follows links to fixed programs",
+       {{1, "", {2}}, {2, "f"}},
+       [] { SetAllSelected(true); },
+       {1, 2}},
+      {"select none keeps fixed defaults",
+       {{1, "fd"}, {2, "d"}},
+       [] {
+         ApplyDefaultSelection();
+         SetAllSelected(false);
+       },
+       {1}},
       {"select none keeps a fixed default's dependency",
        {{1, "fd", {2}}, {2, "d"}},
-       [] { ApplyDefaultSelection(); SetAllSelected(false); },
+       [] {
+         ApplyDefaultSelection();
+         SetAllSelected(false);
+       },
        {1, 2}},
   });
 }
@@ -135,14 +183,16 @@ TEST_F(SelectModel, GroupCheckState) {
     std::vector<int> selected;
     int state;
   } cases[] = {
-      {{}, {}, 2}, {{{1}, {2}}, {}, 0}, {{{1}, {2}}, {1, 2}, 1}, {{{1}, {2}}, {2}, 2}, {{{1, "b"}, {2}}, {2}, 2},
+      {{}, {}, 2},          {{{1}, {2}}, {}, 0},       {{{1}, {2}}, {1, 2}, 1},
+      {{{1}, {2}}, {2}, 2}, {{{1, "b"}, {2}}, {2}, 2},
   };
   for (auto& c : cases) {
     ClearInstallGroups(true);
     PInstallGroup g = AddGroup(L"G", L"");
     for (auto& s : c.items) AddSpec(g, s);
     for (int n : c.selected) FindItemByNumber(n)->Selected = true;
-    EXPECT_EQ(GroupCheckState(*g), c.state) << c.items.size() << " items, " << c.selected.size() << " selected";
+    EXPECT_EQ(GroupCheckState(*g), c.state)
+        << c.items.size() << " items, " << c.selected.size() << " selected";
   }
 }
 
@@ -151,8 +201,8 @@ TEST_F(SelectModel, PresetListMembership) {
     const wchar_t* list;
     int number;
     bool in;
-  } cases[] = {{L"1;11;", 1, true}, {L"11;21;", 1, false}, {L"", 1, false},      {L"3", 3, true},
-               {L"2;13;", 3, false}, {L"7;12;", 12, true}, {L";;5;", 5, true}, {L"05;", 5, false}};
+  } cases[] = {{L"1;11;", 1, true},  {L"11;21;", 1, false}, {L"", 1, false},    {L"3", 3, true},
+               {L"2;13;", 3, false}, {L"7;12;", 12, true},  {L";;5;", 5, true}, {L"05;", 5, false}};
   for (auto& c : cases) EXPECT_EQ(PresetInList(c.list, c.number), c.in) << c.list << " " << c.number;
 }
 

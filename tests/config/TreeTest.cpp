@@ -1,7 +1,7 @@
 // The program tree over a real tree view in a hidden window: nodes, check
 // states, hints, the summary and the counters.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include "SelectFixture.h"
 #include "engine/SkinLoader.h"
@@ -166,10 +166,10 @@ TEST_F(Tree, NodeHintsCarryTheLinksAndWrap) {
 
   ExtendInfo = true;
   const std::wstring br = L"\r\n";
-  EXPECT_EQ(BuildNodeHint(tree, it->INode),
-            L"Main program" + br + HintNoChangeSelect + br + HintNeedReboot + br + HintExcludeItems + br + L"P6" + br +
-                HintDependsItems + br + L"P2 " + HintDependsAnd + L" P3 " + HintDependsAnd + L" P4" + br +
-                HintDependsOrItems + br + L"P5");
+  EXPECT_EQ(BuildNodeHint(tree, it->INode), L"Main program" + br + HintNoChangeSelect + br + HintNeedReboot +
+                                                br + HintExcludeItems + br + L"P6" + br + HintDependsItems +
+                                                br + L"P2 " + HintDependsAnd + L" P3 " + HintDependsAnd +
+                                                L" P4" + br + HintDependsOrItems + br + L"P5");
 
   // Three captions: the "|" comes once the text passes MaxHintChars.
   HintDependsAnd = L"and";
@@ -218,8 +218,10 @@ TEST_F(Tree, SelectionSummaryAndCounters) {
   FindItemByNumber(2)->Installed = true;
   ListSelectedItems(lines);
   const std::wstring rule(80, L'-');
-  std::vector<std::wstring> expected = {L"Group: G1", rule, L"P1", L"P2", rule, L"", L"Group: G2", rule, L"P3", rule,
-                                        L"", L"3 programs in 2 groups", L"", L"1 reboots", L""};
+  std::vector<std::wstring> expected = {L"Group: G1", rule,         L"P1",        L"P2",
+                                        rule,         L"",          L"Group: G2", rule,
+                                        L"P3",        rule,         L"",          L"3 programs in 2 groups",
+                                        L"",          L"1 reboots", L""};
   ASSERT_EQ(lines.Count(), (int)expected.size());
   for (int i = 0; i < lines.Count(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
 

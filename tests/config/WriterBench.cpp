@@ -2,8 +2,8 @@
 // the preset and the defaults, writing, and the process's peak memory.
 // Not a test; run it by hand:
 //   tools/winerun --prefix build-NAME/wine64 build-NAME/tests/config/config_bench.exe [folder]
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <random>
@@ -48,8 +48,10 @@ void Generate(int count) {
   ResetConfigSettings();
   ConfigVer = L"2.1";
   ConfigIsUnicode = true;
-  for (int p : PresetNumbers) PresetList.push_back({L"Preset " + std::to_wstring(p) + L"##For the benchmark", p});
-  for (int g = 0; g < GroupTotal; ++g) AddGroup(L"Group " + std::to_wstring(g + 1), L"Programs of group " + std::to_wstring(g + 1));
+  for (int p : PresetNumbers)
+    PresetList.push_back({L"Preset " + std::to_wstring(p) + L"##For the benchmark", p});
+  for (int g = 0; g < GroupTotal; ++g)
+    AddGroup(L"Group " + std::to_wstring(g + 1), L"Programs of group " + std::to_wstring(g + 1));
   std::mt19937 rng(12345);
   for (int n = 1; n <= count; ++n) {
     PInstallGroup g = GetGroup((n - 1) % GroupTotal);
@@ -125,7 +127,8 @@ TFigures Run(int count, const std::wstring& folder) {
   std::printf("%d programs in %d groups (%d read, %d selected, preset %d)\n", count, GroupTotal, items,
               SelectedItemCount(), CurrentPreset);
   std::printf("  read with filters, preset and defaults %7.3f s\n", f.read);
-  std::printf("    of which: the file into an INI object %7.3f s, preset and defaults %7.3f s\n", t4 - t3, t5 - t4);
+  std::printf("    of which: the file into an INI object %7.3f s, preset and defaults %7.3f s\n", t4 - t3,
+              t5 - t4);
   std::printf("  write                                  %7.3f s\n", f.write);
   PrintMemory("after this size:");
   ClearInstallGroups(true);

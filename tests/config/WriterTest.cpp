@@ -47,8 +47,10 @@ std::wstring FileText(const std::wstring& path) {
 const wchar_t* const RichSet =
     L"[Common_Info]\r\nVer=2.1\r\nAuthor=Автор\r\nDate=01.02.03\r\nDescription=Полный набор\r\n"
     L"CustomAboutCaption=About\r\nCustomAboutString=Line|two\r\nCustomAboutLogo=logo.png\r\n"
-    L"[Setup]\r\nRootInstallDir=|D:\\Soft\r\nTempDir=C:\\T\r\nCommonIconLib=icons.dll\r\nCommonShotFolder=shots\r\n"
-    L"CommonScreenShotImage=all.jpg\r\nLogFile=C:\\log.txt\r\nLogInstall=0\r\nDetaliseLog=0\r\nEnableUserInput=0\r\n"
+    L"[Setup]\r\nRootInstallDir=|D:\\Soft\r\nTempDir=C:\\T\r\nCommonIconLib=icons.dll\r\nCommonShotFolder="
+    L"shots\r\n"
+    L"CommonScreenShotImage=all.jpg\r\nLogFile=C:\\log.txt\r\nLogInstall=0\r\nDetaliseLog="
+    L"0\r\nEnableUserInput=0\r\n"
     L"EnableCloseMsg=0\r\nEnableWelcomeDlg=0\r\nEnablePresetsPage=0\r\nEnableScipProgramButton=0\r\n"
     L"AdminRightsRequired=1\r\nCheckFDD=1\r\nCheckCd=0\r\nCheckFlash=0\r\nCheckHDD=1\r\nCheckNet=1\r\n"
     L"SourceTagFile=tag.txt\r\nDefaultTimer=30\r\nReadMeText=readme.txt\r\nLicenseText=license.txt\r\n"
@@ -59,13 +61,17 @@ const wchar_t* const RichSet =
     L"[Postinstall]\r\nFolder=post\r\nMinToTray=1\r\nRunAsNative64bitApp=1\r\nCommand3=last.cmd\r\n"
     L"PostRegFile=end.reg\r\nReboot=1\r\nPowerOff=1\r\n"
     L"[SoftwarePreSets]\r\n3=Base##Small set\r\n7=Full##Everything [all]\r\n"
-    L"[UserButton_2]\r\nCaption=Help\r\nHint=Opens help\r\nFolder=help\r\nCommand=help.exe /a\r\nText=Help text\r\n"
+    L"[UserButton_2]\r\nCaption=Help\r\nHint=Opens help\r\nFolder=help\r\nCommand=help.exe /a\r\nText=Help "
+    L"text\r\n"
     L"Visible=1\r\n"
     L"[UserEnvironmentVariable]\r\nSRC=%ROOT%\\src\r\nDST=%SRC%\\out\r\n"
-    L"[SoftwareGroup]\r\nOffice=Office programs\r\n+Tools=Small tools\r\n#Drivers=Fixed drivers\r\nEmpty=No programs\r\n"
+    L"[SoftwareGroup]\r\nOffice=Office programs\r\n+Tools=Small tools\r\n#Drivers=Fixed drivers\r\nEmpty=No "
+    L"programs\r\n"
     L"[Installitem_00002]\r\nGroup=Office\r\nCaption=Редактор\r\nDescription=Текст\r\nPublisher=Pub\r\n"
-    L"PublisherURL=http://x\r\nDepends=Installitem_00003;Installitem_123456;\r\nDependsOr=Installitem_00003;\r\n"
-    L"Exclude=Installitem_00004;\r\nFolder=office\r\nSourceFolder=src\r\nCheckTagFile=tag.ok\r\nIconFile=e.ico\r\n"
+    L"PublisherURL=http://"
+    L"x\r\nDepends=Installitem_00003;Installitem_123456;\r\nDependsOr=Installitem_00003;\r\n"
+    L"Exclude=Installitem_00004;\r\nFolder=office\r\nSourceFolder=src\r\nCheckTagFile=tag.ok\r\nIconFile=e."
+    L"ico\r\n"
     L"IconNumber=2\r\nScreenShotImage=e.jpg\r\nNfoFileName=e.nfo\r\nMinToTray=1\r\nPreRegFile=a.reg\r\n"
     L"Command1=setup.exe /S\r\nCommand3=  second.cmd  \r\nPostRegFile=b.reg\r\nKillWait=60\r\n"
     L"WinMinVer=;5.1.2600sp2\r\nWinMaxVer=;6.1\r\nWinBits=X64\r\nRunAsNative64bitApp=1\r\nDefault=1\r\n"
@@ -137,18 +143,20 @@ TEST_F(Writer, RoundTripKeepsTheSetInBothEncodings) {
 
 TEST_F(Writer, NonDefaultOptionOnAnAllDefaultSet) {
   std::wstring src = dir + L"defaults.ini", out = dir + L"defaults_out.ini";
-  WriteText(src, L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\n[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\n",
+  WriteText(src,
+            L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\n[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\n",
             base::TTextEncoding::Ansi);
   ClearInstallGroups(true);
   ASSERT_TRUE(ReadCommonConfig(src, true));
   ASSERT_TRUE(SaveConfig(out, false, true)) << SaveConfigError();
-  EXPECT_EQ(Bytes(out),
-            "\r\n[Common_Info]\r\nVer=2.1\r\nAuthor=NoName\r\nDescription=No Description\r\nDate=XX.XX.XX\r\n"
-            "\r\n[Setup]\r\nRootInstallDir=\r\nTempDir=%TEMP%\r\nLogFile=%SystemDrive%\\InstallLog.txt\r\n"
-            "RunOnceKey=999\r\nRunValyeName=TEMP_ZELVARINSTALLER\r\nUseRunKey=0\r\nShowLog=0\r\nAutoClose=1\r\n"
-            "SupressReboot=0\r\nBeepOnStart=0\r\n"
-            "\r\n[Preinstall]\r\nRunAsNative64bitApp=0\r\n"
-            "\r\n[Postinstall]\r\nPostRegFile=\r\n");
+  EXPECT_EQ(
+      Bytes(out),
+      "\r\n[Common_Info]\r\nVer=2.1\r\nAuthor=NoName\r\nDescription=No Description\r\nDate=XX.XX.XX\r\n"
+      "\r\n[Setup]\r\nRootInstallDir=\r\nTempDir=%TEMP%\r\nLogFile=%SystemDrive%\\InstallLog.txt\r\n"
+      "RunOnceKey=999\r\nRunValyeName=TEMP_ZELVARINSTALLER\r\nUseRunKey=0\r\nShowLog=0\r\nAutoClose=1\r\n"
+      "SupressReboot=0\r\nBeepOnStart=0\r\n"
+      "\r\n[Preinstall]\r\nRunAsNative64bitApp=0\r\n"
+      "\r\n[Postinstall]\r\nPostRegFile=\r\n");
   EXPECT_EQ(ConfigCrc, FileCrc32(out));
 }
 
@@ -261,13 +269,19 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
     std::function<void()> spoil;
     const wchar_t* reason;
   } cases[] = {
-      {"two programs with one number", [] { AddSpecGroup({{4}})->ItemList[0]->Caption = L"Twin"; }, L"share the number 4"},
+      {"two programs with one number", [] { AddSpecGroup({{4}})->ItemList[0]->Caption = L"Twin"; },
+       L"share the number 4"},
       {"two groups named alike", [] { AddSpecGroup({{9}})->Group = L"g1"; }, L"named"},
       {"a line break in a value", [] { FindItemByNumber(4)->Caption = L"two\r\nlines"; }, L"line break"},
       {"a line break in a setting", [] { ConfigAuthor = L"a\nb"; }, L"line break"},
       {"a user variable without a name", [] { UserEnvVars.Add(L"=x"); }, L"user variable"},
       {"a group name that reads as a marker", [] { GetGroup(0)->Group = L"+G"; }, L"group name"},
-      {"text outside the ANSI code page", [] { ConfigIsUnicode = false; ConfigDescription = L"Текст"; }, L"ANSI"},
+      {"text outside the ANSI code page",
+       [] {
+         ConfigIsUnicode = false;
+         ConfigDescription = L"Текст";
+       },
+       L"ANSI"},
   };
   for (auto& c : cases) {
     Reset();
