@@ -4,8 +4,9 @@
 // both one). Nodes carry their group or item as node data; groups and items
 // keep their node in INode. Also the hints, the selection summary and the
 // counters that the windows and the install run use.
-#include <commctrl.h>
 #include <windows.h>
+// commctrl.h needs the Windows types first.
+#include <commctrl.h>
 
 #include <string>
 

@@ -1,7 +1,8 @@
 // The program tree over a real tree view in a hidden window: nodes, check
 // states, hints, the summary and the counters.
-#include <commctrl.h>
 #include <windows.h>
+// commctrl.h needs the Windows types first.
+#include <commctrl.h>
 
 #include "SelectFixture.h"
 #include "engine/SkinLoader.h"

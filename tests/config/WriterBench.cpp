@@ -2,8 +2,9 @@
 // the preset and the defaults, writing, and the process's peak memory.
 // Not a test; run it by hand:
 //   tools/winerun --prefix build-NAME/wine64 build-NAME/tests/config/config_bench.exe [folder]
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the Windows types first.
+#include <psapi.h>
 
 #include <cstdio>
 #include <random>
