@@ -105,19 +105,26 @@ def fonts(scale):
     ]
 
 
-def layout(side, header, footer, row):
+def layout(side, header, footer, row, col=246, compact=False):
     """Positions of the main window's controls for a window of any size.
 
-    side: left panel width; header, footer: band heights; row: stage label pitch.
-    Offsets with '-' count from the right or bottom edge.
+    side: left panel width; header, footer: band heights; row: stage label
+    pitch; col: width of the right-hand column beside the program tree;
+    compact: the user buttons stand in the left panel (a narrow window has no
+    room for them beside the page buttons). Offsets with '-' count from the
+    right or bottom edge.
     """
+    cl = col + 16          # right column's left edge, from the right
+    tr = cl + 10           # program tree's right edge, from the right
+    cw = 50 if compact else 80  # the selection buttons below the tree
     x = side + 16          # content left
     top = header + 12      # content top
     body = top + 56        # below the page description
     bot = footer + 12      # content bottom distance
     pos = [
         ("MyLogo", "L:10 T:8"),
-        ("BigLogo", "L:%d B:-%d" % ((side - 160) // 2, footer + 12)),
+        ("BigLogo", ("L:-176 B:-%d" % (footer + 12)) if compact else
+                    ("L:%d B:-%d" % ((side - 160) // 2, footer + 12))),
         ("CopyRightLabel", "L:6 B:-6 W:%d H:16" % (side - 12)),
     ]
     for i in range(5):
@@ -143,21 +150,26 @@ def layout(side, header, footer, row):
                  "FinishDeskriptionLabel"):
         pos.append((name, "L:%d T:%d R:-16 H:48" % (x, top)))
     pos += [
-        ("WelcomeSystemInfoLabel", "L:%d T:%d R:-16 H:110" % (x, body)),
-        ("WelcomeSystemInfoLabel2", "L:%d T:%d R:-16 H:110" % (x, body + 120)),
-        ("ItemImage", "L:-262 T:%d W:32 H:32" % body),
-        ("ScrShot", "L:-262 T:-%d R:-16 B:-%d" % (bot + 36 + 150, bot + 36)),
+        # In a narrow window the big logo stands in the right column beside them.
+        ("WelcomeSystemInfoLabel", "L:%d T:%d R:-%d H:110" % (x, body, cl if compact else 16)),
+        ("WelcomeSystemInfoLabel2", "L:%d T:%d R:-%d H:110" % (x, body + 120, cl if compact else 16)),
+        ("ItemImage", "L:-%d T:%d W:32 H:32" % (cl, body)),
+        ("ScrShot", "L:-%d T:-%d R:-16 B:-%d" % (cl, bot + 36 + 150, bot + 36)),
         ("PresetCheckList", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
-        ("SelectProgTree", "L:%d T:%d R:-272 B:-%d" % (x, body, bot + 36)),
+        ("SelectProgTree", "L:%d T:%d R:-%d B:-%d" % (x, body, tr, bot + 36)),
         ("ReadMeMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
         ("LicenseMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot + 30)),
-        ("SelectProgMemo", "L:-262 T:%d R:-16 B:-%d" % (body + 40, bot + 36 + 160)),
+        ("SelectProgMemo", "L:-%d T:%d R:-16 B:-%d" % (cl, body + 40, bot + 36 + 160)),
         ("FinishLogMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
         ("CollapseBt", "L:%d B:-%d W:24 H:24" % (x, bot + 4)),
         ("ExpandBt", "L:%d B:-%d W:24 H:24" % (x + 28, bot + 4)),
-        ("UserFuncBt1", "L:%d B:-14 W:110 H:28" % x),
-        ("UserFuncBt2", "L:%d B:-14 W:110 H:28" % (x + 116)),
-        ("UserFuncBt3", "L:%d B:-14 W:110 H:28" % (x + 232)),
+    ]
+    for i in range(3):
+        if compact:
+            pos.append(("UserFuncBt%d" % (i + 1), "L:16 T:%d W:%d H:26" % (stages_end + 72 + 30 * i, side - 32)))
+        else:
+            pos.append(("UserFuncBt%d" % (i + 1), "L:%d B:-14 W:104 H:28" % (x + 110 * i)))
+    pos += [
         ("PrevBt", "R:-140 B:-14 W:110 H:28"),
         ("NextBt", "R:-16 B:-14 W:116 H:28"),
         ("LicConfirmBt", "L:%d B:-%d R:-16 H:24" % (x, bot)),
@@ -165,10 +177,10 @@ def layout(side, header, footer, row):
         ("CloseBt", "R:-10 T:10 W:24 H:24"),
         ("HelpBt", "R:-38 T:10 W:24 H:24"),
         ("TrayBt", "R:-66 T:10 W:24 H:24"),
-        ("FastSelectLabel", "L:%d B:-%d W:140 H:18" % (x + 64, bot + 8)),
-        ("CheckAllBt", "R:-%d B:-%d W:120 H:24" % (272 + 252, bot + 4)),
-        ("CheckNoneBt", "R:-%d B:-%d W:120 H:24" % (272 + 126, bot + 4)),
-        ("CheckDefBt", "R:-272 B:-%d W:120 H:24" % (bot + 4)),
+        ("FastSelectLabel", "L:-%d B:-%d R:-16 H:22" % (cl, bot + 4)),
+        ("CheckAllBt", "L:%d B:-%d W:%d H:24" % (x + 60, bot + 4, cw)),
+        ("CheckNoneBt", "L:%d B:-%d W:%d H:24" % (x + 64 + cw, bot + 4, cw)),
+        ("CheckDefBt", "L:%d B:-%d W:%d H:24" % (x + 68 + 2 * cw, bot + 4, cw + 4)),
         ("CheckRebootBt", "L:%d T:%d W:280 H:24" % (x, body + 180)),
         ("CheckPoweroffBt", "L:%d T:%d W:280 H:24" % (x, body + 208)),
         ("CheckCloseBt", "L:%d T:%d W:280 H:24" % (x, body + 236)),
@@ -249,7 +261,7 @@ def main():
     header = [("AliasSection", "")] + PICTURES + [("WallMargins", WALL_MARGINS)] + COLORS
     section(out, "Skinset_DEFxDEF", header + fonts(1.0) + layout(200, 64, 56, 34))
     # A small screen: the same pictures, smaller type and a tighter stage list.
-    section(out, "Skinset_640x480", header + fonts(0.9) + layout(200, 64, 56, 28))
+    section(out, "Skinset_640x480", header + fonts(0.9) + layout(200, 64, 56, 28, col=180, compact=True))
     # Common sizes that need nothing of their own.
     section(out, "Skinset_1024x768", [("AliasSection", "Skinset_DEFxDEF")])
     text = "\r\n".join(out)
