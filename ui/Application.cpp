@@ -198,11 +198,18 @@ void TApplication::ControlDestroyed(TControl* control) {
 
 bool TApplication::IsKeyMsg(MSG& msg) {
   UINT m = msg.message;
-  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_CHAR && m != WM_SYSCHAR) return false;
+  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP && m != WM_CHAR && m != WM_SYSCHAR)
+    return false;
   TWinControl* target = TWinControl::FindControl(msg.hwnd);
   TForm* form = target ? target->ParentForm() : nullptr;
   if (!form || !form->Enabled()) return false;
   TShiftState shift = KeyboardShiftState();
+  if (m == WM_KEYUP || m == WM_SYSKEYUP) {
+    if (!form->KeyPreview || !form->OnKeyUp || target == form) return false;
+    WORD key = static_cast<WORD>(msg.wParam);
+    form->OnKeyUp(key, shift);
+    return key == 0;
+  }
   if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
     WORD key = static_cast<WORD>(msg.wParam);
     if (form->IsShortCut(key, shift)) return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/Types.h"
 
 namespace ui {
 
@@ -13,25 +12,6 @@ int ScreenPixelsPerInch() {
     return v > 0 ? v : 96;
   }();
   return ppi;
-}
-
-TShiftState KeyboardShiftState() {
-  TShiftState s = 0;
-  if (GetKeyState(VK_SHIFT) < 0) s |= ssShift;
-  if (GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
-  if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-  return s;
-}
-
-TShiftState MouseShiftState(WPARAM w) {
-  TShiftState s = 0;
-  if (w & MK_SHIFT) s |= ssShift;
-  if (w & MK_CONTROL) s |= ssCtrl;
-  if (w & MK_LBUTTON) s |= ssLeft;
-  if (w & MK_RBUTTON) s |= ssRight;
-  if (w & MK_MBUTTON) s |= ssMiddle;
-  if (GetKeyState(VK_MENU) < 0) s |= ssAlt;
-  return s;
 }
 
 TFont::TFont() { height_ = -MulDiv(8, ScreenPixelsPerInch(), 72); }

@@ -366,9 +366,6 @@ void TWinControl::Resize() {
 }
 
 void TWinControl::AlignControls() {
-  if (!handle_ && !parent_) {
-    // A form without a window: its bounds are its client size until created.
-  }
   RECT r = ClientRect();
   for (TControl* c : controls_) {
     if (!c->Visible() || c->Align() == alNone) continue;

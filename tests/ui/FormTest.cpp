@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
@@ -213,6 +214,34 @@ TEST_F(FormTest, ModalFormEndsWithItsModalResult) {
   dlg.OnShow = [&] { PostMessageW(dlg.Handle(), WM_CLOSE, 0, 0); };
   EXPECT_EQ(dlg.ShowModal(), mrCancel);
   EXPECT_EQ(asked, 2);
+}
+
+TEST_F(FormTest, ShortcutsAndKeyPreviewSeeKeysBeforeTheControl) {
+  TButton button;
+  button.SetParent(&form);
+  std::vector<WORD> shortcuts, previewed, previewedUp, reached;
+  form.OnShortCut = [&](WORD key, TShiftState) {
+    shortcuts.push_back(key);
+    return key == VK_F10;
+  };
+  form.KeyPreview = true;
+  form.OnKeyDown = [&](WORD& key, TShiftState) {
+    previewed.push_back(key);
+    if (key == VK_F5) key = 0;  // used up by the form
+  };
+  form.OnKeyUp = [&](WORD& key, TShiftState) { previewedUp.push_back(key); };
+  button.OnKeyDown = [&](WORD& key, TShiftState) { reached.push_back(key); };
+  form.Show();
+  button.SetFocus();
+  PostMessageW(button.Handle(), WM_SYSKEYDOWN, VK_F10, 0);
+  PostMessageW(button.Handle(), WM_KEYDOWN, VK_F5, 0);
+  PostMessageW(button.Handle(), WM_KEYDOWN, 'A', 0);
+  PostMessageW(button.Handle(), WM_KEYUP, 'A', 0);
+  Pump();
+  EXPECT_EQ(shortcuts, (std::vector<WORD>{VK_F10, VK_F5, 'A'}));
+  EXPECT_EQ(previewed, (std::vector<WORD>{VK_F5, 'A'}));  // F10 went to the shortcut only
+  EXPECT_EQ(reached, (std::vector<WORD>{'A'}));
+  EXPECT_EQ(previewedUp, (std::vector<WORD>{'A'}));
 }
 
 TEST_F(FormTest, ModalLoopEndsWhenTheApplicationTerminates) {
