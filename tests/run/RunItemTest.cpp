@@ -142,3 +142,56 @@ TEST(AboutTexts, CustomSettingsNeedBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+class RunTasks : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    LoadSet(L"tasks.ini", kItemSet);
+    DemoWaitTime = 0;
+  }
+};
+
+TEST_F(RunTasks, PreInstallMarkedNativeRunsEveryStepThroughTheStub) {
+  ASSERT_TRUE(Is64BitOS);
+  std::wstring out = Dir + L"pre64.txt";
+  PreInstallRunAs64 = true;
+  PreInstallFolder = L"|" + WinPath(ZELVAR_X64_FIXTURES_DIR_UNIX);
+  PreInstallCommands.Add(L"argdump64.exe \"" + out + L"\"");
+  PreInstallPostRegFile = L"|" + Dir + L"post.reg";
+  WriteBytes(Dir + L"post.reg", "Windows Registry Editor Version 5.00\r\n\r\n");
+  DoPreInstallTask();
+  PreInstallRunAs64 = false;
+  EXPECT_TRUE(InstallRunning);
+  EXPECT_NE(FileBytes(out).find("bits=64"), std::string::npos) << FileBytes(out);
+  std::wstring log = LogText();
+  size_t banner = log.find(L"Pre-install task");
+  size_t native = log.find(L"RunAsNative64bitApp - Yes");
+  EXPECT_LT(banner, native);
+  EXPECT_LT(native, log.find(L"Executing pre-install commands:"));
+  EXPECT_NE(log.find(L"Reg File: |" + Dir + L"post.reg"), std::wstring::npos) << Narrow(log);
+  EXPECT_EQ(ErrorCount, 0) << Narrow(log);
+}
+
+TEST_F(RunTasks, SwitchesSkipTheSectionsAndTheHeaderNeedsDetailedLogging) {
+  NoPreInstall = NoPostInstall = true;
+  PreInstallCommands.Add(L"#HCMD:echo x> \"" + Dir + L"pre.txt\"");
+  PostInstallCommands.Add(L"#HCMD:echo x> \"" + Dir + L"post.txt\"");
+  DetailedLog = false;
+  WriteLogHeader();
+  DoPreInstallTask();
+  DoPostInstallTask();
+  NoPreInstall = NoPostInstall = false;
+  EXPECT_FALSE(InstallRunning);
+  EXPECT_FALSE(base::FileExists(Dir + L"pre.txt"));
+  EXPECT_FALSE(base::FileExists(Dir + L"post.txt"));
+  std::wstring log = LogText();
+  EXPECT_EQ(log.find(L"Common information"), std::wstring::npos);
+  EXPECT_NE(log.find(L"Nopreinst cmd switch found"), std::wstring::npos);
+  EXPECT_NE(log.find(L"Nopostinst cmd switch found"), std::wstring::npos);
+  EXPECT_EQ(log.find(L"Command:"), std::wstring::npos);
+}
+
+}  // namespace

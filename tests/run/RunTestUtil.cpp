@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/CommonProc.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
@@ -96,6 +97,7 @@ void RunFixture::SetUp() {
   SetEnvironmentVariableW(L"ZTEST_TEMP", (Dir + L"temp").c_str());
   base::SetCommandLineForTest(L"run_tests.exe");
   ResetRunState();
+  Is64BitOS = IsWin64();  // as InitProgramEnvironment found it
   ResetConfigSettings();
   CreateInstallLists();
   CurrentPreset = 0;
