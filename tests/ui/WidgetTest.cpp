@@ -136,6 +136,8 @@ TEST_F(WidgetTest, PopupMenuRunsTheChosenItem) {
     PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(owner, WM_KEYDOWN, VK_RETURN, 0);
   };
+  TTimer safety(5000);  // never hang the run if the keys went astray
+  safety.OnTimer = [] { EndMenu(); };
   TMenuItem* chosen = menu.Popup(200, 200);
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->Caption, L"Exit");
