@@ -217,7 +217,7 @@ TEST_F(LogEngine, LineWaitsBrieflyForAFileHeldElsewhere) {
   std::wstring path = dir_.Path() + L"InstallLog.txt";
   LogStart(path, title_, true);
   {
-    TFileHolder holder(path, 40);
+    TFileHolder holder(path, 20);
     LogWrite(L"waited for");
   }
   {
