@@ -100,6 +100,19 @@ TEST_F(MessageDialog, HeadingAndBodySplitAtTheFirstSeparator) {
   }
 }
 
+TEST_F(MessageDialog, ButtonWidthsAreMeasuredOncePerProcess) {
+  auto first = CreateMyMessageDialogDef(L"Text", L"", mtConfirmation, Btns({mbYes, mbNo}));
+  const int measured = ButtonWidths[mbYes];
+  ASSERT_GT(measured, 0);
+  ButtonCaptions[mbYes] = L"&Yes, and a caption far wider than any button of the first dialog";
+  auto second = CreateMyMessageDialogDef(L"Text", L"", mtConfirmation, Btns({mbYes, mbNo}));
+  EXPECT_EQ(ButtonWidths[mbYes], measured);
+  EXPECT_EQ(second->Buttons[mbYes]->Width(), first->Buttons[mbYes]->Width());
+  EXPECT_EQ(second->Buttons[mbYes]->Caption(), ButtonCaptions[mbYes]);
+  // Every button of a dialog has the width of the widest.
+  EXPECT_EQ(second->Buttons[mbNo]->Width(), second->Buttons[mbYes]->Width());
+}
+
 TEST_F(MessageDialog, HeadingStandsAboveTheBodyInALargerFont) {
   DialogRun run([] {
     return MyMessageDlg(L"Disk check##The disk was checked and no error was found.", L"", mtInformation,
