@@ -145,6 +145,21 @@ bool TBitmap::LoadFromResourceName(HINSTANCE instance, const std::wstring& name)
   return LoadFromDecoded(img);
 }
 
+bool TBitmap::CaptureWindow(HWND wnd) {
+  RECT r;
+  if (!wnd || !GetWindowRect(wnd, &r)) return false;
+  TBitmap shot(r.right - r.left, r.bottom - r.top);
+  if (shot.Empty()) return false;
+  // PrintWindow lets the window draw itself, also where other windows cover it.
+  if (!PrintWindow(wnd, shot.DC(), 0)) {
+    TWindowDC dc(wnd);
+    if (!BitBlt(shot.DC(), 0, 0, shot.Width(), shot.Height(), dc.get(), 0, 0, SRCCOPY)) return false;
+  }
+  GdiFlush();
+  Assign(shot);
+  return true;
+}
+
 TCanvas& TBitmap::Canvas() {
   if (!canvas_) {
     if (!dc_) dc_ = TMemoryDC(nullptr);

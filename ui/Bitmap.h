@@ -42,6 +42,8 @@ class TBitmap {
   // A bitmap resource (RT_BITMAP) of the module.
   bool LoadFromResourceName(HINSTANCE instance, const std::wstring& name);
   bool LoadFromDecoded(const TDecodedImage& img);
+  // The window's picture as it is on the screen now (24-bit, the window's size).
+  bool CaptureWindow(HWND wnd);
 
   HBITMAP Handle() const { return handle_.get(); }
   // The canvas of the bitmap's own memory context. Asking for it marks the

@@ -5,6 +5,10 @@
 #include <windows.h>
 
 #include "ui/Application.h"
+#include "ui/Bitmap.h"
+#include "ui/CheckBox.h"
+#include "ui/ImageCodecs.h"
+#include "ui/RadioGroup.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/PopupMenu.h"
@@ -143,6 +147,52 @@ TEST_F(WidgetTest, PopupMenuRunsTheChosenItem) {
   EXPECT_EQ(chosen->Caption, L"Exit");
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(restored, 0);
+}
+
+TEST_F(WidgetTest, CheckBoxAndRadioGroupFollowClicks) {
+  TCheckBox box;
+  box.SetCaption(L"Power off");
+  box.SetChecked(true);  // before the window exists
+  box.SetParent(&form);
+  int boxClicks = 0;
+  box.OnClick = [&] { ++boxClicks; };
+  TRadioGroup group;
+  group.SetCaption(L"Select");
+  group.SetBounds(10, 40, 200, 100);
+  group.SetParent(&form);
+  group.SetItems({L"All", L"None", L"Default"});
+  group.SetItemIndex(2);
+  int groupClicks = 0;
+  group.OnClick = [&] { ++groupClicks; };
+  form.Show();
+  EXPECT_TRUE(box.Checked());
+  SendMessageW(box.Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(box.Checked());
+  EXPECT_EQ(boxClicks, 1);
+
+  EXPECT_TRUE(group.Button(2)->Checked());
+  SendMessageW(group.Button(0)->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(group.ItemIndex(), 0);
+  EXPECT_FALSE(group.Button(2)->Checked());
+  SendMessageW(group.Button(0)->Handle(), BM_CLICK, 0, 0);  // already chosen: no event
+  SendMessageW(group.Button(2)->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(group.ItemIndex(), 2);
+  EXPECT_EQ(groupClicks, 2);
+}
+
+TEST_F(WidgetTest, WindowCaptureForScreenshots) {
+  form.SetBorderStyle(bsNone);
+  form.SetColor(clRed);
+  form.Show();
+  UpdateWindow(form.Handle());
+  TBitmap shot;
+  ASSERT_TRUE(shot.CaptureWindow(form.Handle()));
+  EXPECT_EQ(shot.Width(), 400);
+  EXPECT_EQ(shot.Height(), 300);
+  EXPECT_EQ(shot.PixelRGB(200, 150), RGB(255, 0, 0));
+  std::vector<uint8_t> jpeg;
+  EXPECT_TRUE(EncodeJpeg(shot, 90, jpeg));
+  EXPECT_FALSE(shot.CaptureWindow(nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Standard check box and radio button; a click raises OnClick after the
+// state changed.
+#include "ui/WinControl.h"
+
+namespace ui {
+
+class TCheckBox : public TWinControl {
+ public:
+  TCheckBox();
+  bool Checked() const;
+  void SetChecked(bool v);
+
+ protected:
+  void CreateParams(TCreateParams& p) override;
+  void HandleCreated() override;
+  LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
+  virtual DWORD ButtonStyle() const { return BS_AUTOCHECKBOX; }
+  bool checked_ = false;  // kept while there is no window
+};
+
+class TRadioButton : public TCheckBox {
+ protected:
+  DWORD ButtonStyle() const override { return BS_AUTORADIOBUTTON; }
+  LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
+};
+
+}  // namespace ui
