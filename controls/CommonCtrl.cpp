@@ -8,6 +8,7 @@
 #include "base/Str.h"
 #include "engine/SkinLoader.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/GdiObject.h"
 #include "ui/Picture.h"
 #include "ui/WinControl.h"
@@ -15,7 +16,7 @@
 std::wstring DefaultFontName = L"Tahoma";
 BYTE ControlAlphaLevel = 255;
 bool DesignerBorders = false;
-const ui::TControl* DesignerSelControl = nullptr;
+ui::TControl* DesignerSelControl = nullptr;
 ui::TColor DesignerFrameColor = ui::clRed;
 ui::TColor DesignerSelFrameColor = ui::clBlue;
 
@@ -49,20 +50,7 @@ void ProcessDelay(int Milliseconds) {
   }
 }
 
-bool IsAccelKey(wchar_t Key, const std::wstring& Caption) {
-  wchar_t accel = 0;
-  for (size_t i = 0; i < Caption.size(); ++i) {
-    if (Caption[i] != L'&') continue;
-    if (i + 1 < Caption.size() && Caption[i + 1] == L'&') {
-      ++i;  // a literal ampersand
-      continue;
-    }
-    if (i + 1 < Caption.size()) accel = Caption[i + 1];
-  }
-  if (!accel) return false;
-  wchar_t a[1] = {accel}, b[1] = {Key};
-  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, 1, b, 1) == CSTR_EQUAL;
-}
+bool IsAccelKey(wchar_t Key, const std::wstring& Caption) { return ui::IsAccelChar(Key, Caption); }
 
 namespace {
 

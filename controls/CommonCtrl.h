@@ -16,7 +16,7 @@ extern std::wstring DefaultFontName;  // "Tahoma"
 extern BYTE ControlAlphaLevel;
 // Designer outlines: every control when DesignerBorders, else only the selected one.
 extern bool DesignerBorders;
-extern const ui::TControl* DesignerSelControl;  // not owned
+extern ui::TControl* DesignerSelControl;  // not owned
 extern ui::TColor DesignerFrameColor;
 extern ui::TColor DesignerSelFrameColor;
 

@@ -38,6 +38,7 @@ TForm::TForm() {
 }
 
 TForm::~TForm() {
+  destroying_ = true;
   if (Application.MainForm() == this) Application.SetMainForm(nullptr);
   DestroyHandle();
 }

@@ -41,6 +41,7 @@ TMouseButton ButtonOf(UINT msg) {
 TWinControl::TWinControl() { SetOpaque(true); }
 
 TWinControl::~TWinControl() {
+  destroying_ = true;
   // Children outliving us lose their parent; their windows go with ours.
   for (TControl* c : controls_) c->parent_ = nullptr;
   controls_.clear();
@@ -614,6 +615,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
 
 LRESULT TWinControl::SafeWndProc(TWinControl* self, UINT msg, WPARAM w, LPARAM l) {
   try {
+    if (self->destroying_) return self->DefaultHandler(msg, w, l);
     return self->WndProc(msg, w, l);
   } catch (...) {
     Application.HandleException();

@@ -113,6 +113,8 @@ class TWinControl : public TControl {
   void ParentColorChanged() override;
 
   HWND handle_ = nullptr;
+  // Set by the destructors: the window's last messages raise no events.
+  bool destroying_ = false;
   HBRUSH BackgroundBrush();
 
  private:

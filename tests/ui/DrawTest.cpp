@@ -217,7 +217,7 @@ TEST_F(DrawTest, DesignerFrameOnlyWhenAsked) {
   TGraphicControl a, b;
   struct TCase {
     bool borders;
-    const TControl* selected;
+    TControl* selected;
     COLORREF edge;  // expected at the rectangle's edge; white means no frame
   };
   const TCase cases[] = {
