@@ -157,6 +157,16 @@ TEST(Picture, LoadsByContentAndKeepsOldPictureOnFailure) {
   EXPECT_EQ(bmp.Width(), 5);
 }
 
+TEST(Picture, BitmapFromTheProgramsResources) {
+  TBitmap bmp;
+  ASSERT_TRUE(bmp.LoadFromResourceName(GetModuleHandleW(nullptr), L"TESTBMP"));
+  EXPECT_EQ(bmp.Width(), 5);
+  EXPECT_EQ(bmp.Height(), 3);
+  EXPECT_EQ(bmp.PixelRGB(4, 2), RGB(160, 80, 200));
+  EXPECT_FALSE(bmp.LoadFromResourceName(GetModuleHandleW(nullptr), L"NO_SUCH_BITMAP"));
+  EXPECT_EQ(bmp.Width(), 5);
+}
+
 TEST(Picture, JpegEncodingRoundTrip) {
   TBitmap bmp(32, 16);
   for (int y = 0; y < 16; ++y)
