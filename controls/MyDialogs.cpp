@@ -123,7 +123,8 @@ void TDialogText::CreateParams(ui::TCreateParams& p) {
     p.style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
   } else {
     p.className = L"STATIC";
-    p.style |= SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL;
+    // Drawn with the flags it was measured with (word break, tabs, no prefix).
+    p.style |= SS_LEFT | SS_NOPREFIX;
   }
 }
 
