@@ -56,6 +56,12 @@ sed 's/^TempDir=.*/TempDir=%SELF%\\afile\\temp/' "$W/ZELVAR.INI" > "$W/badtemp.i
 expect_rc 9 /ini:badtemp.ini
 ok "start-up checks"
 
+# "/preset:" picks the preset by its place in the list.
+expect_rc 0 /preset:2 /test /demowait:0
+expect_order "$LOG" "Selected Preset: Multimedia" "Demo Player 5.2" "Demo Codecs Pack 18" "Pre-install task" \
+  "Total Programs installed: 5"
+ok "/preset:"
+
 # A hand-edited state file with /rest: not valid, so the run starts afresh.
 clean_demo
 STATE="$(prefix_temp)/\$tq_install\$.log"

@@ -1,7 +1,8 @@
 // runbench [COUNT]: the engine's own cost per program. Builds a set of COUNT
 // programs (500 by default) that each start the no-op sleeper32.exe, times
 // COUNT direct starts of it, then an unattended enginerun of the set (log and
-// state file included), and prints (run - direct starts) / COUNT.
+// state file included), and prints (run - direct starts) / COUNT; then the
+// same run with commands the engine carries out itself, without any start.
 // Run: tools/winerun --prefix build/wine64 build/fixtures/runbench.exe
 #include <windows.h>
 
@@ -60,40 +61,59 @@ int wmain(int argc, wchar_t** argv) {
             "runbench: enginerun.exe, sleeper32.exe or ..\\x64\\stub\\Halvik.exe missing beside me\n");
     return 2;
   }
-  std::wstring set =
-      L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nDetaliseLog=1\r\n[Preinstall]\r\n"
-      L"[Postinstall]\r\n[SoftwareGroup]\r\nBench=benchmark\r\n";
-  for (int i = 1; i <= count; ++i) {
-    wchar_t sec[64];
-    swprintf(sec, 64, L"[Installitem_%05d]\r\n", i);
-    set += std::wstring(sec) + L"Group=Bench\r\nCaption=No-op program " + base::IntToStr(i) +
-           L"\r\nCommand1=sleeper32.exe\r\nDefault=1\r\n";
-  }
-  base::WriteTextFile(dir + L"ZELVAR.INI", set, base::TTextEncoding::Ansi);
+  auto writeSet = [&](const std::wstring& name, const std::wstring& command) {
+    std::wstring set =
+        L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nDetaliseLog=1\r\n[Preinstall]\r\n"
+        L"[Postinstall]\r\n[SoftwareGroup]\r\nBench=benchmark\r\n";
+    for (int i = 1; i <= count; ++i) {
+      wchar_t sec[64];
+      swprintf(sec, 64, L"[Installitem_%05d]\r\n", i);
+      set += std::wstring(sec) + L"Group=Bench\r\nCaption=No-op program " + base::IntToStr(i) +
+             L"\r\nCommand1=" + command + L"\r\nDefault=1\r\n";
+    }
+    base::WriteTextFile(dir + name, set, base::TTextEncoding::Ansi);
+  };
+  writeSet(L"ZELVAR.INI", L"sleeper32.exe");
+  // The same run with a command the engine carries out itself (a pause of 0
+  // seconds): what is left is the engine's own work without any start.
+  writeSet(L"NOSTART.INI", L"#WAIT:0");
   std::wstring log = dir + L"bench.log";
   base::DeleteFileIfExists(log);
 
-  double t0 = Now();
-  for (int i = 0; i < count; ++i)
-    if (!RunAndWait(dir + L"sleeper32.exe", L"", dir, nullptr)) {
-      fprintf(stderr, "runbench: sleeper32.exe did not start\n");
-      return 2;
-    }
-  double direct = Now() - t0;
-
+  // The direct starts are timed before and after the run and averaged, so a
+  // machine whose load drifts during the run does not tilt the difference.
+  auto directStarts = [&]() -> double {
+    double t = Now();
+    for (int i = 0; i < count; ++i)
+      if (!RunAndWait(dir + L"sleeper32.exe", L"", dir, nullptr)) return -1;
+    return Now() - t;
+  };
+  double before = directStarts();
   DWORD code = 1;
+  double t0 = Now();
+  bool started = RunAndWait(dir + L"enginerun.exe", L"\"/logfile:" + log + L"\"", dir, &code);
+  double run = Now() - t0;
+  double after = directStarts();
+  std::wstring log2 = dir + L"nostart.log";
+  base::DeleteFileIfExists(log2);
+  DWORD code2 = 1;
   t0 = Now();
-  if (!RunAndWait(dir + L"enginerun.exe", L"\"/logfile:" + log + L"\"", dir, &code)) {
-    fprintf(stderr, "runbench: enginerun.exe did not start\n");
+  started = started &&
+            RunAndWait(dir + L"enginerun.exe", L"/ini:NOSTART.INI \"/logfile:" + log2 + L"\"", dir, &code2);
+  double alone = Now() - t0;
+  if (before < 0 || after < 0 || !started) {
+    fprintf(stderr, "runbench: sleeper32.exe or enginerun.exe did not start\n");
     return 2;
   }
-  double run = Now() - t0;
+  double direct = (before + after) / 2;
   std::string bytes;
   base::ReadFileBytes(log, bytes);
   printf("programs:               %d\n", count);
-  printf("direct starts:          %.3f s (%.2f ms each)\n", direct, direct * 1000 / count);
+  printf("direct starts:          %.3f s before, %.3f s after (%.2f ms each)\n", before, after,
+         direct * 1000 / count);
   printf("enginerun (exit %lu):    %.3f s (%.2f ms per program)\n", code, run, run * 1000 / count);
   printf("engine's own cost:      %.2f ms per program (target under 15 ms)\n", (run - direct) * 1000 / count);
+  printf("without starts (exit %lu): %.3f s (%.2f ms per program)\n", code2, alone, alone * 1000 / count);
   printf("log:                    %zu bytes\n", bytes.size());
-  return code == 0 ? 0 : 1;
+  return code == 0 && code2 == 0 ? 0 : 1;
 }
