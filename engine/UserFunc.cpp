@@ -179,16 +179,14 @@ INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& 
   if (command.empty()) return 0;
   bool absolute = IsAbsolutePath(command);
   std::wstring work = absolute ? std::wstring() : ItemBaseFolder(folder);
-  SetEnvVar(L"FOLDER", work);
-  FolderValue = work;
+  PublishFolder(work);
   std::wstring program, params;
   SplitCommandLine(StripPathPrefix(ExpandEnvStr(command)), program, params);
   if (!absolute) {
     program = work + program;
   } else {
     work = base::ExtractFileDir(program);
-    SetEnvVar(L"FOLDER", work);
-    FolderValue = work;
+    PublishFolder(work);
   }
   SHELLEXECUTEINFOW sei{};
   sei.cbSize = sizeof(sei);
