@@ -68,7 +68,7 @@ void RunSectionFiles(const TRunners& run, const std::wstring& folder, const std:
 }
 
 void DemoPause() {
-  if (IsTest) WaitDelayOrEnter((DWORD)DemoWaitTime * 1000);
+  if (IsTest) WaitDelayOrEnter((int64_t)DemoWaitTime * 1000);
 }
 
 void LogLabelValue(const std::wstring& label, const std::wstring& tabs, const std::wstring& value) {
