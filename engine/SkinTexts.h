@@ -2,7 +2,9 @@
 // The localised texts: every user-visible and logged text, one process-wide
 // variable per skin key (SkinTexts.def lists them), read from the skin file's
 // sections LogConst, CommonConst, ProcessForm and ConfigForm over built-in
-// texts.
+// texts. ConfigForm keys that ProcessForm has too live in variables with the
+// prefix Cfg (CfgNextBtCaption); the copy page's text for a set destination
+// folder is CopyLabelCaptionAdm, read from the key FinishLabelCaptionAdm.
 #include <array>
 #include <string>
 #include <vector>

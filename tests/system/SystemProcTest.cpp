@@ -81,8 +81,10 @@ TEST(KillByName, NoSuchProcessAndNeverItself) {
 
 TEST(SystemInfo, PlatformAndRights) {
   EXPECT_TRUE(IsWinNT());
-  // The test prefix is a 64-bit one and this program is 32-bit.
-  EXPECT_TRUE(IsWin64());
+  // A 32-bit program: true in a 64-bit prefix, false in a 32-bit one
+  // (win32_test.sh runs this case there).
+  const bool win32 = base::GetEnv(L"ZELVAR_EXPECT_WIN32") == L"1";
+  EXPECT_EQ(IsWin64(), !win32);
   // Wine counts every process as an administrator.
   EXPECT_TRUE(IsAdmin());
   EXPECT_TRUE(EnableShutdownPrivilege());
