@@ -1,6 +1,6 @@
-#include <windows.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include "base/Files.h"
 #include "base/Handle.h"

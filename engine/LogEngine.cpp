@@ -139,4 +139,6 @@ void LogError(std::wstring_view text) {
   LogWrite(L"  " + ErrorLMsg + L" " + std::wstring(text));
 }
 
-void LogBanner(std::wstring_view label) { LogWrite(MakeBannerLine(L" " + std::wstring(label) + L" ", L'*', 3, 80)); }
+void LogBanner(std::wstring_view label) {
+  LogWrite(MakeBannerLine(L" " + std::wstring(label) + L" ", L'*', 3, 80));
+}

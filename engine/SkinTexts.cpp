@@ -37,19 +37,19 @@ constexpr size_t MaxSkinValue = 2047;
 #undef SKIN_DIALOG_CAPTION
 #undef SKIN_BUTTON_CAPTION
 
-const std::array<const wchar_t*, DialogTypeCount> DialogCaptionKeys = {
-    L"Warning", L"Error", L"Information", L"Confirm", L"Custom"};
+const std::array<const wchar_t*, DialogTypeCount> DialogCaptionKeys = {L"Warning", L"Error", L"Information",
+                                                                       L"Confirm", L"Custom"};
 std::array<std::wstring, DialogTypeCount> DialogCaptions = {L"Warning", L"Error", L"Information", L"Confirm",
                                                             L""};
 const std::array<const wchar_t*, ButtonKindCount> ButtonNames = {
     L"Yes", L"No", L"OK", L"Cancel", L"Abort", L"Retry", L"Ignore", L"All", L"NoToAll", L"YesToAll", L"Help"};
 std::array<std::wstring, ButtonKindCount> ButtonCaptions = {
-    L"&Yes",  L"&No",    L"OK",         L"Cancel",      L"&Abort", L"&Retry",
+    L"&Yes",    L"&No",  L"OK",         L"Cancel",      L"&Abort", L"&Retry",
     L"&Ignore", L"&All", L"N&o to All", L"Yes to &All", L"&Help"};
 const std::array<const wchar_t*, DialogTypeCount> RussianDialogCaptions = {
     L"Внимание", L"Ошибка", L"Информация", L"Подтверждение", L""};
 const std::array<const wchar_t*, ButtonKindCount> RussianButtonCaptions = {
-    L"&Да",       L"&Нет",         L"ОК",   L"Отмена",       L"Прервать",   L"&Повторить",
+    L"&Да",         L"&Нет", L"ОК",           L"Отмена",      L"Прервать", L"&Повторить",
     L"П&ропустить", L"&Все", L"Нет для всех", L"Да для всех", L"&Справка"};
 
 std::wstring MissingSkinKeys;
@@ -60,7 +60,8 @@ const std::vector<TSkinTextEntry>& SkinTextEntries() {
 #define SKIN_TEXT(section, key, text) v.push_back({ZW(#section), ZW(#key), &key, text});
 #define SKIN_TEXT_AS(section, var, key, text) v.push_back({ZW(#section), ZW(#key), &var, text});
 #define SKIN_LIST(section, list, first, last) \
-  for (int i = first; i <= (last); ++i) v.push_back({ZW(#section), ZW(#list) + base::IntToStr(i), &list[i], SkinAbsent});
+  for (int i = first; i <= (last); ++i)       \
+    v.push_back({ZW(#section), ZW(#list) + base::IntToStr(i), &list[i], SkinAbsent});
 #define SKIN_DIALOG_CAPTION(index, key, text) \
   v.push_back({L"CommonConst", DialogCaptionKeys[index], &DialogCaptions[index], text});
 #define SKIN_BUTTON_CAPTION(index, key, text) \

@@ -4,12 +4,12 @@
 #include <thread>
 #include <vector>
 
+#include "SystemTestUtil.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/SkinTexts.h"
-#include "SystemTestUtil.h"
 
 namespace {
 
@@ -161,7 +161,8 @@ TEST_F(LogEngine, BannerLines) {
   EXPECT_EQ(RepeatChar(L'*', 3), L"***");
   EXPECT_EQ(RepeatChar(L'*', 0), L"");
   EXPECT_EQ(RepeatChar(L'*', -2), L"");
-  EXPECT_EQ(MakeBannerLine(std::wstring(10, L'x'), L'*', 3, 80), L"***" + std::wstring(10, L'x') + RepeatChar(L'*', 67));
+  EXPECT_EQ(MakeBannerLine(std::wstring(10, L'x'), L'*', 3, 80),
+            L"***" + std::wstring(10, L'x') + RepeatChar(L'*', 67));
   EXPECT_EQ(MakeBannerLine(std::wstring(77, L'x'), L'*', 3, 80), L"***" + std::wstring(77, L'x'));
   EXPECT_EQ(MakeBannerLine(std::wstring(90, L'x'), L'*', 3, 80).size(), 93u);
 }

@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "SystemTestUtil.h"
 #include "base/Files.h"
 #include "base/Handle.h"
 #include "base/Registry.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
-#include "SystemTestUtil.h"
 
 namespace {
 
@@ -101,8 +101,10 @@ class SetupValue {
   ~SetupValue() {
     base::TRegistry reg(HKEY_LOCAL_MACHINE);
     if (!reg.OpenKey(L"\\SYSTEM\\Setup", true)) return;
-    if (had_) reg.WriteInteger(Name, old_);
-    else reg.DeleteValue(Name);
+    if (had_)
+      reg.WriteInteger(Name, old_);
+    else
+      reg.DeleteValue(Name);
   }
   bool Set(DWORD v) {
     base::TRegistry reg(HKEY_LOCAL_MACHINE);

@@ -1,7 +1,7 @@
 #pragma once
 // Temporary files of the system tests.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -13,7 +13,8 @@
 // A fresh folder below the temporary folder, removed with its files at the end.
 class TTempDir {
  public:
-  explicit TTempDir(const std::wstring& name) : path_(base::TempDirectory() + L"zelvar-system-" + name + L"\\") {
+  explicit TTempDir(const std::wstring& name)
+      : path_(base::TempDirectory() + L"zelvar-system-" + name + L"\\") {
     Remove();
     base::ForceDirectories(path_);
   }

@@ -15,7 +15,9 @@
 
 namespace {
 
-void Marker(const std::wstring& dir, const std::wstring& name) { base::WriteFileBytesAtomic(dir + name, "x"); }
+void Marker(const std::wstring& dir, const std::wstring& name) {
+  base::WriteFileBytesAtomic(dir + name, "x");
+}
 
 void Live(DWORD ms) {
   DWORD t0 = GetTickCount();
