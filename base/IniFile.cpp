@@ -4,11 +4,45 @@
 
 namespace base {
 
+namespace {
+
+// The blanks Trim removes.
+bool IsBlankChar(wchar_t c) { return c <= L' '; }
+
+// Keys compare without regard to letter case; most are ASCII, so those are
+// compared here without building upper-case copies.
+bool SameKey(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    wchar_t x = a[i], y = b[i];
+    if (x == y) continue;
+    if (x >= 0x80 || y >= 0x80) return UpperCase(a) == UpperCase(b);
+    if (x >= L'a' && x <= L'z') x -= 32;
+    if (y >= L'a' && y <= L'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TMemIniFile::Line::Set(std::wstring_view key, std::wstring_view value) {
+  std::wstring raw(key);
+  raw += L'=';
+  raw += value;
+  own = std::move(raw);
+  owned = true;
+  keyAt = 0;
+  keyLen = (uint32_t)key.size();
+  valueAt = keyLen + 1;
+  valueLen = (uint32_t)value.size();
+}
+
 TMemIniFile::TMemIniFile(const std::wstring& fileName) : fileName_(fileName) {
   std::wstring text;
   if (ReadTextFile(fileName, text, encoding_)) {
     loaded_ = true;
-    SetText(text);
+    Parse(std::move(text));
   }
 }
 
@@ -16,10 +50,15 @@ void TMemIniFile::Clear() {
   preamble_.clear();
   sections_.clear();
   index_.clear();
+  text_.clear();
 }
 
-void TMemIniFile::SetText(std::wstring_view t) {
+void TMemIniFile::SetText(std::wstring_view t) { Parse(std::wstring(t)); }
+
+void TMemIniFile::Parse(std::wstring&& text) {
   Clear();
+  text_ = std::move(text);
+  std::wstring_view t = text_;
   size_t crlf = t.find(L"\r\n");
   size_t lf = t.find(L'\n');
   lineBreak_ = (lf != std::wstring_view::npos && (crlf == std::wstring_view::npos || lf < crlf)) ? L"\n" : L"\r\n";
@@ -34,10 +73,13 @@ void TMemIniFile::SetText(std::wstring_view t) {
     if (pos < t.size() && t[pos] == L'\r') ++pos;
     if (pos < t.size() && t[pos] == L'\n') ++pos;
 
-    std::wstring trimmed = Trim(raw);
+    size_t first = 0, last = raw.size();
+    while (first < last && IsBlankChar(raw[first])) ++first;
+    while (last > first && IsBlankChar(raw[last - 1])) --last;
+    std::wstring_view trimmed = raw.substr(first, last - first);
     if (trimmed.size() >= 2 && trimmed.front() == L'[' && trimmed.back() == L']') {
       auto s = std::make_unique<Section>();
-      s->name = Trim(std::wstring_view(trimmed).substr(1, trimmed.size() - 2));
+      s->name = Trim(trimmed.substr(1, trimmed.size() - 2));
       s->header = std::wstring(raw);
       cur = s.get();
       index_.try_emplace(UpperCase(s->name), cur);
@@ -49,27 +91,33 @@ void TMemIniFile::SetText(std::wstring_view t) {
       continue;
     }
     Line line;
-    line.raw = std::wstring(raw);
+    line.at = (uint32_t)(raw.data() - text_.data());
+    line.len = (uint32_t)raw.size();
     size_t eq = trimmed.find(L'=');
-    if (!trimmed.empty() && trimmed[0] != L';' && eq != std::wstring::npos && eq > 0) {
-      line.key = TrimRight(std::wstring_view(trimmed).substr(0, eq));
-      line.upperKey = UpperCase(line.key);
-      line.value = TrimLeft(std::wstring_view(trimmed).substr(eq + 1));
+    if (!trimmed.empty() && trimmed[0] != L';' && eq != std::wstring_view::npos && eq > 0) {
+      size_t keyEnd = eq;
+      while (keyEnd > 0 && IsBlankChar(trimmed[keyEnd - 1])) --keyEnd;
+      size_t valueAt = eq + 1;
+      while (valueAt < trimmed.size() && IsBlankChar(trimmed[valueAt])) ++valueAt;
+      line.keyAt = (uint32_t)first;
+      line.keyLen = (uint32_t)keyEnd;
+      line.valueAt = (uint32_t)(first + valueAt);
+      line.valueLen = (uint32_t)(trimmed.size() - valueAt);
     }
     cur->lines.push_back(std::move(line));
   }
 }
 
 std::wstring TMemIniFile::GetText() const {
-  std::vector<const std::wstring*> all;
-  for (auto& l : preamble_) all.push_back(&l);
+  std::vector<std::wstring_view> all;
+  for (auto& l : preamble_) all.push_back(l);
   for (auto& s : sections_) {
-    all.push_back(&s->header);
-    for (auto& l : s->lines) all.push_back(&l.raw);
+    all.push_back(s->header);
+    for (auto& l : s->lines) all.push_back(Raw(l));
   }
   std::wstring r;
   for (size_t i = 0; i < all.size(); ++i) {
-    r += *all[i];
+    r += all[i];
     if (i + 1 < all.size() || finalBreak_) r += lineBreak_;
   }
   return r;
@@ -91,9 +139,9 @@ TMemIniFile::Section* TMemIniFile::Find(std::wstring_view section) {
 }
 
 const TMemIniFile::Line* TMemIniFile::FindKey(const Section& s, std::wstring_view key) const {
-  std::wstring k = UpperCase(Trim(key));
+  std::wstring k = Trim(key);
   for (auto& l : s.lines)
-    if (!l.key.empty() && l.upperKey == k) return &l;
+    if (l.HasKey() && SameKey(KeyOf(l), k)) return &l;
   return nullptr;
 }
 
@@ -113,13 +161,13 @@ std::wstring TMemIniFile::ReadString(std::wstring_view section, std::wstring_vie
                                      std::wstring_view def) const {
   const Section* s = Find(section);
   const Line* l = s ? FindKey(*s, key) : nullptr;
-  return l ? l->value : std::wstring(def);
+  return l ? std::wstring(ValueOf(*l)) : std::wstring(def);
 }
 
 int TMemIniFile::ReadInteger(std::wstring_view section, std::wstring_view key, int def) const {
   const Section* s = Find(section);
   const Line* l = s ? FindKey(*s, key) : nullptr;
-  return l ? StrToIntDef(l->value, def) : def;
+  return l ? StrToIntDef(ValueOf(*l), def) : def;
 }
 
 bool TMemIniFile::ReadBool(std::wstring_view section, std::wstring_view key, bool def) const {
@@ -138,21 +186,18 @@ void TMemIniFile::WriteString(std::wstring_view section, std::wstring_view key, 
   }
   std::wstring k = Trim(key);
   std::wstring v = Trim(value);
-  std::wstring uk = UpperCase(k);
   for (auto& l : s->lines) {
-    if (!l.key.empty() && l.upperKey == uk) {
-      if (l.value != v) {
-        l.value = v;
-        l.raw = l.key + L"=" + v;
-      }
+    if (l.HasKey() && SameKey(KeyOf(l), k)) {
+      if (ValueOf(l) != v) l.Set(std::wstring(KeyOf(l)), v);
       return;
     }
   }
   // New keys go after the last non-blank line, before the blank lines that
   // separate this section from the next.
   size_t at = s->lines.size();
-  while (at > 0 && Trim(s->lines[at - 1].raw).empty()) --at;
-  Line line{k + L"=" + v, k, uk, v};
+  while (at > 0 && Trim(Raw(s->lines[at - 1])).empty()) --at;
+  Line line;
+  line.Set(k, v);
   s->lines.insert(s->lines.begin() + at, std::move(line));
 }
 
@@ -173,14 +218,14 @@ void TMemIniFile::ReadSection(std::wstring_view section, TStringList& keys) cons
   keys.Clear();
   if (const Section* s = Find(section))
     for (auto& l : s->lines)
-      if (!l.key.empty()) keys.Add(l.key);
+      if (l.HasKey()) keys.Add(std::wstring(KeyOf(l)));
 }
 
 void TMemIniFile::ReadSectionValues(std::wstring_view section, TStringList& lines) const {
   lines.Clear();
   if (const Section* s = Find(section))
     for (auto& l : s->lines)
-      if (!l.key.empty()) lines.Add(l.key + L"=" + l.value);
+      if (l.HasKey()) lines.Add(std::wstring(KeyOf(l)) + L"=" + std::wstring(ValueOf(l)));
 }
 
 void TMemIniFile::EraseSection(std::wstring_view section) {
@@ -198,9 +243,9 @@ void TMemIniFile::EraseSection(std::wstring_view section) {
 void TMemIniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
   Section* s = Find(section);
   if (!s) return;
-  std::wstring k = UpperCase(Trim(key));
+  std::wstring k = Trim(key);
   for (size_t i = 0; i < s->lines.size(); ++i) {
-    if (!s->lines[i].key.empty() && s->lines[i].upperKey == k) {
+    if (s->lines[i].HasKey() && SameKey(KeyOf(s->lines[i]), k)) {
       s->lines.erase(s->lines.begin() + i);
       return;
     }

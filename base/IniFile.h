@@ -2,6 +2,7 @@
 // INI files held in memory: sections and keys compare case-insensitively and
 // keep their order; comments, blank lines and untouched lines are written
 // back as they were read, in the encoding they were read in.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,13 +42,14 @@ class TMemIniFile {
   void ReadSections(TStringList& out) const;
   void ReadSection(std::wstring_view section, TStringList& keys) const;
   void ReadSectionValues(std::wstring_view section, TStringList& lines) const;  // name=value
-  // Calls f(upper-cased key, value) for every key line of the section in
-  // order, without copying them: for readers of many sections.
+  // Calls f(key, value) for every key line of the section in order, without
+  // copying them: for readers of many sections. The views stay valid until
+  // the INI object changes.
   template <typename F>
   void ForEachValue(std::wstring_view section, F f) const {
     if (const Section* s = Find(section))
       for (const Line& l : s->lines)
-        if (!l.key.empty()) f(l.upperKey, l.value);
+        if (l.HasKey()) f(KeyOf(l), ValueOf(l));
   }
   virtual void EraseSection(std::wstring_view section);
   virtual void DeleteKey(std::wstring_view section, std::wstring_view key);
@@ -59,12 +61,23 @@ class TMemIniFile {
   virtual bool UpdateFile();
 
  private:
+  // A line read from the text is a place in text_; a line written later holds
+  // its own copy. Key and value are places in the line. A large set then
+  // costs no allocation per line.
   struct Line {
-    std::wstring raw;
-    std::wstring key;     // empty for comments, blanks and lines without "="
-    std::wstring upperKey;
-    std::wstring value;
+    uint32_t at = 0, len = 0;  // in text_, unless owned
+    bool owned = false;
+    std::wstring own;
+    uint32_t keyAt = 0, keyLen = 0;  // keyLen 0: a comment, a blank or a line without "="
+    uint32_t valueAt = 0, valueLen = 0;
+    bool HasKey() const { return keyLen > 0; }
+    void Set(std::wstring_view key, std::wstring_view value);  // the line becomes key=value
   };
+  std::wstring_view Raw(const Line& l) const {
+    return l.owned ? std::wstring_view(l.own) : std::wstring_view(text_).substr(l.at, l.len);
+  }
+  std::wstring_view KeyOf(const Line& l) const { return Raw(l).substr(l.keyAt, l.keyLen); }
+  std::wstring_view ValueOf(const Line& l) const { return Raw(l).substr(l.valueAt, l.valueLen); }
   struct Section {
     std::wstring name;
     std::wstring header;  // the "[name]" line as read
@@ -75,8 +88,10 @@ class TMemIniFile {
   Section* Find(std::wstring_view section);
   const Line* FindKey(const Section& s, std::wstring_view key) const;
   void Reindex();
+  void Parse(std::wstring&& text);
 
   std::wstring fileName_;
+  std::wstring text_;  // the text last read
   bool loaded_ = false;
   TTextEncoding encoding_ = TTextEncoding::Ansi;
   std::wstring lineBreak_ = L"\r\n";

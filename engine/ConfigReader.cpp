@@ -27,6 +27,25 @@ HIMAGELIST CommonBigIcons = nullptr;
 namespace {
 
 
+constexpr std::wstring_view kItemPrefix = L"installitem_";
+
+// Where "installitem_" starts in a section name, in any letter case; npos
+// when it does not occur. Names are mostly ASCII: those need no lower-case copy.
+size_t FindItemPrefix(std::wstring_view name) {
+  for (wchar_t c : name)
+    if (c >= 0x80) return base::LowerCase(name).find(kItemPrefix);
+  for (size_t i = 0; i + kItemPrefix.size() <= name.size(); ++i) {
+    size_t j = 0;
+    for (; j < kItemPrefix.size(); ++j) {
+      wchar_t c = name[i + j];
+      if (c >= L'A' && c <= L'Z') c += 32;
+      if (c != kItemPrefix[j]) break;
+    }
+    if (j == kItemPrefix.size()) return i;
+  }
+  return std::wstring_view::npos;
+}
+
 // Keeps the window responsive while a large set loads. Asking the queue costs
 // a server round trip under Wine (about 0.3 ms), so it is asked at most every
 // 15 ms rather than for every program section.
@@ -44,41 +63,60 @@ void ForEachItem(F f) {
     for (auto& it : g->ItemList) f(*it);
 }
 
-// The keys of one program section, looked up without regard to letter case
-// (the first of equal keys wins, as in the INI object). One pass over the
-// section instead of a search per key keeps large sets fast to read.
+// A key of the file against an upper-case ASCII name, without regard to
+// letter case (as the INI object compares keys).
+bool KeyIs(std::wstring_view key, std::wstring_view upperName) {
+  if (key.size() != upperName.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    wchar_t c = key[i];
+    if (c >= 0x80) return base::UpperCase(key) == upperName;
+    if (c >= L'a' && c <= L'z') c -= 32;
+    if (c != upperName[i]) return false;
+  }
+  return true;
+}
+
+// The keys of one program section (the first of equal keys wins, as in the
+// INI object). One pass over the section instead of a search per key keeps
+// large sets fast to read.
 class TItemSection {
  public:
   TItemSection(const TMemIniFile& ini, std::wstring_view section) {
-    ini.ForEachValue(section, [this](const std::wstring& key, const std::wstring& value) {
+    values_.reserve(40);
+    ini.ForEachValue(section, [this](std::wstring_view key, std::wstring_view value) {
       int n = CommandNumber(key);
       if (n > 0) {
-        if (!commands_[n]) commands_[n] = &value;
+        if (!hasCommand_[n]) commands_[n] = value;
+        hasCommand_[n] = true;
       } else {
-        values_.push_back({key, &value});
+        values_.push_back({key, value});
       }
     });
   }
 
+  std::wstring_view View(std::wstring_view key) const {
+    const std::wstring_view* v = Find(key);
+    return v ? *v : std::wstring_view();
+  }
   std::wstring Str(std::wstring_view key, std::wstring_view def) const {
-    const std::wstring* v = Find(key);
-    return v ? *v : std::wstring(def);
+    const std::wstring_view* v = Find(key);
+    return std::wstring(v ? *v : def);
   }
   int Int(std::wstring_view key, int def) const {
-    const std::wstring* v = Find(key);
+    const std::wstring_view* v = Find(key);
     int n;
     return v && TryDecimal(*v, n) ? n : def;
   }
   bool Bool(std::wstring_view key, bool def) const { return Int(key, def ? 1 : 0) != 0; }
   void Commands(base::TStringList& out) const {
     for (int n = 1; n <= 99; ++n)
-      if (commands_[n]) out.Add(base::Trim(*commands_[n]));
+      if (hasCommand_[n]) out.Add(base::Trim(commands_[n]));
   }
 
  private:
-  // n for a key "COMMAND" + n with n from 1 to 99 in decimal, else 0.
-  static int CommandNumber(const std::wstring& key) {
-    if (key.size() < 8 || key.size() > 9 || key.compare(0, 7, L"COMMAND") != 0 || key[7] == L'0') return 0;
+  // n for a key "Command" + n with n from 1 to 99 in decimal, else 0.
+  static int CommandNumber(std::wstring_view key) {
+    if (key.size() < 8 || key.size() > 9 || !KeyIs(key.substr(0, 7), L"COMMAND") || key[7] == L'0') return 0;
     int n = 0;
     for (size_t i = 7; i < key.size(); ++i) {
       if (key[i] < L'0' || key[i] > L'9') return 0;
@@ -86,25 +124,34 @@ class TItemSection {
     }
     return n;
   }
-  const std::wstring* Find(std::wstring_view key) const {
+  const std::wstring_view* Find(std::wstring_view upperName) const {
     for (auto& kv : values_)
-      if (kv.first == key) return kv.second;
+      if (KeyIs(kv.first, upperName)) return &kv.second;
     return nullptr;
   }
 
-  // Point into the INI object, which outlives this reader.
-  std::vector<std::pair<std::wstring_view, const std::wstring*>> values_;
-  const std::wstring* commands_[100] = {};
+  // Views into the INI object, which outlives this reader.
+  std::vector<std::pair<std::wstring_view, std::wstring_view>> values_;
+  std::wstring_view commands_[100];
+  bool hasCommand_[100] = {};
 };
 
 // Depends, DependsOr and Exclude: program section names separated by ";".
 // Names of sections that do not exist are dropped.
-std::vector<int> ReadReferences(const TMemIniFile& ini, const std::wstring& value) {
+std::vector<int> ReadReferences(const TMemIniFile& ini, std::wstring_view value) {
   std::vector<int> numbers;
-  std::vector<std::wstring> parts = base::Split(value, L';');
-  if (!parts.empty()) parts.back() = base::Trim(parts.back());
-  for (const std::wstring& p : parts)
-    if (!p.empty() && ini.SectionExists(p)) numbers.push_back(ItemNumberFromSection(p));
+  size_t start = 0;
+  while (start <= value.size()) {
+    size_t end = value.find(L';', start);
+    std::wstring_view part = value.substr(start, end == std::wstring_view::npos ? value.npos : end - start);
+    if (end == std::wstring_view::npos) {  // only the last part is trimmed
+      while (!part.empty() && part.front() <= L' ') part.remove_prefix(1);
+      while (!part.empty() && part.back() <= L' ') part.remove_suffix(1);
+    }
+    if (!part.empty() && ini.SectionExists(part)) numbers.push_back(ItemNumberFromSection(part));
+    if (end == std::wstring_view::npos) break;
+    start = end + 1;
+  }
   return numbers;
 }
 
@@ -126,9 +173,9 @@ void ReadItemKeys(const TMemIniFile& ini, const TItemSection& s, TInstallItem& i
   item.Description = s.Str(L"DESCRIPTION", SourceOverride ? std::wstring() : NoDescriptionTitle);
   item.Publisher = s.Str(L"PUBLISHER", L"");
   item.PublisherURL = s.Str(L"PUBLISHERURL", L"");
-  item.DependsList = ReadReferences(ini, s.Str(L"DEPENDS", L""));
-  item.DependsOrList = ReadReferences(ini, s.Str(L"DEPENDSOR", L""));
-  item.ExcludeList = ReadReferences(ini, s.Str(L"EXCLUDE", L""));
+  item.DependsList = ReadReferences(ini, s.View(L"DEPENDS"));
+  item.DependsOrList = ReadReferences(ini, s.View(L"DEPENDSOR"));
+  item.ExcludeList = ReadReferences(ini, s.View(L"EXCLUDE"));
   item.Folder = s.Str(L"FOLDER", L"");
   item.SourceFolder = s.Str(L"SOURCEFOLDER", L"");
   item.CheckTagFile = s.Str(L"CHECKTAGFILE", L"");
@@ -250,7 +297,7 @@ void ReadItems(const TMemIniFile& ini, PInstallGroup orphans) {
   base::TStringList sections;
   ini.ReadSections(sections);
   for (const std::wstring& name : sections) {
-    if (base::LowerCase(name).find(L"installitem_") == std::wstring::npos) continue;
+    if (FindItemPrefix(name) == std::wstring_view::npos) continue;
     ProcessMessagesNowAndThen();
     std::unique_ptr<TInstallItem> item = ReadInstallItem(&ini, name);
     if (!item) continue;
@@ -274,14 +321,13 @@ void RunFilters() {
 }  // namespace
 
 int ItemNumberFromSection(std::wstring_view section) {
-  std::wstring lower = base::LowerCase(section);
-  size_t at = lower.find(L"installitem_");
-  if (at == std::wstring::npos) return 0;
+  size_t at = FindItemPrefix(section);
+  if (at == std::wstring_view::npos) return 0;
   long long v = 0;
-  size_t i = at + 12;
-  if (i >= lower.size() || lower[i] < L'0' || lower[i] > L'9') return 0;
-  for (; i < lower.size() && lower[i] >= L'0' && lower[i] <= L'9'; ++i) {
-    v = v * 10 + (lower[i] - L'0');
+  size_t i = at + kItemPrefix.size();
+  if (i >= section.size() || section[i] < L'0' || section[i] > L'9') return 0;
+  for (; i < section.size() && section[i] >= L'0' && section[i] <= L'9'; ++i) {
+    v = v * 10 + (section[i] - L'0');
     if (v > INT_MAX) return 0;
   }
   return (int)v;
@@ -423,27 +469,28 @@ void CheckTagFiles() {
 
 void ApplyItemExcludeRule(TInstallItem& item) {
   if (item.Blocked || item.ExcludeList.empty()) return;
-  std::vector<PInstallItem> excluded;
-  for (int n : item.ExcludeList)
-    if (PInstallItem p = FindItemByNumber(n)) excluded.push_back(p);
+  auto forExcluded = [&item](auto f) {  // numbers without a program are skipped
+    for (int n : item.ExcludeList)
+      if (PInstallItem p = FindItemByNumber(n)) f(*p);
+  };
   if (item.SelectDefault && item.Fixed) {
-    for (PInstallItem x : excluded) {
-      x->Fixed = true;
-      x->SelectDefault = false;
-      x->Selected = false;
-    }
+    forExcluded([](TInstallItem& x) {
+      x.Fixed = true;
+      x.SelectDefault = false;
+      x.Selected = false;
+    });
   } else {
-    for (PInstallItem x : excluded)
-      if (x->SelectDefault && x->Fixed) {
-        item.Fixed = true;
-        for (PInstallItem y : excluded) y->Fixed = true;
-        break;
-      }
+    bool fixedDefault = false;
+    forExcluded([&](TInstallItem& x) { fixedDefault = fixedDefault || (x.SelectDefault && x.Fixed); });
+    if (fixedDefault) {
+      item.Fixed = true;
+      forExcluded([](TInstallItem& x) { x.Fixed = true; });
+    }
   }
   bool anyDefault = item.SelectDefault;
-  for (PInstallItem x : excluded) anyDefault = anyDefault || x->SelectDefault;
+  forExcluded([&](TInstallItem& x) { anyDefault = anyDefault || x.SelectDefault; });
   if (anyDefault) {
-    for (PInstallItem x : excluded) x->DefaultInExcludeList = true;
+    forExcluded([](TInstallItem& x) { x.DefaultInExcludeList = true; });
     item.DefaultInExcludeList = true;
   }
 }
@@ -456,11 +503,6 @@ void ApplyExcludeRules() {
 // its DependsOr alternatives. A work list over the reverse references keeps
 // this linear in the references, and deep chains cannot exhaust the stack.
 void BlockUnresolvableItems() {
-  std::unordered_map<int, std::vector<PInstallItem>> needAll, needOne;
-  ForEachItem([&](TInstallItem& it) {
-    for (int n : it.DependsList) needAll[n].push_back(&it);
-    for (int n : it.DependsOrList) needOne[n].push_back(&it);
-  });
   std::deque<int> blocked;
   ForEachItem([&](TInstallItem& it) {
     if (it.Blocked) {
@@ -469,6 +511,12 @@ void BlockUnresolvableItems() {
       BlockItem(it);
       blocked.push_back(it.Number);
     }
+  });
+  if (blocked.empty()) return;
+  std::unordered_map<int, std::vector<PInstallItem>> needAll, needOne;
+  ForEachItem([&](TInstallItem& it) {
+    for (int n : it.DependsList) needAll[n].push_back(&it);
+    for (int n : it.DependsOrList) needOne[n].push_back(&it);
   });
   auto blockAndQueue = [&blocked](PInstallItem p) {
     BlockItem(*p);
