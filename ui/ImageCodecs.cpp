@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "base/Handle.h"
 #include "ui/Bitmap.h"
@@ -28,11 +29,17 @@ bool SizeAcceptable(long long w, long long h) {
          static_cast<unsigned long long>(w * h) <= MaxImagePixels;
 }
 
+// Out of memory is "no picture" too, and must not unwind through the decoders' C code.
 bool Allocate(TDecodedImage& img, int w, int h) {
   if (!SizeAcceptable(w, h)) return false;
+  try {
+    img.pixels.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+  } catch (const std::bad_alloc&) {
+    img.pixels.clear();
+    return false;
+  }
   img.width = w;
   img.height = h;
-  img.pixels.assign(static_cast<size_t>(w) * h, 0xFF000000u);
   return true;
 }
 
