@@ -26,7 +26,6 @@ HIMAGELIST CommonBigIcons = nullptr;
 
 namespace {
 
-
 constexpr std::wstring_view kItemPrefix = L"installitem_";
 
 // Where "installitem_" starts in a section name, in any letter case; npos
@@ -314,8 +313,12 @@ void RunFilters() {
     f();
     ProcessMessages();
   }
-  if (PresetsEnabled) ApplyPreset();
+  if (PresetsEnabled) {
+    ApplyPreset();
+    ProcessMessages();
+  }
   ApplyDefaultSelection();
+  ProcessMessages();
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The programs of a configuration set: groups and program sections read into
 // the model, then the load-time filters that take out of reach what cannot
 // be installed on this computer.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <memory>
 #include <string>

@@ -90,7 +90,8 @@ bool IsValidConfig(const std::wstring& fileName);
 bool ReadCommonConfig(const std::wstring& fileName, bool checkVersion);
 
 // Decimal only, as the set's integers are; the default when not a number.
-int ReadConfigInteger(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key, int def);
+int ReadConfigInteger(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
+                      int def);
 bool ReadConfigBool(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key, bool def);
 // True when the text is an optional sign and decimal digits that fit an int.
 bool TryDecimal(std::wstring_view text, int& value);

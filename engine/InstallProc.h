@@ -1,8 +1,8 @@
 #pragma once
 // The configuration model: program groups owning their programs, and the
 // process-wide lists of the parts of a set that are not programs.
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <memory>
@@ -70,7 +70,7 @@ struct TInstallItem {
 };
 
 struct TInstallGroup {
-  uint8_t Selected = 0;  // 0 none, 1 all, 2 some (also for a group without items)
+  uint8_t Selected = 0;       // 0 none, 1 all, 2 some (also for a group without items)
   HTREEITEM INode = nullptr;  // not owned
   std::wstring Group;
   std::wstring Description;

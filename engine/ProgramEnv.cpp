@@ -6,10 +6,10 @@
 #include "base/IniFile.h"
 #include "base/Registry.h"
 #include "base/Str.h"
+#include "engine/AnswersFile.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
-#include "engine/AnswersFile.h"
 #include "engine/WaitPump.h"
 
 #ifndef ZELVAR_PROGRAM_AUTHOR
@@ -87,16 +87,23 @@ std::wstring LocateFile(std::wstring_view sw, const wchar_t* def) {
   return base::FileExists(name) ? name : std::wstring();
 }
 
-bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool PathExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool DriveQualifies(UINT type) {
   switch (type) {
-    case DRIVE_REMOVABLE: return CheckFDD || CheckFlash;
-    case DRIVE_CDROM: return CheckCd;
+    case DRIVE_REMOVABLE:
+      return CheckFDD || CheckFlash;
+    case DRIVE_CDROM:
+      return CheckCd;
     case DRIVE_FIXED:
-    case DRIVE_RAMDISK: return CheckHDD;
-    case DRIVE_REMOTE: return CheckNet;
-    default: return false;
+    case DRIVE_RAMDISK:
+      return CheckHDD;
+    case DRIVE_REMOTE:
+      return CheckNet;
+    default:
+      return false;
   }
 }
 
@@ -213,7 +220,8 @@ bool TempDirWritable() {
   if (dir.empty()) return false;
   if (!base::DirectoryExists(dir) && !base::ForceDirectories(dir)) return false;
   std::wstring probe = dir + L"$tq_install$.test";
-  HANDLE h = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   bool ok = base::FileExists(probe);
   base::DeleteFileIfExists(probe);
@@ -231,7 +239,8 @@ std::wstring FindAnswersFile() {
     for (wchar_t c = L'a'; c <= L'z' && found.empty(); ++c) {
       if (!(mask & (1u << (c - L'a')))) continue;
       std::wstring root = std::wstring(1, (wchar_t)(c - L'a' + L'A')) + L":\\";
-      if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE && IsValidAnswersFile(root + name)) found = root + name;
+      if (GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE && IsValidAnswersFile(root + name))
+        found = root + name;
     }
     SetErrorMode(oldMode);
     if (!found.empty()) return found;

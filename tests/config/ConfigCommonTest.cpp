@@ -23,11 +23,13 @@ TEST_F(CommonConfigTest, ValidityNeedsVersionAndSections) {
     bool valid;
   } cases[] = {
       {L"good.ini", L"[Common_Info]\r\nVer=2.1\r\n" + sections, L"x.exe", true},
-      {L"lower.ini", L"[common_info]\r\nver=2.1\r\n[setup]\r\n[preinstall]\r\n[postinstall]\r\n[softwaregroup]\r\n",
+      {L"lower.ini",
+       L"[common_info]\r\nver=2.1\r\n[setup]\r\n[preinstall]\r\n[postinstall]\r\n[softwaregroup]\r\n",
        L"x.exe", true},
       {L"ver210.ini", L"[Common_Info]\r\nVer=2.10\r\n" + sections, L"x.exe", false},
       {L"ver20.ini", L"[Common_Info]\r\nVer= 2.0\r\n" + sections, L"x.exe", false},
-      {L"nopost.ini", L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\n[PreInstall]\r\n[SoftwareGroup]\r\n", L"x.exe", false},
+      {L"nopost.ini", L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\n[PreInstall]\r\n[SoftwareGroup]\r\n", L"x.exe",
+       false},
       {L"nocaps.ini", L"[Common_Info]\r\nVer=2.10\r\n", L"x.exe NOCRC", true},
       {L"slash.ini", L"[Common_Info]\r\nVer=2.10\r\n" + sections, L"x.exe /nocrc", false},
       {L"garbage.ini", L"\x01\x02 not an ini [[[ =\r\n==\r\n[", L"x.exe", false},
@@ -62,7 +64,7 @@ TEST_F(CommonConfigTest, ReadsEveryPartOfTheCommonSections) {
   EXPECT_EQ(LogFile, L"%SystemDrive%\\InstallLog.txt");
   EXPECT_FALSE(EnableScipProgramButton);
   EXPECT_TRUE(CheckHDD);
-  EXPECT_EQ(DefaultTimer, 0);  // malformed: the default
+  EXPECT_EQ(DefaultTimer, 0);    // malformed: the default
   EXPECT_EQ(DefaultPreset, 44);  // one byte
   EXPECT_EQ(RunOnceKey, L"42");
   EXPECT_EQ(RunValyeName, L"TEMP_ZELVARINSTALLER");

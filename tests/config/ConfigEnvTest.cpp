@@ -16,7 +16,8 @@ class TWineDrive {
  public:
   TWineDrive(wchar_t letter, const std::wstring& folder, UINT type) : letter_(letter) {
     using TUnixName = char*(CDECL*)(const wchar_t*);
-    auto unixName = (TUnixName)(void*)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    auto unixName =
+        (TUnixName)(void*)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
     if (!unixName) return;
     char* path = unixName(folder.c_str());
     if (!path) return;
@@ -38,8 +39,8 @@ class TWineDrive {
     USHORT mount_point_offset, device_offset, label_offset;
   };
   bool Define(UINT type, const std::string& mountPoint) {
-    HANDLE h = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     std::string buf(sizeof(TUnixDrive) + mountPoint.size() + 1, '\0');
     auto* d = (TUnixDrive*)buf.data();
@@ -49,10 +50,11 @@ class TWineDrive {
     d->mount_point_offset = mountPoint.empty() ? 0 : sizeof(TUnixDrive);
     memcpy(&buf[sizeof(TUnixDrive)], mountPoint.c_str(), mountPoint.size());
     DWORD got = 0;
-    BOOL ok = DeviceIoControl(h, CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS), buf.data(),
-                              (DWORD)buf.size(), nullptr, 0, &got, nullptr);
+    BOOL ok = DeviceIoControl(h, CTL_CODE(0x6d, 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS),
+                              buf.data(), (DWORD)buf.size(), nullptr, 0, &got, nullptr);
     CloseHandle(h);
-    return ok && GetDriveTypeW((Root() + L"\\").c_str()) == (type == DRIVE_NO_ROOT_DIR ? DRIVE_NO_ROOT_DIR : type);
+    return ok &&
+           GetDriveTypeW((Root() + L"\\").c_str()) == (type == DRIVE_NO_ROOT_DIR ? DRIVE_NO_ROOT_DIR : type);
   }
   wchar_t letter_;
   bool ok_ = false;
@@ -81,13 +83,14 @@ TEST_F(ProgramEnvTest, StartedProgramSeesBuiltInAndUserVariables) {
   ASSERT_NE(letter, 0);
   TWineDrive cd(letter, dir.Path(L"cd"), DRIVE_CDROM);
   ASSERT_TRUE(cd.Ok());
-  std::wstring set = dir.Write(L"env.ini", cfgtest::MinimalSet(L"RootInstallDir=%SELF%\\progs\r\n"
-                                                              L"SourceTagFile=zcfg_source.tag\r\nCheckHDD=0\r\n",
-                                                              L"[UserEnvironmentVariable]\r\n"
-                                                              L"ZCFG_A=%ROOT%\\a\r\n"
-                                                              L"ZCFG_B=%ZCFG_A%\\b on %CDROM%\r\n"
-                                                              L"ZCFG_C=%ZCFG_D%\r\n"
-                                                              L"ZCFG_D=later\r\n"));
+  std::wstring set =
+      dir.Write(L"env.ini", cfgtest::MinimalSet(L"RootInstallDir=%SELF%\\progs\r\n"
+                                                L"SourceTagFile=zcfg_source.tag\r\nCheckHDD=0\r\n",
+                                                L"[UserEnvironmentVariable]\r\n"
+                                                L"ZCFG_A=%ROOT%\\a\r\n"
+                                                L"ZCFG_B=%ZCFG_A%\\b on %CDROM%\r\n"
+                                                L"ZCFG_C=%ZCFG_D%\r\n"
+                                                L"ZCFG_D=later\r\n"));
   std::wstring probe = cfgtest::WinePath(ZELVAR_CONFIGPROBE_PATH);
   std::wstring dump = dir.Path(L"dump.txt");
   ASSERT_EQ(cfgtest::RunProgram(L"\"" + probe + L"\" env \"" + set + L"\" \"" +
@@ -158,7 +161,8 @@ TEST_F(ProgramEnvTest, EditorTakesSelfRootAndDriveFromTheProjectFolder) {
 
 TEST_F(ProgramEnvTest, SystemValuesComeFromThe64BitView) {
   const std::wstring key = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
-  base::TRegistry r64(HKEY_LOCAL_MACHINE, base::TRegView::View64), r32(HKEY_LOCAL_MACHINE, base::TRegView::View32);
+  base::TRegistry r64(HKEY_LOCAL_MACHINE, base::TRegView::View64),
+      r32(HKEY_LOCAL_MACHINE, base::TRegView::View32);
   ASSERT_TRUE(r64.OpenKey(key, false));
   ASSERT_TRUE(r32.OpenKey(key, false));
   std::wstring old64, old32;
@@ -208,7 +212,8 @@ TEST_F(ProgramEnvTest, ConfigFileIsFoundBesideTheInstaller) {
 TEST_F(ProgramEnvTest, LogFileFromSwitchOrSet) {
   cfgtest::TScratch dir(L"log");
   SetEnvVar(L"ZCFG_LOGDIR", dir.Dir());
-  std::wstring on = dir.Write(L"on.ini", L"[Setup]\r\nLogFile=%ZCFG_LOGDIR%\\install.txt\r\nDetaliseLog=0\r\n");
+  std::wstring on =
+      dir.Write(L"on.ini", L"[Setup]\r\nLogFile=%ZCFG_LOGDIR%\\install.txt\r\nDetaliseLog=0\r\n");
   std::wstring off = dir.Write(L"off.ini", L"[Setup]\r\nLogInstall=0\r\n");
   std::wstring plain = dir.Write(L"plain.ini", L"[Setup]\r\n");
 

@@ -30,10 +30,14 @@ TProbeResult ParseProbe(const std::wstring& path) {
   std::istringstream in(bytes);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("bits=", 0) == 0) r.bits = line.substr(5);
-    else if (line.rfind("version=", 0) == 0) r.version = line.substr(8);
-    else if (line.find(" kept") != std::string::npos) r.kept.insert(std::stoi(line));
-    else if (line.find(" blocked") != std::string::npos) r.blocked.insert(std::stoi(line));
+    if (line.rfind("bits=", 0) == 0)
+      r.bits = line.substr(5);
+    else if (line.rfind("version=", 0) == 0)
+      r.version = line.substr(8);
+    else if (line.find(" kept") != std::string::npos)
+      r.kept.insert(std::stoi(line));
+    else if (line.find(" blocked") != std::string::npos)
+      r.blocked.insert(std::stoi(line));
   }
   return r;
 }
@@ -47,7 +51,8 @@ TProbeResult RunProbeAs(const cfgtest::TScratch& dir, const std::wstring& wineVe
   EXPECT_TRUE(reg.OpenKey(L"Software\\Wine\\AppDefaults\\" + exe, true));
   reg.WriteString(L"Version", wineVersion);
   std::wstring out = dir.Path(L"out_" + wineVersion + L".txt");
-  int code = cfgtest::RunProgram(L"\"" + copy + L"\" filters \"" + dir.Path(L"filters.ini") + L"\" \"" + out + L"\"");
+  int code = cfgtest::RunProgram(L"\"" + copy + L"\" filters \"" + dir.Path(L"filters.ini") + L"\" \"" + out +
+                                 L"\"");
   reg.CloseKey();
   base::TRegistry(HKEY_CURRENT_USER).DeleteKey(L"Software\\Wine\\AppDefaults\\" + exe);
   EXPECT_EQ(code, 0);

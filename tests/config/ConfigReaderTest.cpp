@@ -18,7 +18,8 @@ class ItemsReaderTest : public ::testing::Test {
   // Reads a set made of the given groups and program sections.
   bool Load(const std::wstring& groups, const std::wstring& items, bool keepOrphans = false) {
     file_ = dir_.Write(L"set.ini", L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=" + dir_.Dir() +
-                                       L"\r\n[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\n" + groups + items);
+                                       L"\r\n[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\n" + groups +
+                                       items);
     return ReadCommonConfig(file_, true) && LoadSoftwareTree(file_, keepOrphans);
   }
   PInstallItem Item(int n) { return FindItemByNumber(n); }
@@ -44,24 +45,33 @@ TEST(ItemNumber, TakesEveryDigitAfterThePrefix) {
     const wchar_t* section;
     int number;
   } cases[] = {
-      {L"installitem_00012", 12}, {L"Installitem_00012", 12},   {L"INSTALLITEM_12345", 12345},
-      {L"Installitem_123456", 123456}, {L"Installitem_00012abc", 12}, {L"Installitem_abc", 0},
-      {L"Installitem_", 0},       {L"My installitem_7", 7},     {L"Installitem_99999999999", 0},
+      {L"installitem_00012", 12},
+      {L"Installitem_00012", 12},
+      {L"INSTALLITEM_12345", 12345},
+      {L"Installitem_123456", 123456},
+      {L"Installitem_00012abc", 12},
+      {L"Installitem_abc", 0},
+      {L"Installitem_", 0},
+      {L"My installitem_7", 7},
+      {L"Installitem_99999999999", 0},
       {L"Setup", 0},
   };
   for (auto& c : cases) EXPECT_EQ(ItemNumberFromSection(c.section), c.number) << base::WideToUtf8(c.section);
 }
 
 TEST_F(ItemsReaderTest, ReadsKeysWithTheirDefaults) {
-  ASSERT_TRUE(Load(L"+Tools=Hint of tools\r\n#Old=\r\nPlain=x\r\n",
-                   Section(1, L"Caption=One\r\nSkreenShotImage=old.png\r\nPresets=1;2\r\nVisibleInPresets=3\r\n"
-                           L"Command2= two \r\nCommand1=one\r\nCommand100=no\r\nKillWait=x\r\n"
-                           L"Depends=Installitem_00002;installitem_00099; Installitem_00003 \r\n",
-                        L"Tools") +
-                       Section(2, L"ScreenShotImage=new.png\r\nSkreenShotImage=old.png\r\nIconNumber=4\r\nDefault=1\r\n"
-                               L"KillWait=30\r\nVisible=0\r\nFixed=1\r\n",
-                            L"Tools") +
-                       Section(3, L"Description=Three\r\nPresets=5;\r\n", L"Old")));
+  ASSERT_TRUE(
+      Load(L"+Tools=Hint of tools\r\n#Old=\r\nPlain=x\r\n",
+           Section(1,
+                   L"Caption=One\r\nSkreenShotImage=old.png\r\nPresets=1;2\r\nVisibleInPresets=3\r\n"
+                   L"Command2= two \r\nCommand1=one\r\nCommand100=no\r\nKillWait=x\r\n"
+                   L"Depends=Installitem_00002;installitem_00099; Installitem_00003 \r\n",
+                   L"Tools") +
+               Section(2,
+                       L"ScreenShotImage=new.png\r\nSkreenShotImage=old.png\r\nIconNumber=4\r\nDefault=1\r\n"
+                       L"KillWait=30\r\nVisible=0\r\nFixed=1\r\n",
+                       L"Tools") +
+               Section(3, L"Description=Three\r\nPresets=5;\r\n", L"Old")));
   ASSERT_EQ(GroupCount(), 3);
   EXPECT_EQ(GetGroup(0)->Group, L"Tools");
   EXPECT_EQ(GetGroup(0)->Description, L"Hint of tools");
@@ -132,7 +142,8 @@ TEST_F(ItemsReaderTest, BadProgramPartsFailOrAreSkipped) {
 }
 
 TEST_F(ItemsReaderTest, InstallerDropsProgramsOfMissingGroups) {
-  ASSERT_TRUE(Load(L"Tools=\r\n", Section(1, L"", L"Tools") + Section(2, L"", L"tools") + Section(3, L"", L"Gone")));
+  ASSERT_TRUE(
+      Load(L"Tools=\r\n", Section(1, L"", L"Tools") + Section(2, L"", L"tools") + Section(3, L"", L"Gone")));
   ASSERT_EQ(GroupCount(), 1);
   EXPECT_EQ(Numbers(GetGroup(0)), std::vector<int>{1});
   EXPECT_EQ(Item(2), nullptr);
@@ -141,11 +152,12 @@ TEST_F(ItemsReaderTest, InstallerDropsProgramsOfMissingGroups) {
 TEST_F(ItemsReaderTest, EditorKeepsOrphansAndAuthorsValues) {
   SourceOverride = true;
   SourceOverrideFolder = dir_.Dir();
-  ASSERT_TRUE(Load(L"Tools=\r\n",
-                   Section(1, L"WinBits=x86\r\nWinMinVer=6.1\r\nWinMaxVer=\r\nCheckTagFile=missing.tag\r\n", L"Tools") +
-                       Section(2, L"WinBits=amd64\r\nWinMinVer=5.0;6.1\r\n", L"tools") +
-                       Section(3, L"WinBits=\r\n", L"Gone") + Section(123456, L"Depends=Installitem_00001\r\n", L"Tools"),
-                   true));
+  ASSERT_TRUE(Load(
+      L"Tools=\r\n",
+      Section(1, L"WinBits=x86\r\nWinMinVer=6.1\r\nWinMaxVer=\r\nCheckTagFile=missing.tag\r\n", L"Tools") +
+          Section(2, L"WinBits=amd64\r\nWinMinVer=5.0;6.1\r\n", L"tools") +
+          Section(3, L"WinBits=\r\n", L"Gone") + Section(123456, L"Depends=Installitem_00001\r\n", L"Tools"),
+      true));
   ASSERT_EQ(GroupCount(), 2);
   EXPECT_EQ(GetGroup(1)->Group, L"Мусор");
   EXPECT_TRUE(GetGroup(1)->Expandet);
@@ -172,9 +184,9 @@ TEST_F(ItemsReaderTest, EditorKeepsOrphansAndAuthorsValues) {
 TEST_F(ItemsReaderTest, MissingTagFileBlocksTheChainInAnyOrder) {
   dir_.Write(L"p\\here.tag", L"");
   ASSERT_TRUE(Load(L"G=\r\nH=\r\n",
-                   Section(1, L"Depends=Installitem_00002\r\nDefault=1\r\n") +  // A needs B
+                   Section(1, L"Depends=Installitem_00002\r\nDefault=1\r\n") +                    // A needs B
                        Section(3, L"Folder=p\r\nCheckTagFile=gone.tag\r\nDefault=1\r\n", L"H") +  // C
-                       Section(2, L"Depends=Installitem_00003\r\nPresets=1\r\n") +  // B needs C
+                       Section(2, L"Depends=Installitem_00003\r\nPresets=1\r\n") +                // B needs C
                        Section(4, L"Folder=p\r\nCheckTagFile=here.tag\r\nDefault=1\r\n") +
                        Section(5, L"CheckTagFile=|" + dir_.Dir() + L"\\p\\here.tag\r\n") +
                        Section(6, L"Depends=Installitem_00004\r\n")));
@@ -192,28 +204,27 @@ TEST_F(ItemsReaderTest, MissingTagFileBlocksTheChainInAnyOrder) {
 }
 
 TEST_F(ItemsReaderTest, DependsOrBlocksOnlyWhenNoAlternativeIsUsable) {
-  ASSERT_TRUE(Load(L"G=\r\n",
-                   Section(1, L"WinBits=x86\r\n") +                                  // blocked on x64
-                       Section(2, L"WinBits=x86\r\n") + Section(3, L"") +                 //
-                       Section(4, L"DependsOr=Installitem_00001;Installitem_00002\r\n") +  // all blocked
-                       Section(5, L"DependsOr=Installitem_00001;Installitem_00003\r\n") +  // one usable
-                       Section(6, L"DependsOr=Installitem_00009\r\n", L"Gone") +          // dropped later
-                       Section(7, L"DependsOr=Installitem_00006\r\n") +                  // names no program
-                       Section(8, L"DependsOr=Installitem_00004;Installitem_00006\r\n") +  // blocked + none
-                       Section(9, L"Depends=Installitem_00006\r\n") +  // a missing Depends alone does not block
-                       Section(10, L"DependsOr=Installitem_00011\r\n") +  // a cycle of two
-                       Section(11, L"DependsOr=Installitem_00010\r\n")));
+  ASSERT_TRUE(Load(
+      L"G=\r\n", Section(1, L"WinBits=x86\r\n") +                                        // blocked on x64
+                     Section(2, L"WinBits=x86\r\n") + Section(3, L"") +                  //
+                     Section(4, L"DependsOr=Installitem_00001;Installitem_00002\r\n") +  // all blocked
+                     Section(5, L"DependsOr=Installitem_00001;Installitem_00003\r\n") +  // one usable
+                     Section(6, L"DependsOr=Installitem_00009\r\n", L"Gone") +           // dropped later
+                     Section(7, L"DependsOr=Installitem_00006\r\n") +                    // names no program
+                     Section(8, L"DependsOr=Installitem_00004;Installitem_00006\r\n") +  // blocked + none
+                     Section(9, L"Depends=Installitem_00006\r\n") +  // a missing Depends alone does not block
+                     Section(10, L"DependsOr=Installitem_00011\r\n") +  // a cycle of two
+                     Section(11, L"DependsOr=Installitem_00010\r\n")));
   for (int n : {1, 2, 4, 7, 8}) EXPECT_TRUE(Item(n)->Blocked) << n;
   for (int n : {3, 5, 9, 10, 11}) EXPECT_FALSE(Item(n)->Blocked) << n;
 }
 
 TEST_F(ItemsReaderTest, ExclusionRulesFixAndMarkBothSides) {
-  ASSERT_TRUE(Load(L"G=\r\n",
-                   Section(1, L"Default=1\r\nFixed=1\r\nExclude=Installitem_00002\r\n") +
-                       Section(2, L"Default=1\r\n") +
-                       Section(3, L"Exclude=Installitem_00004;Installitem_00005\r\n") +
-                       Section(4, L"Default=1\r\nFixed=1\r\n") + Section(5, L"") +
-                       Section(6, L"Exclude=Installitem_00007\r\n") + Section(7, L"")));
+  ASSERT_TRUE(Load(L"G=\r\n", Section(1, L"Default=1\r\nFixed=1\r\nExclude=Installitem_00002\r\n") +
+                                  Section(2, L"Default=1\r\n") +
+                                  Section(3, L"Exclude=Installitem_00004;Installitem_00005\r\n") +
+                                  Section(4, L"Default=1\r\nFixed=1\r\n") + Section(5, L"") +
+                                  Section(6, L"Exclude=Installitem_00007\r\n") + Section(7, L"")));
   EXPECT_TRUE(Item(2)->Fixed);
   EXPECT_FALSE(Item(2)->SelectDefault || Item(2)->Selected);
   EXPECT_TRUE(Item(1)->DefaultInExcludeList && Item(2)->DefaultInExcludeList);
@@ -240,21 +251,30 @@ TEST(WinVersion, LimitsCompareMajorMinorBuildAndServicePack) {
     const wchar_t *min, *max;
     bool fits;
   } cases[] = {
-      {xpSp3, L";5.1.2600sp2", L"", true},  {xpSp1, L";5.1.2600sp2", L"", false},
-      {w98, L";5.1.2600sp2", L"", true},     {w98, L"0;", L"", false},
-      {xpSp3, L"0;", L"", true},             {w7, L";6.1", L"", true},
-      {w7, L"", L";6.1", false},             {w7, L"", L";6.1.7601", false},  // SP1 is above it
-      {w7, L"", L";6.1.7601sp1", true},     {w7, L"6.1", L"", true},  // no ";": the NT part
-      {xpSp3, L"6.1", L"", false},           {w7, L";0", L"", false},
-      {w7, L" ; 6.1.7600 ", L"", true},      {w7, L";six", L"", true},  // not a number: 0
-      {w7, L";6.1.7601s", L"", true},        {w7, L";6.1.7601SP", L"", true},
-      {w7, L"", L"", true},                  {w98, L"4.10;", L"4.10.2222;", true},
+      {xpSp3, L";5.1.2600sp2", L"", true},
+      {xpSp1, L";5.1.2600sp2", L"", false},
+      {w98, L";5.1.2600sp2", L"", true},
+      {w98, L"0;", L"", false},
+      {xpSp3, L"0;", L"", true},
+      {w7, L";6.1", L"", true},
+      {w7, L"", L";6.1", false},
+      {w7, L"", L";6.1.7601", false},  // SP1 is above it
+      {w7, L"", L";6.1.7601sp1", true},
+      {w7, L"6.1", L"", true},  // no ";": the NT part
+      {xpSp3, L"6.1", L"", false},
+      {w7, L";0", L"", false},
+      {w7, L" ; 6.1.7600 ", L"", true},
+      {w7, L";six", L"", true},  // not a number: 0
+      {w7, L";6.1.7601s", L"", true},
+      {w7, L";6.1.7601SP", L"", true},
+      {w7, L"", L"", true},
+      {w98, L"4.10;", L"4.10.2222;", true},
       {w98, L"4.90;", L"", false},
   };
   for (auto& c : cases)
     EXPECT_EQ(WinVersionFits(c.v, c.min, c.max), c.fits)
-        << base::WideToUtf8(c.min) << " / " << base::WideToUtf8(c.max) << " on " << c.v.Major << "." << c.v.Minor
-        << "." << c.v.Build << " sp" << c.v.ServicePack;
+        << base::WideToUtf8(c.min) << " / " << base::WideToUtf8(c.max) << " on " << c.v.Major << "."
+        << c.v.Minor << "." << c.v.Build << " sp" << c.v.ServicePack;
 }
 
 TEST_F(ItemsReaderTest, LongChainsAndLargeSetsLoadWithoutQuadraticSteps) {
@@ -264,10 +284,12 @@ TEST_F(ItemsReaderTest, LongChainsAndLargeSetsLoadWithoutQuadraticSteps) {
   for (int g = 0; g < 100; ++g) groups += L"Group" + std::to_wstring(g) + L"=\r\n";
   for (int n = 1; n <= 10000; ++n) {
     std::wstring keys = L"Caption=Program " + std::to_wstring(n) + L"\r\nCommand1=setup.exe /s\r\n";
-    if (n == 1) keys += L"CheckTagFile=missing.tag\r\n";
+    if (n == 1)
+      keys += L"CheckTagFile=missing.tag\r\n";
     else {
       wchar_t dep[64];
-      swprintf(dep, 64, L"Depends=Installitem_%05d\r\nExclude=Installitem_%05d\r\n", n - 1, (n * 7) % 10000 + 1);
+      swprintf(dep, 64, L"Depends=Installitem_%05d\r\nExclude=Installitem_%05d\r\n", n - 1,
+               (n * 7) % 10000 + 1);
       keys += dep;
     }
     items += Section(n, keys, (L"Group" + std::to_wstring(n % 100)).c_str());

@@ -2,8 +2,8 @@
 // Shared pieces of the configuration reader tests: a fresh engine state per
 // test, a scratch folder, set files written in a chosen encoding, and the
 // build's programs as Wine sees them.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,8 @@ class TScratch {
 
 // The smallest set the installer accepts, with extra text per section.
 inline std::wstring MinimalSet(const std::wstring& setup = L"", const std::wstring& rest = L"") {
-  return L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\n" + setup + L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nG=\r\n" +
-         rest;
+  return L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\n" + setup +
+         L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nG=\r\n" + rest;
 }
 
 // Starts a program and waits for it; the exit code, or -1 when it did not start.
