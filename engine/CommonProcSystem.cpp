@@ -1,6 +1,7 @@
+#include <windows.h>
+// After windows.h, which they build on.
 #include <shellapi.h>
 #include <tlhelp32.h>
-#include <windows.h>
 
 #include "base/Files.h"
 #include "base/Handle.h"

@@ -1,10 +1,10 @@
 #pragma once
 // Temporary files of the system tests.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <cstring>
-
 #include <string>
 
 #include "base/Files.h"
