@@ -46,7 +46,8 @@ void ProcessDelay(int Milliseconds) {
     ui::Application.ProcessMessages();
     Sleep(10);
     DWORD now = GetTickCount();
-    if (now < start || static_cast<long long>(now - start) >= Milliseconds || ui::Application.Terminated()) break;
+    if (now < start || static_cast<long long>(now - start) >= Milliseconds || ui::Application.Terminated())
+      break;
   }
 }
 
@@ -57,7 +58,9 @@ namespace {
 // Halftone stretching wants the brush origin reset; both are put back.
 class THalftone {
  public:
-  explicit THalftone(HDC dc) : dc_(dc), mode_(SetStretchBltMode(dc, HALFTONE)) { SetBrushOrgEx(dc, 0, 0, &org_); }
+  explicit THalftone(HDC dc) : dc_(dc), mode_(SetStretchBltMode(dc, HALFTONE)) {
+    SetBrushOrgEx(dc, 0, 0, &org_);
+  }
   ~THalftone() {
     SetBrushOrgEx(dc_, org_.x, org_.y, nullptr);
     SetStretchBltMode(dc_, mode_);
@@ -71,8 +74,8 @@ class THalftone {
 
 // Copies src to dst leaving out the pixels where the monochrome mask is 1;
 // the mask is read at (mx, my) with the source's size.
-bool TransparentStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, HDC mask,
-                           int mx, int my) {
+bool TransparentStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                           HDC mask, int mx, int my) {
   if (w <= 0 || h <= 0) return false;
   ui::TMemoryDC mem(dst);
   ui::TBitmapHandle bmp(CreateCompatibleBitmap(dst, w, h));
@@ -154,7 +157,8 @@ std::unique_ptr<ui::TBitmap> LoadSliceSource(const std::wstring& fileName) {
 }  // namespace
 
 std::unique_ptr<ui::TBitmap> DrawSkinImageSliced(const std::wstring& FileName, int Width, int Height,
-                                                 int LeftMargin, int TopMargin, int RightMargin, int BottomMargin) {
+                                                 int LeftMargin, int TopMargin, int RightMargin,
+                                                 int BottomMargin) {
   if (!base::FileExists(FileName) || Width <= 0 || Height <= 0) return nullptr;
   std::unique_ptr<ui::TBitmap> src = LoadSliceSource(FileName);
   if (!src || src->Empty()) return nullptr;

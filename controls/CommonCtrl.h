@@ -53,7 +53,8 @@ bool DrawBitmapStretched(ui::TCanvas& Canvas, int X, int Y, int W, int H, const 
 // ways. Margins are clamped to the picture and the result. None when the file
 // is missing or cannot be read as a picture.
 std::unique_ptr<ui::TBitmap> DrawSkinImageSliced(const std::wstring& FileName, int Width, int Height,
-                                                 int LeftMargin, int TopMargin, int RightMargin, int BottomMargin);
+                                                 int LeftMargin, int TopMargin, int RightMargin,
+                                                 int BottomMargin);
 // DrawTextW of the whole text; answers the text height.
 int DrawUnicodeText(HDC DC, const std::wstring& Text, RECT& Rect, UINT Flags);
 // Paints what lies under the control (its parent's background and windowless

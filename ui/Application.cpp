@@ -38,7 +38,11 @@ bool TApplication::ProcessMessage() {
   bool handled = false;
   try {
     switch (msg.message) {
-      case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
       case WM_NCLBUTTONDOWN:
         CancelHint();
         break;
@@ -125,7 +129,8 @@ const TFont& TApplication::HintFont() {
     hintFont_ = std::make_unique<TFont>();
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof(ncm);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) hintFont_->AssignLogFont(ncm.lfStatusFont);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
+      hintFont_->AssignLogFont(ncm.lfStatusFont);
     hintFont_->SetColor(clInfoText);
   }
   return *hintFont_;
@@ -198,7 +203,8 @@ void TApplication::ControlDestroyed(TControl* control) {
 
 bool TApplication::IsKeyMsg(MSG& msg) {
   UINT m = msg.message;
-  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP && m != WM_CHAR && m != WM_SYSCHAR)
+  if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP && m != WM_CHAR &&
+      m != WM_SYSCHAR)
     return false;
   TWinControl* target = TWinControl::FindControl(msg.hwnd);
   TForm* form = target ? target->ParentForm() : nullptr;

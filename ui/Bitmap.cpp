@@ -215,7 +215,8 @@ HBITMAP TBitmap::MaskHandle() const {
   return mask_.get();
 }
 
-bool TBitmap::DrawTo(HDC dest, int x, int y, int w, int h, int sx, int sy, int sw, int sh, BYTE constAlpha) const {
+bool TBitmap::DrawTo(HDC dest, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                     BYTE constAlpha) const {
   if (Empty() || !dest) return false;
   GdiFlush();
   int oldMode = SetStretchBltMode(dest, HALFTONE);

@@ -138,8 +138,8 @@ void TCanvas::StretchDraw(const RECT& r, const TBitmap& bmp) {
 
 void TCanvas::CopyRect(const RECT& d, TCanvas& src, const RECT& s) {
   if (!dc_ || !src.Handle()) return;
-  StretchBlt(dc_, d.left, d.top, d.right - d.left, d.bottom - d.top, src.Handle(), s.left, s.top, s.right - s.left,
-             s.bottom - s.top, SRCCOPY);
+  StretchBlt(dc_, d.left, d.top, d.right - d.left, d.bottom - d.top, src.Handle(), s.left, s.top,
+             s.right - s.left, s.bottom - s.top, SRCCOPY);
 }
 
 }  // namespace ui

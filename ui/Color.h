@@ -9,7 +9,9 @@ namespace ui {
 
 using TColor = int32_t;
 
-constexpr TColor SysColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index)); }
+constexpr TColor SysColor(int index) {
+  return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index));
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;

@@ -24,7 +24,8 @@ BOOL CALLBACK DisableWindow(HWND wnd, LPARAM l) {
 
 RECT WorkAreaOf(HWND wnd) {
   MONITORINFO mi{sizeof(mi)};
-  HMONITOR m = wnd ? MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST) : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  HMONITOR m = wnd ? MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST)
+                   : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
   if (m && GetMonitorInfoW(m, &mi)) return mi.rcWork;
   return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
@@ -48,15 +49,27 @@ void TForm::CreateParams(TCreateParams& p) {
   p.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   p.exStyle = 0;
   switch (borderStyle_) {
-    case bsNone: p.style |= WS_POPUP; break;
-    case bsSingle: p.style |= WS_CAPTION | WS_BORDER; break;
-    case bsSizeable: p.style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsNone:
+      p.style |= WS_POPUP;
+      break;
+    case bsSingle:
+      p.style |= WS_CAPTION | WS_BORDER;
+      break;
+    case bsSizeable:
+      p.style |= WS_CAPTION | WS_THICKFRAME;
+      break;
     case bsDialog:
       p.style |= WS_POPUP | WS_CAPTION | DS_MODALFRAME;
       p.exStyle |= WS_EX_DLGMODALFRAME;
       break;
-    case bsToolWindow: p.style |= WS_CAPTION; p.exStyle |= WS_EX_TOOLWINDOW; break;
-    case bsSizeToolWin: p.style |= WS_CAPTION | WS_THICKFRAME; p.exStyle |= WS_EX_TOOLWINDOW; break;
+    case bsToolWindow:
+      p.style |= WS_CAPTION;
+      p.exStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case bsSizeToolWin:
+      p.style |= WS_CAPTION | WS_THICKFRAME;
+      p.exStyle |= WS_EX_TOOLWINDOW;
+      break;
   }
   if (borderStyle_ != bsNone && SystemMenu) {
     p.style |= WS_SYSMENU;
@@ -141,13 +154,15 @@ void TForm::SetBorderStyle(TBorderStyle v) {
   TCreateParams p;
   CreateParams(p);
   SetWindowLongW(handle_, GWL_STYLE, static_cast<LONG>(p.style | (Visible() ? WS_VISIBLE : 0)));
-  SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
 }
 
 void TForm::SetStayOnTop(bool v) {
   stayOnTop_ = v;
   if (handle_)
-    SetWindowPos(handle_, v ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(handle_, v ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm::SetAlphaBlend(bool on, BYTE value) {
@@ -190,7 +205,8 @@ void TForm::PlaceOnShow() {
   HWND over = nullptr;
   if (Position == poMainFormCenter || Position == poOwnerFormCenter) {
     over = GetWindow(handle_, GW_OWNER);
-    if (!over && Application.MainForm() && Application.MainForm() != this) over = Application.MainForm()->Handle();
+    if (!over && Application.MainForm() && Application.MainForm() != this)
+      over = Application.MainForm()->Handle();
     if (over && !IsWindowVisible(over)) over = nullptr;
   }
   if (Position == poDesigned) return;

@@ -36,7 +36,7 @@ class TForm : public TWinControl {
 
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle v);
-  bool SystemMenu = true;   // caption buttons as the border style has them
+  bool SystemMenu = true;  // caption buttons as the border style has them
   bool MinimizeBox = true;
   bool MaximizeBox = true;
   TPosition Position = poDesigned;

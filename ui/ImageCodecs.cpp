@@ -12,7 +12,9 @@
 
 // libjpeg's header needs FILE and size_t first.
 #include <jpeglib.h>
+// After jpeglib.h.
 #include <jerror.h>
+
 #include <png.h>
 
 namespace ui {
@@ -20,8 +22,8 @@ namespace {
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool SizeAcceptable(long long w, long long h) {
@@ -140,10 +142,18 @@ bool ReadDibBits(const uint8_t* d, size_t n, size_t pos, const TDibLayout& L, TD
     for (int x = 0; x < L.width; ++x) {
       uint32_t px;
       switch (L.bpp) {
-        case 1: px = L.palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-        case 4: px = L.palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-        case 8: px = L.palette[row[x]]; break;
-        case 24: px = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3]; break;
+        case 1:
+          px = L.palette[(row[x / 8] >> (7 - x % 8)) & 1];
+          break;
+        case 4:
+          px = L.palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF];
+          break;
+        case 8:
+          px = L.palette[row[x]];
+          break;
+        case 24:
+          px = 0xFF000000u | (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3];
+          break;
         default: {
           uint32_t v = L.bpp == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
           uint8_t a = L.masks[3] ? FieldValue(v, L.masks[3]) : 255;
@@ -310,7 +320,8 @@ bool JpegDecodeInner(jpeg_decompress_struct& cinfo, TDecodedImage& out, std::vec
   jpeg_read_header(&cinfo, TRUE);
   if (!SizeAcceptable(cinfo.image_width, cinfo.image_height)) return false;
   cinfo.out_color_space = JCS_RGB;
-  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) cinfo.out_color_space = JCS_CMYK;
+  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
+    cinfo.out_color_space = JCS_CMYK;
   jpeg_start_decompress(&cinfo);
   int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
   int comps = cinfo.output_components;
@@ -359,7 +370,8 @@ bool DecodeJpeg(const uint8_t* d, size_t n, TDecodedImage& out) {
 
 namespace {
 
-bool JpegEncodeInner(jpeg_compress_struct& cinfo, const TBitmap& bmp, int quality, std::vector<uint8_t>& row) {
+bool JpegEncodeInner(jpeg_compress_struct& cinfo, const TBitmap& bmp, int quality,
+                     std::vector<uint8_t>& row) {
   cinfo.image_width = static_cast<JDIMENSION>(bmp.Width());
   cinfo.image_height = static_cast<JDIMENSION>(bmp.Height());
   cinfo.input_components = 3;
@@ -413,8 +425,8 @@ bool EncodeJpeg(const TBitmap& bmp, int quality, std::vector<uint8_t>& out) {
 bool SaveJpegToFile(const TBitmap& bmp, const std::wstring& fileName, int quality) {
   std::vector<uint8_t> data;
   if (!EncodeJpeg(bmp, quality, data)) return false;
-  base::THandle f(CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
+  base::THandle f(CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f) return false;
   DWORD written = 0;
   bool ok = WriteFile(f.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
@@ -452,11 +464,16 @@ bool DecodeIco(const uint8_t* d, size_t n, TDecodedImage& out) {
 
 bool DecodeImage(const uint8_t* d, size_t n, TDecodedImage& out) {
   switch (DetectImageFormat(d, n)) {
-    case TImageFormat::Bmp: return DecodeBmp(d, n, out);
-    case TImageFormat::Jpeg: return DecodeJpeg(d, n, out);
-    case TImageFormat::Png: return DecodePng(d, n, out);
-    case TImageFormat::Ico: return DecodeIco(d, n, out);
-    default: return false;
+    case TImageFormat::Bmp:
+      return DecodeBmp(d, n, out);
+    case TImageFormat::Jpeg:
+      return DecodeJpeg(d, n, out);
+    case TImageFormat::Png:
+      return DecodePng(d, n, out);
+    case TImageFormat::Ico:
+      return DecodeIco(d, n, out);
+    default:
+      return false;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An image list over HIMAGELIST (32-bit colour with masks).
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include "ui/Bitmap.h"

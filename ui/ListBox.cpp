@@ -21,7 +21,8 @@ void TListBox::CreateParams(TCreateParams& p) {
 
 void TListBox::HandleCreated() {
   TWinControl::HandleCreated();
-  for (const TItem& it : items_) SendMessageW(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(it.text.c_str()));
+  for (const TItem& it : items_)
+    SendMessageW(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(it.text.c_str()));
   if (Style == lbOwnerDrawFixed) SendMessageW(handle_, LB_SETITEMHEIGHT, 0, itemHeight_);
   if (itemIndex_ >= 0) SendMessageW(handle_, LB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
 }
@@ -34,7 +35,9 @@ int TListBox::Add(const std::wstring& text, LPARAM data) {
 void TListBox::Insert(int index, const std::wstring& text, LPARAM data) {
   if (index < 0 || index > Count()) index = Count();
   items_.insert(items_.begin() + index, TItem{text, data});
-  if (handle_) SendMessageW(handle_, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+  if (handle_)
+    SendMessageW(handle_, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TListBox::Delete(int index) {
@@ -71,7 +74,9 @@ void TListBox::SetItemIndex(int index) {
   if (handle_) SendMessageW(handle_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-int TListBox::TopIndex() const { return handle_ ? static_cast<int>(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0)) : 0; }
+int TListBox::TopIndex() const {
+  return handle_ ? static_cast<int>(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0)) : 0;
+}
 
 void TListBox::SetTopIndex(int index) {
   if (handle_) SendMessageW(handle_, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
@@ -89,7 +94,8 @@ void TListBox::SetItemHeight(int v) {
 
 RECT TListBox::ItemRect(int index) const {
   RECT r{0, 0, 0, 0};
-  if (handle_) SendMessageW(handle_, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  if (handle_)
+    SendMessageW(handle_, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
   return r;
 }
 

@@ -102,7 +102,8 @@ TMenuItem* TPopupMenu::Popup(int x, int y) {
   HWND owner = owner_->Handle();
   // Without the foreground the menu would not close on a click elsewhere.
   SetForegroundWindow(owner);
-  UINT cmd = static_cast<UINT>(TrackPopupMenuEx(m, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
+  UINT cmd = static_cast<UINT>(
+      TrackPopupMenuEx(m, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
   DestroyMenu(m);
   PostMessageW(owner, WM_NULL, 0, 0);
   if (cmd == 0 || cmd > items_.size()) return nullptr;

@@ -54,7 +54,8 @@ void TRichEdit::SetPlainText(bool plain) {
   SendMessageW(handle_, EM_SETTEXTMODE, plain ? TM_PLAINTEXT : TM_RICHTEXT, 0);
 }
 
-void TRichEdit::SetDefaultFormat(const std::wstring& fontName, TColor color, int sizePoints, bool fixedPitch) {
+void TRichEdit::SetDefaultFormat(const std::wstring& fontName, TColor color, int sizePoints,
+                                 bool fixedPitch) {
   CHARFORMAT2W cf{};
   cf.cbSize = sizeof(cf);
   cf.dwMask = CFM_FACE | CFM_COLOR | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;

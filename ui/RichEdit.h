@@ -1,6 +1,7 @@
 #pragma once
 // The rich edit control (the newest the system has), for plain text or RTF.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <richedit.h>
 
 #include <string>

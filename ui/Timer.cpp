@@ -40,7 +40,8 @@ struct TTimerWindow {
       wc.hInstance = GetModuleHandleW(nullptr);
       wc.lpszClassName = L"ZelvarTimerWindow";
       RegisterClassW(&wc);
-      tw.wnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+      tw.wnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                               nullptr);
     }
     return tw;
   }

@@ -42,7 +42,8 @@ HTREEITEM TTreeView::AddChild(HTREEITEM parent, const std::wstring& text, LPARAM
     ins.item.mask |= TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     ins.item.iImage = ins.item.iSelectedImage = image;
   }
-  return reinterpret_cast<HTREEITEM>(SendMessageW(Handle(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+  return reinterpret_cast<HTREEITEM>(
+      SendMessageW(Handle(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
 void TTreeView::Clear() {
@@ -128,7 +129,8 @@ HTREEITEM TTreeView::ItemAt(int x, int y, UINT* hitFlags) const {
 LRESULT TTreeView::WndProc(UINT msg, WPARAM w, LPARAM l) {
   if (msg == CN_NOTIFY) {
     auto* hdr = reinterpret_cast<NMHDR*>(l);
-    if (hdr->code == NM_CUSTOMDRAW && OnCustomDraw) return OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(l));
+    if (hdr->code == NM_CUSTOMDRAW && OnCustomDraw)
+      return OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(l));
     if (hdr->code == TVN_SELCHANGEDW && OnChange) OnChange(reinterpret_cast<NMTREEVIEWW*>(l)->itemNew.hItem);
     if (OnNotify) {
       bool handled = false;

@@ -2,6 +2,7 @@
 // The standard tree view: items with text, data and images, optional check
 // boxes, and its notifications raised as events.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <string>

@@ -30,9 +30,16 @@ void RegisterOwnClass(const TCreateParams& p, WNDPROC proc) {
 
 TMouseButton ButtonOf(UINT msg) {
   switch (msg) {
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return TMouseButton::mbRight;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return TMouseButton::mbMiddle;
-    default: return TMouseButton::mbLeft;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+      return TMouseButton::mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      return TMouseButton::mbMiddle;
+    default:
+      return TMouseButton::mbLeft;
   }
 }
 
@@ -96,8 +103,9 @@ void TWinControl::CreateWindowHandle() {
   if ((p.style & WS_CHILD) && !p.parent) return;
   creating_ = true;
   if (!p.systemClass) RegisterOwnClass(p, StaticWndProc);
-  HWND h = CreateWindowExW(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y, p.width, p.height,
-                           p.parent, p.id, GetModuleHandleW(nullptr), p.systemClass ? nullptr : this);
+  HWND h =
+      CreateWindowExW(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y, p.width, p.height,
+                      p.parent, p.id, GetModuleHandleW(nullptr), p.systemClass ? nullptr : this);
   creating_ = false;
   if (!h) return;
   if (p.systemClass) {
@@ -153,7 +161,8 @@ void TWinControl::MoveControl(TControl* c, bool toFront) {
     controls_.insert(controls_.begin(), c);
   }
   if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleAllocated()) {
-    SetWindowPos(w->handle_, toFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(w->handle_, toFront ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   c->Invalidate();
 }
@@ -179,7 +188,8 @@ void TWinControl::UpdateBoundsFromWindow() {
   RECT r;
   GetWindowRect(handle_, &r);
   HWND parent = GetParent(handle_);
-  if (parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  if (parent && (GetWindowLongW(handle_, GWL_STYLE) & WS_CHILD))
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   bool sized = (r.right - r.left) != width_ || (r.bottom - r.top) != height_;
   left_ = r.left;
   top_ = r.top;
@@ -372,15 +382,25 @@ void TWinControl::AlignControls() {
     if (!c->Visible() || c->Align() == alNone) continue;
     int h = c->Height(), w = c->Width();
     switch (c->Align()) {
-      case alTop: c->SetBounds(r.left, r.top, r.right - r.left, h), r.top += h; break;
-      case alBottom: c->SetBounds(r.left, r.bottom - h, r.right - r.left, h), r.bottom -= h; break;
-      case alLeft: c->SetBounds(r.left, r.top, w, r.bottom - r.top), r.left += w; break;
-      case alRight: c->SetBounds(r.right - w, r.top, w, r.bottom - r.top), r.right -= w; break;
-      default: break;
+      case alTop:
+        c->SetBounds(r.left, r.top, r.right - r.left, h), r.top += h;
+        break;
+      case alBottom:
+        c->SetBounds(r.left, r.bottom - h, r.right - r.left, h), r.bottom -= h;
+        break;
+      case alLeft:
+        c->SetBounds(r.left, r.top, w, r.bottom - r.top), r.left += w;
+        break;
+      case alRight:
+        c->SetBounds(r.right - w, r.top, w, r.bottom - r.top), r.right -= w;
+        break;
+      default:
+        break;
     }
   }
   for (TControl* c : controls_) {
-    if (c->Visible() && c->Align() == alClient) c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (c->Visible() && c->Align() == alClient)
+      c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
 }
 
@@ -485,7 +505,8 @@ LRESULT TWinControl::Perform(UINT msg, WPARAM w, LPARAM l) { return WndProc(msg,
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM w, LPARAM l) {
   if (msg >= CN_BASE && msg < CN_BASE + 0x400) {
     // Not reflected by anyone: the standard control's default for its notification.
-    if (msg >= CN_BASE + WM_CTLCOLORMSGBOX && msg <= CN_BASE + WM_CTLCOLORSTATIC) return DefWindowProcW(handle_, msg - CN_BASE, w, l);
+    if (msg >= CN_BASE + WM_CTLCOLORMSGBOX && msg <= CN_BASE + WM_CTLCOLORSTATIC)
+      return DefWindowProcW(handle_, msg - CN_BASE, w, l);
     return 0;
   }
   if (!handle_) return 0;
@@ -510,15 +531,22 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
       break;
     case WM_MEASUREITEM:
       if (reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlType == ODT_MENU) break;
-      r = ReflectToChild(GetDlgItem(handle_, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID)), msg,
-                         w, l, handled);
+      r = ReflectToChild(
+          GetDlgItem(handle_, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID)), msg, w, l,
+          handled);
       if (handled) return TRUE;
       break;
-    case WM_CTLCOLORBTN: case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC: case WM_CTLCOLORLISTBOX:
-    case WM_HSCROLL: case WM_VSCROLL:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
       r = ReflectToChild(reinterpret_cast<HWND>(l), msg, w, l, handled);
       break;
-    case CN_CTLCOLOREDIT: case CN_CTLCOLORSTATIC: case CN_CTLCOLORLISTBOX: {
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC:
+    case CN_CTLCOLORLISTBOX: {
       HDC dc = reinterpret_cast<HDC>(w);
       SetTextColor(dc, ColorToRGB(Font().Color()));
       SetBkColor(dc, ColorToRGB(Color()));
@@ -566,9 +594,15 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
       }
       break;
     case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
       if (DispatchMouse(msg, w, l) && !subclassed_) return 0;
       break;
     case WM_MOUSELEAVE:
@@ -580,13 +614,15 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(l) != handle_) captureControl_ = nullptr;
       break;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
       WORD key = static_cast<WORD>(w);
       KeyDown(key, KeyboardShiftState());
       if (key == 0) return 0;
       break;
     }
-    case WM_KEYUP: case WM_SYSKEYUP: {
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
       WORD key = static_cast<WORD>(w);
       KeyUp(key, KeyboardShiftState());
       if (key == 0) return 0;

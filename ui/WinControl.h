@@ -21,7 +21,7 @@ using TKeyEvent = std::function<void(WORD& key, TShiftState shift)>;
 using TKeyPressEvent = std::function<void(wchar_t& key)>;
 
 struct TCreateParams {
-  std::wstring className;  // ours is registered on first use
+  std::wstring className;    // ours is registered on first use
   bool systemClass = false;  // a standard control: subclassed after creation
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -131,7 +131,7 @@ class TWinControl : public TControl {
   static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR ref);
   static LRESULT SafeWndProc(TWinControl* self, UINT msg, WPARAM w, LPARAM l);
 
-  std::vector<TControl*> controls_;  // not owned
+  std::vector<TControl*> controls_;     // not owned
   TControl* mouseControl_ = nullptr;    // windowless child under the mouse
   TControl* captureControl_ = nullptr;  // windowless child holding the mouse
   bool trackingLeave_ = false;

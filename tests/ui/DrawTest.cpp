@@ -149,7 +149,8 @@ class SliceTest : public DrawTest {
   void ExpectSame(const TBitmap& r, int rx, int ry, int sx, int sy, int w, int h) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        ASSERT_EQ(r.PixelRGB(rx + x, ry + y), src.PixelRGB(sx + x, sy + y)) << "at " << rx + x << "," << ry + y;
+        ASSERT_EQ(r.PixelRGB(rx + x, ry + y), src.PixelRGB(sx + x, sy + y))
+            << "at " << rx + x << "," << ry + y;
   }
   TBitmap src;
 };
@@ -221,10 +222,9 @@ TEST_F(DrawTest, DesignerFrameOnlyWhenAsked) {
     COLORREF edge;  // expected at the rectangle's edge; white means no frame
   };
   const TCase cases[] = {
-      {false, nullptr, RGB(255, 255, 255)},
-      {false, &b, RGB(255, 255, 255)},  // another control is selected
-      {false, &a, RGB(0, 0, 255)},      // selected: blue
-      {true, nullptr, RGB(255, 0, 0)},  // every control: red
+      {false, nullptr, RGB(255, 255, 255)}, {false, &b, RGB(255, 255, 255)},  // another control is selected
+      {false, &a, RGB(0, 0, 255)},                                            // selected: blue
+      {true, nullptr, RGB(255, 0, 0)},                                        // every control: red
       {true, &a, RGB(0, 0, 255)},
   };
   for (const TCase& c : cases) {
@@ -302,9 +302,9 @@ TEST(Accelerators, IsAccelKey) {
     bool want;
   };
   const TCase cases[] = {
-      {L'n', L"&Next", true},      {L'N', L"&Next", true},   {L'e', L"&Next", false},
-      {L'b', L"A&&B", false},      {L'&', L"&&", false},     {L'x', L"&&", false},
-      {L'b', L"&a &b", true},      {L'a', L"&a &b", false},  {L'x', L"x&", false},
+      {L'n', L"&Next", true},           {L'N', L"&Next", true},  {L'e', L"&Next", false},
+      {L'b', L"A&&B", false},           {L'&', L"&&", false},    {L'x', L"&&", false},
+      {L'b', L"&a &b", true},           {L'a', L"&a &b", false}, {L'x', L"x&", false},
       {L'\x434', L"&\x414\x430", true},  // Cyrillic: "&Да" answers "д"
       {L'y', L"Yes to &All", false},
   };

@@ -191,7 +191,8 @@ TEST_F(FormTest, ModalFormEndsWithItsModalResult) {
       {"button click", [&] { PostMessageW(ok.Handle(), BM_CLICK, 0, 0); }, mrOk},
       {"title bar close", [&] { PostMessageW(dlg.Handle(), WM_CLOSE, 0, 0); }, mrCancel},
       {"escape", [&] { PostMessageW(ok.Handle(), WM_KEYDOWN, VK_ESCAPE, 0); }, mrCancel},
-      {"enter", [&] { PostMessageW(cancel.Handle(), WM_KEYDOWN, VK_RETURN, 0); }, mrCancel},  // focused button wins
+      {"enter", [&] { PostMessageW(cancel.Handle(), WM_KEYDOWN, VK_RETURN, 0); },
+       mrCancel},  // focused button wins
       {"accelerator", [&] { PostMessageW(dlg.Handle(), WM_SYSCHAR, L'o', 0); }, mrOk},
   };
   for (const TCase& c : cases) {

@@ -16,7 +16,9 @@ using uitest::DataFile;
 namespace {
 
 // Pixel (x, y) of the generated W x H pictures.
-uint32_t Rgb(int x, int y) { return (static_cast<uint32_t>(x * 40) << 16) | (static_cast<uint32_t>(y * 40) << 8) | 200; }
+uint32_t Rgb(int x, int y) {
+  return (static_cast<uint32_t>(x * 40) << 16) | (static_cast<uint32_t>(y * 40) << 8) | 200;
+}
 
 std::vector<uint8_t> Read(const char* name) {
   std::vector<uint8_t> data;
@@ -24,9 +26,13 @@ std::vector<uint8_t> Read(const char* name) {
   return data;
 }
 
-bool Decode(const std::vector<uint8_t>& d, TDecodedImage& img) { return DecodeImage(d.data(), d.size(), img); }
+bool Decode(const std::vector<uint8_t>& d, TDecodedImage& img) {
+  return DecodeImage(d.data(), d.size(), img);
+}
 
-uint32_t At(const TDecodedImage& img, int x, int y) { return img.pixels[static_cast<size_t>(y) * img.width + x]; }
+uint32_t At(const TDecodedImage& img, int x, int y) {
+  return img.pixels[static_cast<size_t>(y) * img.width + x];
+}
 COLORREF RefAt(const TDecodedImage& img, int x, int y) {
   uint32_t p = At(img, x, y);
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
@@ -50,7 +56,8 @@ TEST(Decoders, BmpOfEightTwentyFourAndThirtyTwoBits) {
 
   ASSERT_TRUE(Decode(Read("bmp32.bmp"), img));
   EXPECT_TRUE(img.hasAlpha);
-  for (int x = 0; x < 5; ++x) EXPECT_EQ(At(img, x, 2), (static_cast<uint32_t>(x * 60) << 24) | Rgb(x, 2)) << x;
+  for (int x = 0; x < 5; ++x)
+    EXPECT_EQ(At(img, x, 2), (static_cast<uint32_t>(x * 60) << 24) | Rgb(x, 2)) << x;
 
   // A fourth byte that is zero everywhere means no alpha, not "invisible".
   ASSERT_TRUE(Decode(Read("bmp32noalpha.bmp"), img));
@@ -105,7 +112,7 @@ TEST(Decoders, IconTakesTheDeepestLargestImage) {
   EXPECT_EQ(img.height, 16);
   EXPECT_TRUE(img.hasAlpha);
   EXPECT_EQ(At(img, 3, 2), 0xFF000000u | (30u << 16) | (20u << 8) | 200);  // the 32-bit image, opaque half
-  EXPECT_EQ(At(img, 12, 2) >> 24, 0u);                                      // its transparent half
+  EXPECT_EQ(At(img, 12, 2) >> 24, 0u);                                     // its transparent half
 }
 
 TEST(Decoders, DamagedFilesGiveNoPicture) {
