@@ -2,8 +2,9 @@
 // The programs of a configuration set: groups and program sections read into
 // the model, then the load-time filters that take out of reach what cannot
 // be installed on this computer.
-#include <commctrl.h>
 #include <windows.h>
+// commctrl.h needs the types of windows.h.
+#include <commctrl.h>
 
 #include <memory>
 #include <string>

@@ -1,8 +1,9 @@
 #pragma once
 // The configuration model: program groups owning their programs, and the
 // process-wide lists of the parts of a set that are not programs.
-#include <commctrl.h>
 #include <windows.h>
+// commctrl.h needs the types of windows.h.
+#include <commctrl.h>
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,9 @@
 // Shared pieces of the configuration reader tests: a fresh engine state per
 // test, a scratch folder, set files written in a chosen encoding, and the
 // build's programs as Wine sees them.
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
