@@ -304,3 +304,60 @@ TEST_F(ItemsReaderTest, LongChainsAndLargeSetsLoadWithoutQuadraticSteps) {
   RecordProperty("load_seconds", std::to_string(seconds));
   std::printf("10000 programs loaded in %.3f s\n", seconds);
 }
+
+TEST_F(ItemsReaderTest, ArbitraryBytesGiveAClearAnswer) {
+  // Fragments of the format mixed with NULs, stray bytes and broken lines.
+  const char* pieces[] = {"[",
+                          "]",
+                          "=",
+                          ";",
+                          "\r\n",
+                          "\n",
+                          "\r",
+                          "[SoftwareGroup]\r\n",
+                          "[Setup]\r\n",
+                          "Installitem_",
+                          "[Installitem_0000",
+                          "Group=",
+                          "G=\r\n",
+                          "Depends=",
+                          "0",
+                          "9",
+                          "99999999999",
+                          "\xFF\xFE",
+                          "\xEF\xBB\xBF",
+                          std::string(1, '\0').c_str(),
+                          "\x80\x81",
+                          "WinMinVer=;",
+                          "sp",
+                          ".",
+                          "Command1=",
+                          "#",
+                          "+",
+                          " "};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes;
+    int count = 20 + next() % 400;
+    for (int i = 0; i < count; ++i) {
+      const char* p = pieces[next() % (sizeof pieces / sizeof *pieces)];
+      bytes += *p ? std::string(p) : std::string(1, '\0');
+    }
+    std::wstring file = dir_.Path(L"noise.ini");
+    ASSERT_TRUE(base::WriteFileBytesAtomic(file, bytes));
+    cfgtest::ResetEngine();
+    InitProgramEnvironment();
+    SourceOverride = round % 2 == 1;
+    IsValidConfig(file);
+    ReadCommonConfig(file, false);
+    if (LoadSoftwareTree(file, SourceOverride)) {
+      EXPECT_GT(GroupCount(), 0) << round;
+    } else {
+      EXPECT_EQ(GroupCount(), 0) << round;  // a failed read leaves no groups behind
+    }
+    std::string after;
+    base::ReadFileBytes(file, after);
+    EXPECT_EQ(after, bytes) << "the reader never writes";
+  }
+}
