@@ -15,6 +15,7 @@
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
 #include "ui/ImageCodecs.h"
+#include "ui/ImageList.h"
 #include "ui/Panel.h"
 
 using namespace ui;
@@ -108,6 +109,30 @@ TEST_F(DrawTest, OtherBitmapsLeaveOutTheBottomLeftColour) {
   GdiFlush();
   EXPECT_EQ(part.PixelRGB(0, 0), green);
   EXPECT_EQ(part.PixelRGB(1, 0), blue);
+}
+
+TEST_F(DrawTest, ImageListCutsAStripIntoMaskedCells) {
+  const COLORREF key = RGB(255, 0, 255), red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255);
+  TBitmap strip(8, 4);  // two 4 x 4 cells: red, green; the bottom-left pixel of each is the mask colour
+  Fill(strip, red);
+  strip.Canvas().Brush.SetColor(static_cast<TColor>(green));
+  strip.Canvas().FillRect(RECT{4, 0, 8, 4});
+  strip.Canvas().SetPixel(0, 3, static_cast<TColor>(key));
+  strip.Canvas().SetPixel(4, 3, static_cast<TColor>(key));
+  GdiFlush();
+  TImageList images(4, 4);
+  EXPECT_EQ(images.AddMasked(strip, static_cast<TColor>(key)), 0);
+  EXPECT_EQ(images.Count(), 2);
+  TBitmap dest(8, 4);
+  Fill(dest, blue);
+  EXPECT_TRUE(images.Draw(dest.Canvas(), 0, 0, 0));
+  EXPECT_TRUE(images.Draw(dest.Canvas(), 4, 0, 1));
+  EXPECT_FALSE(images.Draw(dest.Canvas(), 0, 0, 2));  // no such image
+  GdiFlush();
+  EXPECT_EQ(dest.PixelRGB(1, 1), red);
+  EXPECT_EQ(dest.PixelRGB(0, 3), blue);
+  EXPECT_EQ(dest.PixelRGB(5, 1), green);
+  EXPECT_EQ(dest.PixelRGB(4, 3), blue);
 }
 
 TEST_F(DrawTest, HalftoneStretchingSmoothsWithinTolerance) {
