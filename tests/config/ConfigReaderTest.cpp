@@ -361,3 +361,22 @@ TEST_F(ItemsReaderTest, ArbitraryBytesGiveAClearAnswer) {
     EXPECT_EQ(after, bytes) << "the reader never writes";
   }
 }
+
+TEST_F(ItemsReaderTest, AnsiSetInTheRussianCodePage) {
+  if (GetEnvironmentVariableA("ZELVAR_EXPECT_LANG", nullptr, 0) == 0) GTEST_SKIP() << "needs LANG=ru_RU";
+  ASSERT_EQ(GetACP(), 1251u);
+  // "Офис" and "Редактор" in code page 1251, without a byte-order mark.
+  std::string bytes =
+      "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\n[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\n"
+      "\xCE\xF4\xE8\xF1=\r\n[Installitem_00001]\r\nGroup=\xCE\xF4\xE8\xF1\r\nCaption="
+      "\xD0\xE5\xE4\xE0\xEA\xF2\xEE\xF0\r\n";
+  std::wstring file = dir_.Path(L"ansi.ini");
+  ASSERT_TRUE(base::WriteFileBytesAtomic(file, bytes));
+  ASSERT_TRUE(ReadCommonConfig(file, true));
+  EXPECT_FALSE(ConfigIsUnicode);  // a single-byte code page
+  ASSERT_TRUE(LoadSoftwareTree(file, false));
+  ASSERT_EQ(GroupCount(), 1);
+  EXPECT_EQ(GetGroup(0)->Group, L"Офис");
+  ASSERT_NE(Item(1), nullptr);
+  EXPECT_EQ(Item(1)->Caption, L"Редактор");
+}
