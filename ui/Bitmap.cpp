@@ -5,6 +5,7 @@
 
 #include "base/Files.h"
 #include "ui/ImageCodecs.h"
+#include "ui/WinControl.h"
 
 namespace ui {
 
@@ -150,8 +151,11 @@ bool TBitmap::CaptureWindow(HWND wnd) {
   if (!wnd || !GetWindowRect(wnd, &r)) return false;
   TBitmap shot(r.right - r.left, r.bottom - r.top);
   if (shot.Empty()) return false;
-  // PrintWindow lets the window draw itself, also where other windows cover it.
-  if (!PrintWindow(wnd, shot.DC(), 0)) {
+  // The window draws itself, also where other windows cover it: ours with
+  // their child windows, any other through PrintWindow.
+  if (TWinControl* own = TWinControl::FromHandle(wnd)) {
+    own->PaintTo(shot.DC(), 0, 0);
+  } else if (!PrintWindow(wnd, shot.DC(), 0)) {
     TWindowDC dc(wnd);
     if (!BitBlt(shot.DC(), 0, 0, shot.Width(), shot.Height(), dc.get(), 0, 0, SRCCOPY)) return false;
   }

@@ -66,10 +66,12 @@ class TMemoryDC {
   HDC dc_ = nullptr;
 };
 
-// A window's (or the screen's, with no window) device context from GetDC.
+// A window's client (or the screen's, with no window) device context from
+// GetDC; with wholeWindow the frame's too (GetWindowDC).
 class TWindowDC {
  public:
-  explicit TWindowDC(HWND wnd = nullptr) : wnd_(wnd), dc_(GetDC(wnd)) {}
+  explicit TWindowDC(HWND wnd = nullptr, bool wholeWindow = false)
+      : wnd_(wnd), dc_(wholeWindow ? GetWindowDC(wnd) : GetDC(wnd)) {}
   TWindowDC(const TWindowDC&) = delete;
   TWindowDC& operator=(const TWindowDC&) = delete;
   ~TWindowDC() {

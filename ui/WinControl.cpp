@@ -322,6 +322,39 @@ void TWinControl::PaintWindow(HDC dc) {
   PaintControls(dc);
 }
 
+void TWinControl::PaintTo(HDC dc, int x, int y) {
+  if (!handle_ || !IsWindowVisible(handle_)) return;
+  RECT wr;
+  GetWindowRect(handle_, &wr);
+  POINT client{0, 0};
+  ::ClientToScreen(handle_, &client);
+  int cx = x + client.x - wr.left, cy = y + client.y - wr.top;  // the client area's corner in dc
+  {
+    TSaveDC save(dc);
+    POINT org;
+    GetWindowOrgEx(dc, &org);
+    if (subclassed_) {
+      // Standard controls do not all answer WM_PRINT (Wine's buttons draw
+      // nothing): take what the control shows on the screen.
+      TWindowDC wdc(handle_, true);
+      if (wdc.get()) BitBlt(dc, x, y, wr.right - wr.left, wr.bottom - wr.top, wdc.get(), 0, 0, SRCCOPY);
+    } else {
+      SetWindowOrgEx(dc, org.x - cx, org.y - cy, nullptr);
+      RECT r = ClientRect();
+      IntersectClipRect(dc, 0, 0, r.right, r.bottom);
+      PaintWindow(dc);
+    }
+  }
+  // Child windows in z-order, bottom first.
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (!w || !w->handle_) continue;
+    RECT cr;
+    GetWindowRect(w->handle_, &cr);
+    w->PaintTo(dc, cx + cr.left - client.x, cy + cr.top - client.y);
+  }
+}
+
 void TWinControl::DoPaint(HDC dc, const RECT& clip) {
   if (!DoubleBuffered) {
     PaintWindow(dc);

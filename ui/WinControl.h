@@ -66,6 +66,9 @@ class TWinControl : public TControl {
   void PaintControls(HDC dc);
   // Paints the whole client area (background, Paint, children) into dc.
   void PaintWindow(HDC dc);
+  // Paints the window with its child windows into dc, the window's top-left
+  // corner at (x, y): a picture of what it shows, also where it is covered.
+  void PaintTo(HDC dc, int x, int y);
   TCanvas& Canvas() { return canvas_; }
 
   bool DoubleBuffered = true;

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "UiTestUtil.h"
+#include "base/Files.h"
+#include "controls/CommonCtrl.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
+#include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/Edit.h"
 #include "ui/Form.h"
+#include "ui/Image.h"
 #include "ui/ImageCodecs.h"
+#include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/PopupMenu.h"
 #include "ui/RadioGroup.h"
@@ -193,6 +200,46 @@ TEST_F(WidgetTest, WindowCaptureForScreenshots) {
   std::vector<uint8_t> jpeg;
   EXPECT_TRUE(EncodeJpeg(shot, 90, jpeg));
   EXPECT_FALSE(shot.CaptureWindow(nullptr));
+}
+
+// A composed window kept as a picture for a person to look at:
+// ui_tests_window.jpg beside the test program.
+TEST_F(WidgetTest, ComposedWindowScreenshot) {
+  form.SetBorderStyle(bsNone);
+  form.SetColor(clWhite);
+  TImage wallpaper;
+  wallpaper.SetAlign(alClient);
+  auto sliced = DrawSkinImageSliced(uitest::DataFile("slice.png"), 400, 300, 10, 10, 10, 10);
+  ASSERT_TRUE(sliced);
+  wallpaper.Picture().AssignBitmap(*sliced);
+  wallpaper.SetParent(&form);
+  TImage glyph;  // 32-bit with alpha over the wallpaper, enlarged by the picture itself
+  glyph.SetBounds(20, 20, 5, 3);
+  ASSERT_TRUE(glyph.Picture().LoadFromFile(uitest::DataFile("rgba.png")));
+  glyph.SetParent(&form);
+  TLabel label;
+  label.SetCaption(L"A label over the wallpaper");
+  label.SetBounds(20, 60, 0, 0);
+  label.Font().SetColor(clWhite);
+  label.Font().SetSize(12);
+  label.SetParent(&form);
+  TButton button;
+  button.SetCaption(L"&Next");
+  button.SetBounds(300, 250, 80, 26);
+  button.SetParent(&form);
+  TEdit edit;
+  edit.SetText(L"edit text");
+  edit.SetBounds(20, 100, 200, 22);
+  edit.SetParent(&form);
+  form.Show();
+  UpdateWindow(form.Handle());
+  TBitmap shot;
+  ASSERT_TRUE(shot.CaptureWindow(form.Handle()));
+  // The wallpaper's corner is exact.
+  EXPECT_EQ(shot.PixelRGB(0, 0), sliced->PixelRGB(0, 0));
+  EXPECT_EQ(shot.PixelRGB(306, 256), GetSysColor(COLOR_BTNFACE));  // the button window is in the picture
+  std::wstring file = base::ExtractFilePath(base::ModuleFileName()) + L"ui_tests_window.jpg";
+  EXPECT_TRUE(SaveJpegToFile(shot, file, 90));
 }
 
 }  // namespace
