@@ -6,7 +6,14 @@ S="$ZELVAR_SOURCE"
 PREFIX="${PREFIX:-$ZELVAR_WINEPREFIX}"
 export ZELVAR_WINE_KEEP=1
 
-fail() { echo "FAIL: $*"; [ -n "${LOG:-}" ] && [ -f "$LOG" ] && log_text "$LOG" | tail -40; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  if [ -n "${LOG:-}" ] && [ -f "$LOG" ]; then
+    log_text "$LOG" | grep -n -B8 -E "^  (Error|Warning):" | head -60
+    log_text "$LOG" | tail -30
+  fi
+  exit 1
+}
 ok() { echo "ok: $*"; }
 
 win() { "$S/tools/winerun" --prefix "$PREFIX" "$@"; }
