@@ -54,6 +54,14 @@ log_text "$LOG" | grep -q "RootInstallDir not specifed!" || fail "empty root"
 : > "$W/afile"
 sed 's/^TempDir=.*/TempDir=%SELF%\\afile\\temp/' "$W/ZELVAR.INI" > "$W/badtemp.ini"
 expect_rc 9 /ini:badtemp.ini
+mv "$W/Halvik.exe" "$W/Halvik.off"
+rm -f "$LOG"
+out="$(win "$W/enginerun.exe" /force "$WLOG" 2>&1)"
+rc=$?
+mv "$W/Halvik.off" "$W/Halvik.exe"
+[ $rc = 0 ] || fail "without Halvik.exe: exit code $rc"
+echo "$out" | grep -q "Halvik.exe not found" || fail "without Halvik.exe: no message"
+[ -e "$LOG" ] && fail "without Halvik.exe the run went on"
 ok "start-up checks"
 
 # "/preset:" picks the preset by its place in the list.
