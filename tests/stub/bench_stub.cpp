@@ -33,16 +33,34 @@ double NowMs() {
   return c.QuadPart * 1000.0 / f.QuadPart;
 }
 
-double Median(const std::function<void()>& step, int runs) {
-  std::vector<double> t;
-  step();  // warm the file cache and the server
-  for (int i = 0; i < runs; ++i) {
-    double s = NowMs();
-    step();
-    t.push_back(NowMs() - s);
-  }
+double Median(std::vector<double> t) {
   std::sort(t.begin(), t.end());
   return t[t.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& step) {
+  double s = NowMs();
+  step();
+  return NowMs() - s;
+}
+
+// The two steps alternate, so a machine that gets busier or quieter in the
+// meantime weighs on both alike; the extra cost is the median of the
+// differences of each pair.
+struct TPair {
+  double A, B, Extra;
+};
+TPair MedianPair(const std::function<void()>& a, const std::function<void()>& b, int runs) {
+  a();  // warm the file cache and the server
+  b();
+  std::vector<double> ta, tb, d;
+  for (int i = 0; i < runs; ++i) {
+    double x = TimeMs(a), y = TimeMs(b);
+    ta.push_back(x);
+    tb.push_back(y);
+    d.push_back(y - x);
+  }
+  return {Median(ta), Median(tb), Median(d)};
 }
 
 void Direct(const std::wstring& exe) {
@@ -51,6 +69,27 @@ void Direct(const std::wstring& exe) {
   if (StartProgram(exe, L"", base::ExtractFileDir(exe), false, nullptr, h, err) && h) {
     WaitForSingleObject(h, INFINITE);
     CloseHandle(h);
+  }
+}
+
+// The stub without a job (no mapping): the bare cost of its process.
+void BareStub() {
+  HANDLE h = nullptr;
+  DWORD err = 0;
+  if (StartProgram(StubFolder() + StubFileName, L"/tq_stub", StubFolder(), true, nullptr, h, err) && h) {
+    WaitForSingleObject(h, INFINITE);
+    CloseHandle(h);
+  }
+}
+
+void DirectCreate(const std::wstring& exe) {
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  std::wstring cl = L"\"" + exe + L"\"";
+  if (CreateProcessW(exe.c_str(), cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
   }
 }
 
@@ -65,17 +104,20 @@ int wmain(int argc, wchar_t** argv) {
   LogStart(log, L"bench", true);
   InstallRunning = true;
 
-  double direct32 = Median([&] { Direct(f32 + L"\\sleeper32.exe"); }, runs);
   RootInstallDir = base::ExtractFileDir(f32);
-  double run32 = Median([&] { RunItemCommand(RootInstallDir, L"fixtures", L"sleeper32.exe", 0); }, runs);
-  double direct64 = Median([&] { Direct(f64 + L"\\sleeper64.exe"); }, runs);
   std::wstring root64 = base::ExtractFileDir(f64);
-  double run64 = Median([&] { RunItemCommand64(root64, L"fixtures", L"sleeper64.exe", 0); }, runs);
+  TPair native = MedianPair([&] { Direct(f32 + L"\\sleeper32.exe"); },
+                            [&] { RunItemCommand(RootInstallDir, L"fixtures", L"sleeper32.exe", 0); }, runs);
+  TPair stub = MedianPair([&] { Direct(f64 + L"\\sleeper64.exe"); },
+                          [&] { RunItemCommand64(root64, L"fixtures", L"sleeper64.exe", 0); }, runs);
+  TPair bare = MedianPair([&] { DirectCreate(f64 + L"\\sleeper64.exe"); }, BareStub, runs);
   LogStop(false);
 
-  wprintf(L"runs per figure: %d (median, ms)\n", runs);
-  wprintf(L"native: direct %.2f, RunItemCommand %.2f, extra %.2f\n", direct32, run32, run32 - direct32);
-  wprintf(L"stub:   direct %.2f, RunItemCommand64 %.2f, extra %.2f\n", direct64, run64, run64 - direct64);
+  wprintf(L"runs per figure: %d (medians, ms)\n", runs);
+  wprintf(L"native: direct %.2f, RunItemCommand %.2f, extra %.2f\n", native.A, native.B, native.Extra);
+  wprintf(L"stub:   direct %.2f, RunItemCommand64 %.2f, extra %.2f\n", stub.A, stub.B, stub.Extra);
+  wprintf(L"for scale: CreateProcess of the 64-bit no-op %.2f; the stub's own process without a job %.2f\n", bare.A,
+          bare.B);
   wprintf(L"errors in the runs: %d\n", ErrorCount);
   return 0;
 }

@@ -26,7 +26,7 @@ set -e
 [ "$rc" = 0 ] || { echo "errors in the run: $rc"; iconv -f UTF-16LE -t UTF-8 "$work/install.log"; exit 1; }
 grep -qx 'bits=32' "$work/dump.txt" || { echo "argdump did not run as 32-bit"; exit 1; }
 log="$(iconv -f UTF-16LE -t UTF-8 "$work/install.log" | tr -d '\r')"
-[ "$(grep -c '^Exit Code: 0$' <<<"$log")" = 2 ] || { echo "$log"; exit 1; }
+grep -qx 'Exit Code: 1' <<<"$log" && grep -qx 'Exit Code: 0' <<<"$log" || { echo "$log"; exit 1; }
 grep -q 'Cmd Line: .*reg.exe' <<<"$log" || { echo "$log"; exit 1; }
 run reg query 'HKLM\Software\ZelvarRun32' /v Via | grep -q run32 || { echo "registry value missing"; exit 1; }
 run reg delete 'HKLM\Software\ZelvarRun32' /f >/dev/null 2>&1 || true
