@@ -345,3 +345,30 @@ TEST(RunClockText, ElapsedTimeDoesNotWrapAtADay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunOnceWindow, HiddenWhileTheInstallerRunsAndShownAgain) {
+  const wchar_t* title = L"Zelvar test RunOnceEx progress";
+  HWND w = CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  ASSERT_TRUE(reg.OpenKey(RunOnceExKeyPath, true));
+  std::wstring old;
+  bool hadOld = reg.ReadString(L"TITLE", old);
+  ASSERT_TRUE(reg.WriteString(L"TITLE", title));
+  HideRunOnceWindow();
+  EXPECT_EQ(RunOnceWindow, w);
+  EXPECT_FALSE(IsWindowVisible(w));
+  ShowRunOnceWindow();
+  EXPECT_TRUE(IsWindowVisible(w));
+  if (hadOld)
+    reg.WriteString(L"TITLE", old);
+  else
+    reg.DeleteValue(L"TITLE");
+  RunOnceWindow = nullptr;
+  DestroyWindow(w);
+}
+
+}  // namespace
