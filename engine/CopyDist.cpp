@@ -28,7 +28,8 @@ void LogSkipped(const std::wstring& what, const std::wstring& path) {
   LogWarning(SafeFormat(L"Not copied: %s (%s) lies outside the source folder", {what, path}));
 }
 
-// Copies into `targetDir` (created first) below the destination root.
+// Copies `from` into the folder relDir below the destination root (created
+// first); nothing lands outside that root.
 bool CopyInto(const std::wstring& from, const std::wstring& dest, const std::wstring& relDir, bool silent,
               HWND owner) {
   std::wstring target = base::ExcludeTrailingPathDelimiter(IncludeTrailingSlash(dest) + relDir);

@@ -26,7 +26,7 @@ namespace {
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 void ResumeWarning(const std::wstring& what, LONG err) {
-  LogWarning(SafeFormat(L"The resume entry %s could not be written (error %d)", {what, (long long)err}));
+  LogWarning(L"The resume entry " + what + L" could not be written: " + SystemErrorText((DWORD)err));
   // The state file is saved before the reboot countdown; let it carry the
   // warning into the resumed run.
   SaveStateFile();

@@ -134,7 +134,7 @@ bool SaveStateFile() {
   std::wstring path = GetStateFileName();
   if (StateText.SaveToFile(path)) return true;
   DWORD err = GetLastError();
-  LogWarning(SafeFormat(L"The resume state file %s could not be saved (error %d)", {path, (long long)err}));
+  LogWarning(L"The resume state file " + path + L" could not be saved: " + SystemErrorText(err));
   // The warning belongs to the counters the next save carries.
   SetCounterLine(L"WarningCount", WarningCount);
   return false;
