@@ -102,16 +102,20 @@ TEST_P(Runner, QuotedProgramIsFoundAndStarted) {
   EXPECT_EQ(ErrorCount, 0) << LogText();
 }
 
-TEST_P(Runner, TestModeReportsAMissingProgramAndStartsNothing) {
+// In test mode a missing program is reported; in a real run its failed start
+// is reported and counted just the same.
+TEST_P(Runner, MissingProgramIsAnErrorInBothModes) {
   bool stub = GetParam();
   std::wstring fixtures = FixturesOf(stub);
-  IsTest = true;
-  EXPECT_EQ(RunCmd(stub, base::ExtractFileDir(fixtures), L"fixtures", L"missing.exe /q", 0), 0u);
-  EXPECT_EQ(ErrorCount, 1);
+  for (bool test : {true, false}) {
+    IsTest = test;
+    ErrorCount = 0;
+    EXPECT_EQ(RunCmd(stub, base::ExtractFileDir(fixtures), L"fixtures", L"missing.exe /q", 0), 0u);
+    EXPECT_EQ(ErrorCount, 1) << test;
+  }
   EXPECT_TRUE(LogHasPrefix(L"  Error: ")) << LogText();
   EXPECT_TRUE(LogHas(L"  Cmd Line: " + fixtures + L"\\missing.exe"));
   EXPECT_TRUE(LogHas(L"  Cmd Param:  /q"));
-  EXPECT_TRUE(LogHas(L"Exit Code: 0"));
 }
 
 TEST_P(Runner, CommandInterpreterRunsInTheItemFolder) {
@@ -300,6 +304,22 @@ TEST_P(Runner, SpecialCommandsRunInTheInstaller) {
   EXPECT_TRUE(LogHas(L"Exit Code: 0"));
   EXPECT_FALSE(base::FileExists(debugLog));  // no stub was started
   EXPECT_EQ(ErrorCount, 0);
+}
+
+// Without the stub beside the installer the job cannot run: one error, counted once.
+TEST_F(RunTest, StubThatCannotStartIsAnError) {
+  std::wstring stub = StubFolder() + StubFileName, away = stub + L".away";
+  ASSERT_TRUE(MoveFileExW(stub.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING));
+  struct TRestore {
+    std::wstring From, To;
+    ~TRestore() { MoveFileExW(From.c_str(), To.c_str(), MOVEFILE_REPLACE_EXISTING); }
+  } restore{away, stub};
+  std::wstring out = Work + L"nostub.txt";
+  base::DeleteFileIfExists(out);
+  RunItemCommand64(base::ExtractFileDir(Fixtures64()), L"fixtures", L"argdump64.exe " + Q(out), 0);
+  EXPECT_EQ(ErrorCount, 1);
+  EXPECT_TRUE(LogHasPrefix(L"  Error: ")) << LogText();
+  EXPECT_FALSE(base::FileExists(out));
 }
 
 TEST_F(RunTest, KillCommandsEndProgramsByName) {
