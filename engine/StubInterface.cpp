@@ -235,14 +235,11 @@ void WriteJob(const TStubJobText& j) {
 // it and its program keeps running: so the wait goes on for a bounded time.
 void WaitForStub(HANDLE stub) {
   RunningProcess = stub;
-  while (!WaitTurn(stub)) {
-    if (!AppTerminated()) continue;
-    if (KillMutex) {
-      uint64_t start = TickCount64();
-      while (!WaitTurn(stub) && TickCount64() - start < StubEndGraceMs) {
-      }
-    }
-    break;
+  bool ended = false;
+  while (!ended && !AppTerminated()) ended = WaitTurn(stub);
+  if (!ended && KillMutex) {
+    uint64_t start = TickCount64();
+    while (!WaitTurn(stub) && TickCount64() - start < StubEndGraceMs) continue;
   }
   RunningProcess = nullptr;
 }

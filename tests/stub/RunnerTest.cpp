@@ -268,6 +268,14 @@ TEST_P(Runner, RegistryImportLandsInTheViewOfItsBitness) {
   EXPECT_TRUE(LogHas(L"Reg File: view.reg")) << LogText();
   EXPECT_TRUE(LogHas(L"  Cmd Param:  IMPORT " + Q(Work + L"reg\\view.reg")));
   EXPECT_TRUE(LogHas(L"Exit Code: 0"));
+
+  // An absolute name that a variable produces, behind the "|" marker.
+  DeleteKeyBothViews(key);
+  std::wstring marked = L"|%TEMP%\\zelvar_stub_test\\reg\\view.reg";
+  Import(stub, Work, L"elsewhere", marked);
+  EXPECT_EQ(ReadValue(key, stub ? KEY_WOW64_64KEY : KEY_WOW64_32KEY), L"reg");
+  EXPECT_TRUE(LogHas(L"Reg File: " + marked));
+  EXPECT_TRUE(LogHas(L"  Work Dir: "));
   EXPECT_EQ(ErrorCount, 0);
   DeleteKeyBothViews(key);
 }
