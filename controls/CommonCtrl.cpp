@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Str.h"
 #include "engine/SkinLoader.h"
+#include "engine/WaitPump.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/GdiObject.h"
@@ -49,6 +50,11 @@ void ProcessDelay(int Milliseconds) {
     if (now < start || static_cast<long long>(now - start) >= Milliseconds || ui::Application.Terminated())
       break;
   }
+}
+
+void ConnectEngineWaits() {
+  SetProcessMessagesHook([] { ui::Application.ProcessMessages(); });
+  SetTerminatedHook([] { return ui::Application.Terminated(); });
 }
 
 bool IsAccelKey(wchar_t Key, const std::wstring& Caption) { return ui::IsAccelChar(Key, Caption); }

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "base/Str.h"
-#include "engine/WaitPump.h"
 #include "ui/Form.h"
 #include "ui/HintWindow.h"
 
@@ -23,9 +22,6 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
-  // Every wait of the engine keeps the windows alive through this loop.
-  SetProcessMessagesHook([] { Application.ProcessMessages(); });
-  SetTerminatedHook([] { return Application.Terminated(); });
 }
 
 bool TApplication::ProcessMessage() {

@@ -363,6 +363,7 @@ TEST(ProcessDelayTest, ProcessesMessagesAndEndsOnTerminate) {
 
 TEST(ProcessDelayTest, EngineWaitsPumpThroughTheApplication) {
   Application.Initialize();
+  ConnectEngineWaits();
   Application.ResetTerminated();
   int seen = 0;
   Application.OnMessage = [&](MSG& m, bool& handled) {
