@@ -294,6 +294,10 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   b.SetColor(DialogColor);
   b.SetCaption(scrolling ? EditLineBreaks(body) : body);
   b.SetBounds(textLeft, bodyTop, textWidth, bodyBox.cy);
+  if (ui::Application.RightToLeft) {
+    for (ui::TControl* label : {static_cast<ui::TControl*>(f.MessageCaption.get()), static_cast<ui::TControl*>(&b)})
+      if (label) label->SetLeft(clientWidth - label->Left() - label->Width());
+  }
 
   f.ButtonPane = std::make_unique<ui::TPanel>();
   ui::TPanel& pane = *f.ButtonPane;

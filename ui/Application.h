@@ -39,6 +39,8 @@ class TApplication {
   TForm* MainForm() const { return mainForm_; }  // not owned
   void SetMainForm(TForm* f) { mainForm_ = f; }
   std::wstring Title;
+  // Reading order of the program's windows; dialogs mirror their texts when set.
+  bool RightToLeft = false;
 
   // Called inside the catch block of every window procedure, timer and hook
   // of the layer. The default writes the exception to the debugger output.

@@ -133,6 +133,20 @@ TEST_F(MessageDialog, HeadingStandsAboveTheBodyInALargerFont) {
   EXPECT_EQ(run.Result(), ui::mrOk);
 }
 
+TEST_F(MessageDialog, RightToLeftMirrorsTheTexts) {
+  auto ltr = CreateMyMessageDialogDef(L"Head##Body text", L"", mtInformation, Btns({mbOK}));
+  ui::Application.RightToLeft = true;
+  auto rtl = CreateMyMessageDialogDef(L"Head##Body text", L"", mtInformation, Btns({mbOK}));
+  ui::Application.RightToLeft = false;
+  const int width = rtl->ClientWidth();
+  for (auto member : {&TMyMessageForm::MessageCaption, &TMyMessageForm::Message}) {
+    const auto& a = *((*ltr).*member);
+    const auto& b = *((*rtl).*member);
+    EXPECT_EQ(b.Left(), width - a.Left() - a.Width());
+    EXPECT_EQ(b.Width(), a.Width());
+  }
+}
+
 TEST_F(MessageDialog, TextWithoutSeparatorHasNoHeading) {
   DialogRun run([] { return MyMessageDlg(L"Just one sentence.", L"My caption", mtWarning, Btns({mbOK})); });
   ASSERT_NE(run.Window(), nullptr);
