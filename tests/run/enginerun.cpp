@@ -58,15 +58,12 @@ void InitPresets() {
   PresetsEnabled = false;
   for (auto& p : PresetList)
     if (!p.Text.empty()) PresetsEnabled = EnablePresetsPage;
+  // Presets go by their number; a number no preset has falls back to the first.
   int preset = DefaultPreset;
   std::wstring v = GetSwitchValue(L"/preset:");
   if (!v.empty()) preset = base::StrToIntDef(v, preset);
-  int count = (int)PresetList.size();
-  if (preset > count) preset = count;
-  if (preset < 1) preset = 1;
-  DefaultPreset = (uint8_t)preset;
-  // "/preset:" counts the list's lines; CurrentPreset is the chosen line's number.
-  CurrentPreset = count > 0 ? PresetList[preset - 1].Number : preset;
+  CurrentPreset = PresetList.empty() ? preset : ResolvePresetNumber(preset);
+  DefaultPreset = (uint8_t)CurrentPreset;
 }
 
 void LogItemBegin(const TInstallItem& item) {

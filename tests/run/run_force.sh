@@ -64,7 +64,7 @@ echo "$out" | grep -q "Halvik.exe not found" || fail "without Halvik.exe: no mes
 [ -e "$LOG" ] && fail "without Halvik.exe the run went on"
 ok "start-up checks"
 
-# "/preset:" picks the preset by its place in the list.
+# "/preset:" picks the preset by its number.
 expect_rc 0 /preset:2 /test /demowait:0
 expect_order "$LOG" "Selected Preset: Multimedia" "Demo Player 5.2" "Demo Codecs Pack 18" "Pre-install task" \
   "Total Programs installed: 5"
