@@ -1,5 +1,8 @@
 #include "base/IniFile.h"
 
+#include <iterator>
+#include <utility>
+
 #include "base/Str.h"
 
 namespace base {
@@ -24,14 +27,27 @@ bool SameKey(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
+std::wstring_view TrimmedView(std::wstring_view s) {
+  while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IsAscii(std::wstring_view s) {
+  for (wchar_t c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? c - 32 : c; }
+
 }  // namespace
 
 void TMemIniFile::Line::Set(std::wstring_view key, std::wstring_view value) {
   std::wstring raw(key);
   raw += L'=';
   raw += value;
-  own = std::move(raw);
-  owned = true;
+  own = std::make_unique<std::wstring>(std::move(raw));
   keyAt = 0;
   keyLen = (uint32_t)key.size();
   valueAt = keyLen + 1;
@@ -129,17 +145,25 @@ bool TMemIniFile::UpdateFile() {
 }
 
 const TMemIniFile::Section* TMemIniFile::Find(std::wstring_view section) const {
-  auto it = index_.find(UpperCase(Trim(section)));
+  std::wstring_view name = TrimmedView(section);
+  // Readers of large sets look up many short ASCII names: those are
+  // upper-cased on the stack.
+  wchar_t buf[128];
+  if (name.size() <= std::size(buf) && IsAscii(name)) {
+    for (size_t i = 0; i < name.size(); ++i) buf[i] = AsciiUpper(name[i]);
+    auto it = index_.find(std::wstring_view(buf, name.size()));
+    return it == index_.end() ? nullptr : it->second;
+  }
+  auto it = index_.find(UpperCase(name));
   return it == index_.end() ? nullptr : it->second;
 }
 
 TMemIniFile::Section* TMemIniFile::Find(std::wstring_view section) {
-  auto it = index_.find(UpperCase(Trim(section)));
-  return it == index_.end() ? nullptr : it->second;
+  return const_cast<Section*>(std::as_const(*this).Find(section));
 }
 
 const TMemIniFile::Line* TMemIniFile::FindKey(const Section& s, std::wstring_view key) const {
-  std::wstring k = Trim(key);
+  std::wstring_view k = TrimmedView(key);
   for (auto& l : s.lines)
     if (l.HasKey() && SameKey(KeyOf(l), k)) return &l;
   return nullptr;

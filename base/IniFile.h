@@ -64,17 +64,18 @@ class TMemIniFile {
   // A line read from the text is a place in text_; a line written later holds
   // its own copy. Key and value are places in the line. A large set then
   // costs no allocation per line.
+  // A set has a line for every key of every section, so a line read stays
+  // small: the copy of a written line lives apart.
   struct Line {
     uint32_t at = 0, len = 0;  // in text_, unless owned
-    bool owned = false;
-    std::wstring own;
     uint32_t keyAt = 0, keyLen = 0;  // keyLen 0: a comment, a blank or a line without "="
     uint32_t valueAt = 0, valueLen = 0;
+    std::unique_ptr<std::wstring> own;
     bool HasKey() const { return keyLen > 0; }
     void Set(std::wstring_view key, std::wstring_view value);  // the line becomes key=value
   };
   std::wstring_view Raw(const Line& l) const {
-    return l.owned ? std::wstring_view(l.own) : std::wstring_view(text_).substr(l.at, l.len);
+    return l.own ? std::wstring_view(*l.own) : std::wstring_view(text_).substr(l.at, l.len);
   }
   std::wstring_view KeyOf(const Line& l) const { return Raw(l).substr(l.keyAt, l.keyLen); }
   std::wstring_view ValueOf(const Line& l) const { return Raw(l).substr(l.valueAt, l.valueLen); }
@@ -98,7 +99,12 @@ class TMemIniFile {
   bool finalBreak_ = true;
   std::vector<std::wstring> preamble_;  // lines before the first section
   std::vector<std::unique_ptr<Section>> sections_;
-  std::unordered_map<std::wstring, Section*> index_;  // upper-cased name, first wins
+  // Looked up by views, so that a look-up of an ASCII name allocates nothing.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
+  };
+  std::unordered_map<std::wstring, Section*, NameHash, std::equal_to<>> index_;  // upper-cased name, first wins
 };
 
 // An INI file whose every change is written to disk at once.

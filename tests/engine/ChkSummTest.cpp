@@ -21,7 +21,7 @@ TEST(Crc32, CheckValue) {
 }
 
 TEST(Crc32, BlockBoundariesAgreeWithZlib) {
-  for (size_t size : {0u, 1u, 4095u, 4096u, 4097u, 8193u}) {
+  for (size_t size : {0u, 1u, 4095u, 4096u, 4097u, 8193u, 65535u, 65536u, 65537u, 131075u}) {
     std::string data(size, '\0');
     for (size_t i = 0; i < size; ++i) data[i] = (char)(i * 131 + 7);
     std::wstring path = base::TempDirectory() + L"crc_block.bin";
