@@ -43,15 +43,40 @@ wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? c - 32 : c; }
 
 }  // namespace
 
-void TMemIniFile::Line::Set(std::wstring_view key, std::wstring_view value) {
-  std::wstring raw(key);
+void TMemIniFile::SetLine(Line& l, std::wstring_view key, std::wstring_view value) {
+  std::wstring raw(key);  // key and value may be places in written_
   raw += L'=';
   raw += value;
-  own = std::make_unique<std::wstring>(std::move(raw));
-  keyAt = 0;
-  keyLen = (uint32_t)key.size();
-  valueAt = keyLen + 1;
-  valueLen = (uint32_t)value.size();
+  Drop(l);
+  l.owned = false;
+  // Rewriting the same keys again and again must not grow without bound.
+  if (unusedWritten_ > 4096 && unusedWritten_ * 2 > written_.size()) CompactWritten();
+  l.owned = true;
+  l.at = (uint32_t)written_.size();
+  l.len = (uint32_t)raw.size();
+  l.keyAt = 0;
+  l.keyLen = (uint32_t)key.size();
+  l.valueAt = l.keyLen + 1;
+  l.valueLen = (uint32_t)value.size();
+  written_ += raw;
+}
+
+void TMemIniFile::Drop(const Line& l) {
+  if (l.owned) unusedWritten_ += l.len;
+}
+
+void TMemIniFile::CompactWritten() {
+  std::wstring kept;
+  kept.reserve(written_.size() - unusedWritten_);
+  for (auto& s : sections_)
+    for (Line& l : s->lines)
+      if (l.owned) {
+        uint32_t at = (uint32_t)kept.size();
+        kept.append(written_, l.at, l.len);
+        l.at = at;
+      }
+  written_ = std::move(kept);
+  unusedWritten_ = 0;
 }
 
 TMemIniFile::TMemIniFile(const std::wstring& fileName) : fileName_(fileName) {
@@ -67,6 +92,8 @@ void TMemIniFile::Clear() {
   sections_.clear();
   index_.clear();
   text_.clear();
+  written_.clear();
+  unusedWritten_ = 0;
 }
 
 void TMemIniFile::SetText(std::wstring_view t) { Parse(std::wstring(t)); }
@@ -125,16 +152,24 @@ void TMemIniFile::Parse(std::wstring&& text) {
 }
 
 std::wstring TMemIniFile::GetText() const {
-  std::vector<std::wstring_view> all;
-  for (auto& l : preamble_) all.push_back(l);
+  size_t count = preamble_.size(), size = 0;
+  for (auto& l : preamble_) size += l.size();
   for (auto& s : sections_) {
-    all.push_back(s->header);
-    for (auto& l : s->lines) all.push_back(Raw(l));
+    count += 1 + s->lines.size();
+    size += s->header.size();
+    for (auto& l : s->lines) size += l.len;
   }
   std::wstring r;
-  for (size_t i = 0; i < all.size(); ++i) {
-    r += all[i];
-    if (i + 1 < all.size() || finalBreak_) r += lineBreak_;
+  r.reserve(size + count * lineBreak_.size());  // large sets: no regrowth
+  size_t done = 0;
+  auto put = [&](std::wstring_view line) {
+    r += line;
+    if (++done < count || finalBreak_) r += lineBreak_;
+  };
+  for (auto& l : preamble_) put(l);
+  for (auto& s : sections_) {
+    put(s->header);
+    for (auto& l : s->lines) put(Raw(l));
   }
   return r;
 }
@@ -212,7 +247,7 @@ void TMemIniFile::WriteString(std::wstring_view section, std::wstring_view key, 
   std::wstring v = Trim(value);
   for (auto& l : s->lines) {
     if (l.HasKey() && SameKey(KeyOf(l), k)) {
-      if (ValueOf(l) != v) l.Set(std::wstring(KeyOf(l)), v);
+      if (ValueOf(l) != v) SetLine(l, std::wstring(KeyOf(l)), v);
       return;
     }
   }
@@ -221,7 +256,7 @@ void TMemIniFile::WriteString(std::wstring_view section, std::wstring_view key, 
   size_t at = s->lines.size();
   while (at > 0 && Trim(Raw(s->lines[at - 1])).empty()) --at;
   Line line;
-  line.Set(k, v);
+  SetLine(line, k, v);
   s->lines.insert(s->lines.begin() + at, std::move(line));
 }
 
@@ -257,6 +292,7 @@ void TMemIniFile::EraseSection(std::wstring_view section) {
   bool any = false;
   for (size_t i = sections_.size(); i-- > 0;) {
     if (UpperCase(sections_[i]->name) == u) {
+      for (const Line& l : sections_[i]->lines) Drop(l);
       sections_.erase(sections_.begin() + i);
       any = true;
     }
@@ -270,6 +306,7 @@ void TMemIniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
   std::wstring k = Trim(key);
   for (size_t i = 0; i < s->lines.size(); ++i) {
     if (s->lines[i].HasKey() && SameKey(KeyOf(s->lines[i]), k)) {
+      Drop(s->lines[i]);
       s->lines.erase(s->lines.begin() + i);
       return;
     }

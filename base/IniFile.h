@@ -61,21 +61,18 @@ class TMemIniFile {
   virtual bool UpdateFile();
 
  private:
-  // A line read from the text is a place in text_; a line written later holds
-  // its own copy. Key and value are places in the line. A large set then
-  // costs no allocation per line.
-  // A set has a line for every key of every section, so a line read stays
-  // small: the copy of a written line lives apart.
+  // A line read from the text is a place in text_, a line written later a
+  // place in written_; key and value are places in the line. A large set
+  // then costs no allocation per line, whether read or written.
   struct Line {
-    uint32_t at = 0, len = 0;  // in text_, unless owned
+    uint32_t at = 0, len = 0;  // in written_ when owned, else in text_
     uint32_t keyAt = 0, keyLen = 0;  // keyLen 0: a comment, a blank or a line without "="
     uint32_t valueAt = 0, valueLen = 0;
-    std::unique_ptr<std::wstring> own;
+    bool owned = false;
     bool HasKey() const { return keyLen > 0; }
-    void Set(std::wstring_view key, std::wstring_view value);  // the line becomes key=value
   };
   std::wstring_view Raw(const Line& l) const {
-    return l.own ? std::wstring_view(*l.own) : std::wstring_view(text_).substr(l.at, l.len);
+    return std::wstring_view(l.owned ? written_ : text_).substr(l.at, l.len);
   }
   std::wstring_view KeyOf(const Line& l) const { return Raw(l).substr(l.keyAt, l.keyLen); }
   std::wstring_view ValueOf(const Line& l) const { return Raw(l).substr(l.valueAt, l.valueLen); }
@@ -89,10 +86,15 @@ class TMemIniFile {
   Section* Find(std::wstring_view section);
   const Line* FindKey(const Section& s, std::wstring_view key) const;
   void Reindex();
+  void SetLine(Line& l, std::wstring_view key, std::wstring_view value);  // the line becomes key=value
+  void Drop(const Line& l);
+  void CompactWritten();
   void Parse(std::wstring&& text);
 
   std::wstring fileName_;
   std::wstring text_;  // the text last read
+  std::wstring written_;  // the lines written since, one after the other
+  size_t unusedWritten_ = 0;  // of written_, in lines replaced or removed
   bool loaded_ = false;
   TTextEncoding encoding_ = TTextEncoding::Ansi;
   std::wstring lineBreak_ = L"\r\n";

@@ -3,6 +3,7 @@
 
 #include "base/Files.h"
 #include "base/IniFile.h"
+#include "base/Str.h"
 #include "base/TextFile.h"
 
 using namespace base;
@@ -78,6 +79,26 @@ TEST(IniFile, WritesKeepOrderAndCase) {
   EXPECT_EQ(ini.GetText(), L"[A]\r\nZ=3\r\n\r\n[C]\r\nn=5\r\n");
   EXPECT_EQ(ini.ReadInteger(L"C", L"n", 0), 5);
   EXPECT_TRUE(ini.ReadBool(L"C", L"n", false));
+}
+
+// Written lines share one buffer that is compacted now and then; lines
+// read, lines written and lines rewritten many times must all survive that.
+TEST(IniFile, ManyRewritesKeepEveryLine) {
+  TMemIniFile ini;
+  ini.SetText(L"[A]\r\nread=kept\r\n[B]\r\n");
+  for (int round = 0; round < 2000; ++round) {
+    ini.WriteInteger(L"A", L"counter", round);
+    ini.WriteString(L"B", L"k" + IntToStr(round % 7), L"value " + IntToStr(round));
+    if (round % 100 == 99) ini.DeleteKey(L"B", L"k3");
+    if (round == 1000) ini.EraseSection(L"B");
+  }
+  EXPECT_EQ(ini.ReadString(L"A", L"read", L""), L"kept");
+  EXPECT_EQ(ini.ReadInteger(L"A", L"counter", -1), 1999);
+  for (int k = 0; k < 7; ++k) {
+    int last = 1999 - (1999 - k) % 7;
+    std::wstring want = k == 3 ? L"" : L"value " + IntToStr(last);  // k3 was deleted in the last round
+    EXPECT_EQ(ini.ReadString(L"B", L"k" + IntToStr(k), L""), want) << k;
+  }
 }
 
 TEST(IniFile, MalformedLinesAreKeptNotFatal) {
