@@ -178,8 +178,12 @@ TEST(StubRecord, StartedByHandItRefusesWithAMessage) {
     if (!box) Sleep(10);
   }
   ASSERT_NE(box, nullptr);
+  // The box's window can be found before its text is in place.
   std::wstring text;
-  EnumChildWindows(box, FindMessageText, reinterpret_cast<LPARAM>(&text));
+  for (int i = 0; i < 500 && text.empty(); ++i) {
+    EnumChildWindows(box, FindMessageText, reinterpret_cast<LPARAM>(&text));
+    if (text.empty()) Sleep(10);
+  }
   EXPECT_EQ(text, L"This programm is run only internal to ZelvarInstaller\r\nDo not call ii directly!");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_EQ(WaitForSingleObject(h, 10000), WAIT_OBJECT_0);
