@@ -101,7 +101,40 @@ std::string EncodeText(const std::wstring& text, TTextEncoding encoding) {
   return WideToAnsi(text);
 }
 
+namespace {
+
+// UTF-16LE with its byte-order mark is read straight into the text, so that
+// a large set is never held as bytes and as text at once. False, touching
+// nothing, when the file is not of that encoding or cannot be read.
+bool ReadUtf16LeFile(const std::wstring& path, std::wstring& text) {
+  THandle h(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size;
+  if (!h || !GetFileSizeEx(h.get(), &size) || size.QuadPart < 2 || size.QuadPart > 0x7FFFFFFF) return false;
+  unsigned char bom[2];
+  DWORD got = 0;
+  if (!ReadFile(h.get(), bom, 2, &got, nullptr) || got != 2 || bom[0] != 0xFF || bom[1] != 0xFE) return false;
+  std::wstring r((size_t)(size.QuadPart - 2) / 2, L'\0');
+  size_t done = 0, want = r.size() * sizeof(wchar_t);
+  char* at = reinterpret_cast<char*>(r.data());
+  while (done < want) {
+    DWORD part = (DWORD)std::min<size_t>(want - done, 1 << 20);
+    if (!ReadFile(h.get(), at + done, part, &got, nullptr)) return false;
+    if (got == 0) break;
+    done += got;
+  }
+  r.resize(done / sizeof(wchar_t));
+  text = std::move(r);
+  return true;
+}
+
+}  // namespace
+
 bool ReadTextFile(const std::wstring& path, std::wstring& text, TTextEncoding& encoding) {
+  if (ReadUtf16LeFile(path, text)) {
+    encoding = TTextEncoding::Utf16LE;
+    return true;
+  }
   std::string bytes;
   encoding = TTextEncoding::Ansi;
   text.clear();

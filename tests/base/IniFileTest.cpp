@@ -81,6 +81,26 @@ TEST(IniFile, WritesKeepOrderAndCase) {
   EXPECT_TRUE(ini.ReadBool(L"C", L"n", false));
 }
 
+// UTF-16LE files are read by a path of their own; it must give what
+// decoding the bytes gives, an odd last byte and short files included.
+TEST(TextFile, Utf16LeReadAgreesWithDecoding) {
+  std::string large = "\xFF\xFE";
+  for (int i = 0; i < 700000; ++i) large += std::string("x\0", 2);
+  const std::string cases[] = {std::string(), std::string("\xFF"), std::string("\xFF\xFE"),
+                               std::string("\xFF\xFE" "a", 3), std::string("\xFF\xFE" "a\0\x3D\xD8\x00\xDE", 8),
+                               std::string("\xFE\xFF\0a", 4), std::string("ab"), large};
+  std::wstring path = TempPath(L"utf16le_read.txt");
+  for (const std::string& bytes : cases) {
+    ASSERT_TRUE(WriteFileBytesAtomic(path, bytes));
+    TTextEncoding want, got;
+    std::wstring expected = DecodeText(bytes, want), text = L"stale";
+    ASSERT_TRUE(ReadTextFile(path, text, got)) << bytes.size();
+    EXPECT_EQ(text, expected) << bytes.size();
+    EXPECT_EQ(got, want) << bytes.size();
+  }
+  DeleteFileW(path.c_str());
+}
+
 // Written lines share one buffer that is compacted now and then; lines
 // read, lines written and lines rewritten many times must all survive that.
 TEST(IniFile, ManyRewritesKeepEveryLine) {
