@@ -10,15 +10,7 @@
 
 namespace {
 
-std::wstring FullPath(const std::wstring& path) {
-  if (path.empty()) return {};
-  DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring r(n, L'\0');
-  n = GetFullPathNameW(path.c_str(), n, r.data(), nullptr);
-  r.resize(n);
-  return r;
-}
+std::wstring FullPath(const std::wstring& path) { return path.empty() ? path : base::ExpandFileName(path); }
 
 std::wstring SourceRoot(const std::wstring& source) {
   return IncludeTrailingSlash(StripPathPrefix(ExpandEnvStr(source)));

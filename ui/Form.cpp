@@ -101,18 +101,9 @@ void TForm::HandleCreated() {
 }
 
 void TForm::UpdateBoundsFromWindow() {
+  // A minimised form keeps the bounds it will be restored to.
   if (!handle_ || IsIconic(handle_)) return;
-  RECT r;
-  GetWindowRect(handle_, &r);
-  bool sized = (r.right - r.left) != width_ || (r.bottom - r.top) != height_;
-  left_ = r.left;
-  top_ = r.top;
-  width_ = r.right - r.left;
-  height_ = r.bottom - r.top;
-  if (sized) {
-    AlignControls();
-    Resize();
-  }
+  TWinControl::UpdateBoundsFromWindow();
 }
 
 RECT TForm::ClientRect() const {
