@@ -209,7 +209,9 @@ void ResetConfigSettings() {
 }
 
 bool TryDecimal(std::wstring_view text, int& value) {
-  std::wstring t = base::Trim(text);
+  std::wstring_view t = text;  // trimmed as base::Trim trims, without a copy
+  while (!t.empty() && t.front() <= L' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() <= L' ') t.remove_suffix(1);
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) negative = t[i++] == L'-';
