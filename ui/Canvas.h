@@ -63,4 +63,21 @@ class TCanvas {
   bool fontIn_ = false, brushIn_ = false, penIn_ = false;
 };
 
+// A control's canvas for one paint: attached to the context with the
+// control's font and colour, detached again however the paint ends.
+class TPaintScope {
+ public:
+  TPaintScope(TCanvas& canvas, HDC dc, const TFont& font, TColor color) : canvas_(canvas) {
+    canvas_.SetHandle(dc);
+    canvas_.Font.Assign(font);
+    canvas_.Brush.SetColor(color);
+  }
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+  ~TPaintScope() { canvas_.SetHandle(nullptr); }
+
+ private:
+  TCanvas& canvas_;
+};
+
 }  // namespace ui

@@ -3,13 +3,7 @@
 namespace ui {
 
 void TGraphicControl::PaintTo(HDC dc) {
-  canvas_.SetHandle(dc);
-  canvas_.Font.Assign(Font());
-  canvas_.Brush.SetColor(Color());
-  struct TDetach {
-    TCanvas& c;
-    ~TDetach() { c.SetHandle(nullptr); }
-  } detach{canvas_};
+  TPaintScope scope(canvas_, dc, Font(), Color());
   Paint();
 }
 

@@ -310,15 +310,10 @@ void TWinControl::Paint() {
 
 void TWinControl::PaintWindow(HDC dc) {
   PaintBackground(dc);
-  canvas_.SetHandle(dc);
-  canvas_.Font.Assign(Font());
-  canvas_.Brush.SetColor(Color());
-  struct TDetach {
-    TCanvas& c;
-    ~TDetach() { c.SetHandle(nullptr); }
-  } detach{canvas_};
-  Paint();
-  canvas_.SetHandle(nullptr);
+  {
+    TPaintScope scope(canvas_, dc, Font(), Color());
+    Paint();
+  }
   PaintControls(dc);
 }
 
