@@ -13,6 +13,7 @@
 #include "engine/ProgramEnv.h"
 #include "engine/SkinTexts.h"
 #include "engine/StateFile.h"
+#include "engine/WaitPump.h"
 
 std::wstring WindowBoundsArgs[4];
 HWND RunOnceWindow = nullptr;
@@ -67,14 +68,8 @@ void ScheduleResume() {
   std::wstring self = base::ModuleFileName();
   if (IsTest) {
     std::wstring dir = base::ExtractFileDir(self);
-    SHELLEXECUTEINFOW sei{};
-    sei.cbSize = sizeof(sei);
+    SHELLEXECUTEINFOW sei = ShellRequest(L"open", self, params, dir, SW_SHOW, nullptr);
     sei.fMask = SEE_MASK_FLAG_NO_UI;
-    sei.lpVerb = L"open";
-    sei.lpFile = self.c_str();
-    sei.lpParameters = params.c_str();
-    sei.lpDirectory = dir.c_str();
-    sei.nShow = SW_SHOW;
     if (!ShellExecuteExW(&sei)) ResumeWarning(L"(test start of " + self + L")", (LONG)GetLastError());
     return;
   }

@@ -13,6 +13,7 @@
 #include "engine/InstallProc.h"
 #include "engine/ProgramEnv.h"
 #include "engine/StubInterfaceCommand.h"
+#include "engine/WaitPump.h"
 
 COLORREF TreeBackColor = RGB(255, 255, 255);
 TShowTextFileProc ShowTextFileProc = nullptr;
@@ -188,14 +189,7 @@ INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& 
     work = base::ExtractFileDir(program);
     PublishFolder(work);
   }
-  SHELLEXECUTEINFOW sei{};
-  sei.cbSize = sizeof(sei);
-  sei.hwnd = owner;
-  sei.lpVerb = L"open";
-  sei.lpFile = program.c_str();
-  sei.lpParameters = params.c_str();
-  sei.lpDirectory = work.c_str();
-  sei.nShow = SW_SHOW;
+  SHELLEXECUTEINFOW sei = ShellRequest(L"open", program, params, work, SW_SHOW, owner);
   ShellExecuteExW(&sei);
   return (INT_PTR)sei.hInstApp;
 }
@@ -218,14 +212,8 @@ DWORD RestartAsAdmin() {
   std::wstring self = base::ModuleFileName();
   std::wstring dir = base::ExtractFileDir(self);
   std::wstring params = BuildAdminRestartParams();
-  SHELLEXECUTEINFOW sei{};
-  sei.cbSize = sizeof(sei);
+  SHELLEXECUTEINFOW sei = ShellRequest(L"runas", self, params, dir, SW_SHOWNORMAL, nullptr);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  sei.lpVerb = L"runas";
-  sei.lpFile = self.c_str();
-  sei.lpParameters = params.c_str();
-  sei.lpDirectory = dir.c_str();
-  sei.nShow = SW_SHOWNORMAL;
   if (!ShellExecuteExW(&sei) || !sei.hProcess) return 7;
   base::THandle child(sei.hProcess);
   RunningProcess = child.get();

@@ -98,19 +98,25 @@ TWaitEnd WaitForProgram(HANDLE process, uint32_t killWaitSec, bool (*stop)(), DW
   return end;
 }
 
+SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, const std::wstring& params,
+                               const std::wstring& folder, int show, HWND owner) {
+  SHELLEXECUTEINFOW sei = {};
+  sei.cbSize = sizeof(sei);
+  sei.hwnd = owner;
+  sei.lpVerb = verb;
+  sei.lpFile = file.c_str();
+  sei.lpParameters = params.empty() ? nullptr : params.c_str();
+  sei.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+  sei.nShow = show;
+  return sei;
+}
+
 bool StartProgram(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
                   bool hidden, HWND owner, HANDLE& process, DWORD& error) {
   process = nullptr;
   error = 0;
-  SHELLEXECUTEINFOW sei = {};
-  sei.cbSize = sizeof(sei);
+  SHELLEXECUTEINFOW sei = ShellRequest(L"open", program, params, folder, hidden ? SW_HIDE : SW_SHOW, owner);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  sei.hwnd = owner;
-  sei.lpVerb = L"open";
-  sei.lpFile = program.c_str();
-  sei.lpParameters = params.empty() ? nullptr : params.c_str();
-  sei.lpDirectory = folder.empty() ? nullptr : folder.c_str();
-  sei.nShow = hidden ? SW_HIDE : SW_SHOW;
   if (!ShellExecuteExW(&sei)) {
     error = GetLastError();
     // Without a last error the shell's own small code is the best we have.

@@ -4,6 +4,7 @@
 // program plugs its own message processing in; a program without windows
 // pumps its own thread's queue.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <string>
@@ -49,6 +50,11 @@ TWaitEnd WaitForProgram(HANDLE process, uint32_t killWaitSec, bool (*stop)(), DW
 
 // Terminates a program with exit code 0 and waits a bounded time for its end.
 void EndProgram(HANDLE process);
+
+// A request for ShellExecuteEx (empty texts pass as none); the strings must
+// outlive the call.
+SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, const std::wstring& params,
+                               const std::wstring& folder, int show, HWND owner);
 
 // Starts a program with the shell's "open" verb and keeps its handle.
 // On failure answers false with the last error in error (never 0).
