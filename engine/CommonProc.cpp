@@ -75,21 +75,34 @@ std::wstring BarsToLineBreaks(std::wstring_view s) { return ReplaceAll(s, L"|", 
 std::wstring LineBreaksToSpaces(std::wstring_view s) { return ReplaceAll(s, L"\r\n", L" "); }
 std::wstring LineBreaksToBars(std::wstring_view s) { return ReplaceAll(s, L"\r\n", L"|"); }
 
-namespace {
-
-std::wstring LocaleText(bool date, const SYSTEMTIME& t) {
+std::wstring LocalDateText(const SYSTEMTIME& t) {
   wchar_t buf[128];
-  int n = date ? GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, buf, 128)
-               : GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, buf, 128);
+  int n = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, buf, 128);
   return n > 0 ? std::wstring(buf, n - 1) : std::wstring();
 }
 
-}  // namespace
+std::wstring LocalTimeText(const SYSTEMTIME& t) {
+  wchar_t buf[128];
+  int n = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, buf, 128);
+  return n > 0 ? std::wstring(buf, n - 1) : std::wstring();
+}
+
+std::wstring NowDateText() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return LocalDateText(t);
+}
+
+std::wstring NowTimeText() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return LocalTimeText(t);
+}
 
 std::wstring DateTimeStamp() {
   SYSTEMTIME t;
   GetLocalTime(&t);
-  std::wstring raw = LocaleText(true, t) + L"_" + LocaleText(false, t);
+  std::wstring raw = LocalDateText(t) + L"_" + LocalTimeText(t);
   // Dots and colons always go; so does whatever else a short date format can
   // put in that a file name cannot hold ("M/d/yyyy" has slashes).
   std::wstring r;

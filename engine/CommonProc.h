@@ -1,6 +1,8 @@
 #pragma once
 // Common routines: command-line switches, small string routines, the path
 // conventions of the configuration set and the split of a command line.
+#include <windows.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -26,6 +28,11 @@ int PosNoCase(std::wstring_view sub, std::wstring_view text);  // 1-based, 0 whe
 std::wstring BarsToLineBreaks(std::wstring_view s);
 std::wstring LineBreaksToSpaces(std::wstring_view s);
 std::wstring LineBreaksToBars(std::wstring_view s);
+// Dates and times in the user's short date and long time formats.
+std::wstring LocalDateText(const SYSTEMTIME& t);
+std::wstring LocalTimeText(const SYSTEMTIME& t);
+std::wstring NowDateText();
+std::wstring NowTimeText();
 // Local date and time for backup file names, holding only characters a
 // Windows file name can hold.
 std::wstring DateTimeStamp();

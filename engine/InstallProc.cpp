@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/CommonProc.h"
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/SkinTexts.h"
@@ -38,12 +39,6 @@ void TrimImages(HIMAGELIST list, int keep, bool clearAll) {
     return;
   }
   while (ImageList_GetImageCount(list) > keep) ImageList_Remove(list, ImageList_GetImageCount(list) - 1);
-}
-
-std::wstring LongTimeNow() {
-  wchar_t buf[128] = {};
-  if (!GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buf, 128)) return L"";
-  return buf;
 }
 
 }  // namespace
@@ -94,7 +89,7 @@ void FreeInstallLists() {
   UserEnvVars.Clear();
   if (RebootScheduled) {
     LogWrite(L"");
-    LogWrite(RebootSheduledLMsg + L" " + LongTimeNow());
+    LogWrite(RebootSheduledLMsg + L" " + NowTimeText());
   }
 }
 

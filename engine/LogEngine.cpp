@@ -38,18 +38,9 @@ HANDLE OpenLogFile() {
   }
 }
 
-std::wstring LocalNow(bool date) {
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  wchar_t buf[128];
-  int n = date ? GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, buf, 128)
-               : GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, buf, 128);
-  return n > 0 ? std::wstring(buf, n - 1) : std::wstring();
-}
-
 // " label date time ", framed with "*" to 80 columns.
 std::wstring TimeBanner(const std::wstring& label) {
-  return MakeBannerLine(L" " + label + L" " + LocalNow(true) + L" " + LocalNow(false) + L" ", L'*', 3, 80);
+  return MakeBannerLine(L" " + label + L" " + NowDateText() + L" " + NowTimeText() + L" ", L'*', 3, 80);
 }
 
 bool StartSequence(const std::wstring& title, bool newLog) {

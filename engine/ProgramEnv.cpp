@@ -55,9 +55,7 @@ std::wstring InstallDateText(DWORD seconds) {
   FILETIME ft = {(DWORD)t, (DWORD)(t >> 32)};
   SYSTEMTIME st = {};
   if (!FileTimeToSystemTime(&ft, &st)) return L"";
-  wchar_t buf[128] = {};
-  if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buf, 128)) return L"";
-  return buf;
+  return LocalDateText(st);
 }
 
 void PublishInstallDate() {

@@ -2,24 +2,6 @@
 
 #include <cwchar>
 
-std::wstring LocalDateText(const SYSTEMTIME& t) {
-  wchar_t buf[128];
-  int n = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, buf, 128);
-  return n > 0 ? std::wstring(buf, n - 1) : std::wstring();
-}
-
-std::wstring LocalTimeText(const SYSTEMTIME& t) {
-  wchar_t buf[128];
-  int n = GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &t, nullptr, buf, 128);
-  return n > 0 ? std::wstring(buf, n - 1) : std::wstring();
-}
-
-std::wstring NowTimeText() {
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  return LocalTimeText(t);
-}
-
 std::wstring ElapsedText(const SYSTEMTIME& start, const SYSTEMTIME& end) {
   FILETIME fs{}, fe{};
   long long secs = 0;
