@@ -7,6 +7,17 @@
 #include "engine/LogEngine.h"
 #include "engine/SkinTexts.h"
 
+namespace {
+
+// Number -> first item with it. Every reference of every program is resolved
+// through FindItemByNumber, so a linear search would make loading quadratic.
+// Defined before GroupList so that it outlives it: the items destroyed with
+// the list at exit still drop the index.
+std::unordered_map<int, PInstallItem> ItemIndex;
+bool ItemIndexValid = false;
+
+}  // namespace
+
 std::vector<std::unique_ptr<TInstallGroup>> GroupList;
 TPresetList PresetList;
 base::TStringList PreInstallCommands;
@@ -19,11 +30,6 @@ HIMAGELIST SmallImages = nullptr;
 HIMAGELIST BigImages = nullptr;
 
 namespace {
-
-// Number -> first item with it. Every reference of every program is resolved
-// through FindItemByNumber, so a linear search would make loading quadratic.
-std::unordered_map<int, PInstallItem> ItemIndex;
-bool ItemIndexValid = false;
 
 void RebuildItemIndex() {
   ItemIndex.clear();
