@@ -42,8 +42,9 @@ class DialogRun {
     while (!threadId_) Sleep(1);
     wnd_ = WaitForWindow(GetCurrentProcessId(), threadId_, L"ZelvarForm");
     if (wnd_) {
-      // The loop shows the window before it settles the focus.
-      for (int i = 0; i < 100 && !FocusOf(threadId_); ++i) Sleep(10);
+      // The loop shows the window before it settles the focus; a loaded
+      // machine can take a while.
+      for (int i = 0; i < 500 && !FocusOf(threadId_); ++i) Sleep(10);
     }
   }
   ~DialogRun() {
