@@ -89,6 +89,9 @@ inline std::vector<const ChildWindow*> Buttons(const std::vector<ChildWindow>& a
   return out;
 }
 
+// The pointers point into the list: it must outlive them.
+std::vector<const ChildWindow*> Buttons(std::vector<ChildWindow>&&) = delete;
+
 inline bool IsDefaultButton(const ChildWindow& c) { return (c.style & 0x0F) == BS_DEFPUSHBUTTON; }
 
 inline LONG FontHeight(HWND w) {

@@ -195,7 +195,8 @@ TEST_F(MessageDialog, DefaultCancelEscapeAndTitleBarClose) {
     SCOPED_TRACE(c.name);
     DialogRun run([&c] { return MyMessageDlg(L"Question##Go on?", L"", c.type, c.buttons); });
     ASSERT_NE(run.Window(), nullptr);
-    auto buttons = Buttons(ChildrenOf(run.Window()));
+    auto kids = ChildrenOf(run.Window());
+    auto buttons = Buttons(kids);
     const ChildWindow* def = nullptr;
     for (auto* b : buttons)
       if (IsDefaultButton(*b)) def = b;
@@ -223,7 +224,8 @@ TEST_F(MessageDialog, ButtonsAreRightAlignedInKindOrderAndClickable) {
   DialogRun run([] { return MyMessageDlg(L"Replace the file?", L"", mtConfirmation, Btns({mbNo, mbYes, mbCancel})); });
   ASSERT_NE(run.Window(), nullptr);
   run.Shot(L"yes_no_cancel");
-  auto buttons = Buttons(ChildrenOf(run.Window()));
+  auto kids = ChildrenOf(run.Window());
+  auto buttons = Buttons(kids);
   ASSERT_EQ(buttons.size(), 3u);
   EXPECT_EQ(buttons[0]->text, L"&Yes");
   EXPECT_EQ(buttons[1]->text, L"&No");
@@ -252,7 +254,8 @@ TEST_F(MessageDialog, SkinCaptionsRelabelTheButtonsAndTheWindow) {
   ASSERT_NE(run.Window(), nullptr);
   run.Shot(L"skin_captions");
   EXPECT_EQ(TextOf(run.Window()), L"\x041F\x043E\x0434\x0442\x0432\x0435\x0440\x0436\x0434\x0435\x043D\x0438\x0435");
-  auto buttons = Buttons(ChildrenOf(run.Window()));
+  auto kids = ChildrenOf(run.Window());
+  auto buttons = Buttons(kids);
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_EQ(buttons[0]->text, L"&\x0414\x0430");
   EXPECT_EQ(buttons[1]->text, L"&\x041D\x0435\x0442");
