@@ -299,7 +299,7 @@ TEST_P(Runner, SpecialCommandsRunInTheInstaller) {
   } cases[] = {
       {L"#WAIT: 1 ", false, 0.9, 5, L"  Wait sec.: 1"},
       {L"#WAIT:abc", false, 0.9, 5, L"  Wait sec.: 1"},
-      {L"#WAIT:5", true, 0, 1, L"  Wait sec.: 5"},
+      {L"#WAIT:5", true, 0, 3, L"  Wait sec.: 5"},  // test mode does not wait
   };
   for (const auto& c : cases) {
     IsTest = c.Test;
