@@ -25,7 +25,9 @@ bool ReadNumber(std::wstring_view f, size_t& i, int& out, const std::vector<cons
     ++i;
     if (next >= args.size()) return false;
     auto* v = std::get_if<long long>(&args[next++]->value());
-    if (!v) return false;
+    // The same bound as written digits: a large argument must not make a
+    // text of gigabytes.
+    if (!v || *v > 100000 || *v < -100000) return false;
     out = (int)*v;
     return true;
   }
@@ -140,7 +142,9 @@ std::optional<std::wstring> TryFormat(std::wstring_view f, std::initializer_list
     }
     Spec sp;
     // An optional argument index: digits (or "*") followed by ":".
-    size_t save = i;
+    // A "*" read here takes an argument; without the ":" it was a width, so
+    // both the place and the argument go back.
+    size_t save = i, saveNext = next;
     int num;
     if (ReadNumber(f, i, num, args, next) && i < f.size() && f[i] == L':') {
       if (num < 0 || (size_t)num >= args.size()) return std::nullopt;
@@ -148,6 +152,7 @@ std::optional<std::wstring> TryFormat(std::wstring_view f, std::initializer_list
       ++i;
     } else {
       i = save;
+      next = saveNext;
     }
     if (i < f.size() && f[i] == L'-') {
       sp.left = true;

@@ -56,3 +56,11 @@ TEST(Format, PlaceholdersAndMismatch) {
   for (auto* f : bad) EXPECT_FALSE(TryFormat(f, {L"only one"}).has_value()) << f;
   EXPECT_FALSE(TryFormat(L"%d", {L"text"}).has_value());
 }
+
+TEST(Format, WidthAndPrecisionFromArguments) {
+  EXPECT_EQ(*TryFormat(L"[%*d]", {5, 42}), L"[   42]");
+  EXPECT_EQ(*TryFormat(L"[%-*d][%.*f]", {4, 7, 3, 1.5}), L"[7   ][1.500]");
+  EXPECT_EQ(*TryFormat(L"[%*:d]", {1, 7}), L"[7]");
+  // An outside text may take a large number as its width.
+  EXPECT_FALSE(TryFormat(L"%*d", {1500000000, 1}).has_value());
+}
