@@ -354,6 +354,7 @@ bool CheckPrograms(bool workOnly, const TKeyList& common) {
     bool markerInName = !g->Group.empty() && (g->Group[0] == L'+' || g->Group[0] == L'#');
     if (!ValidKey(line) || (markerInName && line == g->Group))
       return Fail(L"The group name \"" + g->Group + L"\" cannot be written as a line of [SoftwareGroup].");
+    if (HasLineBreak(g->Description)) return Fail(LineBreakError(L"SoftwareGroup", line));
     if (!names.emplace(base::UpperCase(base::Trim(g->Group)), g.get()).second)
       return Fail(L"Two groups are named \"" + g->Group +
                   L"\" (letter case aside); their programs would merge.");

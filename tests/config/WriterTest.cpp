@@ -274,6 +274,8 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
       {"two groups named alike", [] { AddSpecGroup({{9}})->Group = L"g1"; }, L"named"},
       {"a line break in a value", [] { FindItemByNumber(4)->Caption = L"two\r\nlines"; }, L"line break"},
       {"a line break in a setting", [] { ConfigAuthor = L"a\nb"; }, L"line break"},
+      {"a line break in a group's description", [] { GetGroup(0)->Description = L"hint\r\nG9=forged"; },
+       L"line break"},
       {"a user variable without a name", [] { UserEnvVars.Add(L"=x"); }, L"user variable"},
       {"a group name that reads as a marker", [] { GetGroup(0)->Group = L"+G"; }, L"group name"},
       {"text outside the ANSI code page",
