@@ -43,12 +43,28 @@ TMouseButton ButtonOf(UINT msg) {
   }
 }
 
+// A control leaving its form (destroyed, or moved to another parent) must not
+// stay the form's active control, nor may one of its children: activation
+// would hand the focus to it.
+void LeaveForm(TWinControl* leaving) {
+  TWinControl* parent = leaving->Parent();
+  TForm* form = parent ? parent->ParentForm() : nullptr;
+  if (!form) return;
+  for (TControl* c = form->ActiveControl(); c; c = c->Parent()) {
+    if (c == leaving) {
+      form->FocusChanged(nullptr);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 TWinControl::TWinControl() { SetOpaque(true); }
 
 TWinControl::~TWinControl() {
   destroying_ = true;
+  LeaveForm(this);
   // Children outliving us lose their parent; their windows go with ours.
   for (TControl* c : controls_) c->parent_ = nullptr;
   controls_.clear();
@@ -132,6 +148,7 @@ void TWinControl::DestroyHandle() {
 
 void TWinControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
+  LeaveForm(this);
   DestroyHandle();
   TControl::SetParent(parent);
   if (parent_ && parent_->HandleAllocated()) HandleNeeded();

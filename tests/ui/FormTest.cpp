@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Button.h"
+#include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/GraphicControl.h"
 #include "ui/HintWindow.h"
+#include "ui/Panel.h"
 #include "ui/Timer.h"
 
 using namespace ui;
@@ -243,6 +246,40 @@ TEST_F(FormTest, ShortcutsAndKeyPreviewSeeKeysBeforeTheControl) {
   EXPECT_EQ(previewed, (std::vector<WORD>{VK_F5, 'A'}));  // F10 went to the shortcut only
   EXPECT_EQ(reached, (std::vector<WORD>{'A'}));
   EXPECT_EQ(previewedUp, (std::vector<WORD>{'A'}));
+}
+
+TEST_F(FormTest, DestroyedFocusedControlIsNoLongerTheActiveControl) {
+  form.Show();
+  auto edit = std::make_unique<TEdit>();
+  edit->SetParent(&form);
+  edit->SetFocus();
+  ASSERT_EQ(form.ActiveControl(), edit.get());
+  edit.reset();
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+  // Activation puts the focus back on the active control: it must not be the dead one.
+  SendMessageW(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+
+  // The same for a control handed to another form.
+  TForm other;
+  TEdit moved;
+  moved.SetParent(&form);
+  moved.SetFocus();
+  ASSERT_EQ(form.ActiveControl(), &moved);
+  moved.SetParent(&other);
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+
+  // And for a focused control whose container goes first.
+  auto inner = std::make_unique<TEdit>();
+  {
+    TPanel pane;
+    pane.SetParent(&form);
+    inner->SetParent(&pane);
+    inner->SetFocus();
+    ASSERT_EQ(form.ActiveControl(), inner.get());
+  }
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+  inner.reset();
+  SendMessageW(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
 }
 
 TEST_F(FormTest, ModalLoopEndsWhenTheApplicationTerminates) {
