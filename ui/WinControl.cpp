@@ -466,7 +466,12 @@ void TWinControl::SetMouseControl(TControl* c) {
   TControl* old = mouseControl_;
   mouseControl_ = c;
   if (old) old->MouseLeave();
-  if (c) c->MouseEnter();
+  // The leave handler may have destroyed c (which then is no longer the mouse control).
+  if (c && mouseControl_ == c) c->MouseEnter();
+}
+
+bool TWinControl::HasChild(const TControl* c) const {
+  return std::find(controls_.begin(), controls_.end(), c) != controls_.end();
 }
 
 bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
@@ -480,6 +485,7 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
     }
     TControl* under = ControlAtPos(p, false);
     SetMouseControl(captureControl_ ? (under == captureControl_ ? under : nullptr) : under);
+    if (under && !HasChild(under)) under = nullptr;  // destroyed by its enter handler
     POINT screen = p;
     ::ClientToScreen(handle_, &screen);
     Application.HintMouseMove(under ? under : this, screen);
@@ -507,7 +513,10 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
       captureControl_ = target;
       SetCapture(handle_);
     }
-    if (dbl && button == TMouseButton::mbLeft) target->DblClick();
+    if (dbl && button == TMouseButton::mbLeft) {
+      target->DblClick();
+      if (!HasChild(target)) return true;  // the handler destroyed it
+    }
     target->MouseDown(button, shift, p.x - target->Left(), p.y - target->Top());
     return true;
   }
@@ -529,8 +538,9 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
   }
   int x = p.x - target->Left(), y = p.y - target->Top();
   target->MouseUp(button, shift, x, y);
-  if (button == TMouseButton::mbLeft && x >= 0 && y >= 0 && x < target->Width() && y < target->Height() &&
-      std::find(controls_.begin(), controls_.end(), target) != controls_.end() && target->Enabled()) {
+  // The handler may have destroyed the control: look it up before touching it.
+  if (button == TMouseButton::mbLeft && HasChild(target) && x >= 0 && y >= 0 && x < target->Width() &&
+      y < target->Height() && target->Enabled()) {
     target->Click();
   }
   return true;

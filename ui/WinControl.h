@@ -127,6 +127,8 @@ class TWinControl : public TControl {
   void MoveControl(TControl* c, bool toFront);
   void CreateWindowHandle();
   bool DispatchMouse(UINT msg, WPARAM w, LPARAM l);
+  // Still one of the children (an event handler may have destroyed it).
+  bool HasChild(const TControl* c) const;
   void SetMouseControl(TControl* c);
   LRESULT ReflectToChild(HWND child, UINT msg, WPARAM w, LPARAM l, bool& handled);
   void DoPaint(HDC dc, const RECT& clip);

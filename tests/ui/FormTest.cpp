@@ -123,6 +123,43 @@ TEST_F(FormTest, ClicksReachTheTopmostControlUnderTheMouse) {
   EXPECT_EQ(formClicks, 1);
 }
 
+TEST_F(FormTest, ControlDestroyedByItsOwnMouseHandlerGetsNothingMore) {
+  form.Show();
+  HWND h = form.Handle();
+  struct TCase {
+    const char* name;
+    UINT down;                                                  // then the button goes up
+    std::function<void(TSwatch&, std::function<void()>)> wire;  // hooks the destroying call
+  };
+  const TCase cases[] = {
+      {"double click", WM_LBUTTONDBLCLK, [](TSwatch& s, std::function<void()> kill) { s.OnDblClick = kill; }},
+      {"mouse down", WM_LBUTTONDOWN,
+       [](TSwatch& s, std::function<void()> kill) {
+         s.OnMouseDown = [kill](TMouseButton, TShiftState, int, int) { kill(); };
+       }},
+      {"mouse up", WM_LBUTTONDOWN,
+       [](TSwatch& s, std::function<void()> kill) {
+         s.OnMouseUp = [kill](TMouseButton, TShiftState, int, int) { kill(); };
+       }},
+      {"mouse enter", 0, [](TSwatch& s, std::function<void()> kill) { s.OnMouseEnter = kill; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto victim = std::make_unique<TSwatch>(clLime);
+    victim->SetBounds(200, 20, 40, 40);
+    victim->SetParent(&form);
+    c.wire(*victim, [&victim] { victim.reset(); });
+    SendMessageW(h, WM_MOUSEMOVE, 0, At(210, 30));
+    if (c.down) {
+      SendMessageW(h, c.down, MK_LBUTTON, At(210, 30));
+      SendMessageW(h, WM_LBUTTONUP, 0, At(210, 30));
+    }
+    EXPECT_FALSE(victim);
+    SendMessageW(h, WM_MOUSEMOVE, 0, At(5, 5));
+    EXPECT_EQ(form.ControlAtPos(POINT{210, 30}, true), nullptr);
+  }
+}
+
 TEST_F(FormTest, MouseEnterAndLeaveFollowTheMouse) {
   form.Show();
   HWND h = form.Handle();
