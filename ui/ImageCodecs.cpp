@@ -316,6 +316,16 @@ void JpegEmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(cinfo);
 }
 
+// Real progressive files have about ten scans. Each scan passes over the whole
+// coefficient buffer, so a forged file of thousands of tiny scans would keep
+// the decoder busy for minutes.
+constexpr int MaxJpegScans = 500;
+
+void JpegProgress(j_common_ptr cinfo) {
+  if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxJpegScans)
+    JpegErrorExit(cinfo);
+}
+
 bool JpegDecodeInner(jpeg_decompress_struct& cinfo, TDecodedImage& out, std::vector<uint8_t>& row) {
   jpeg_read_header(&cinfo, TRUE);
   if (!SizeAcceptable(cinfo.image_width, cinfo.image_height)) return false;
@@ -356,9 +366,12 @@ bool DecodeJpeg(const uint8_t* d, size_t n, TDecodedImage& out) {
   err.mgr.error_exit = JpegErrorExit;
   err.mgr.output_message = JpegOutputMessage;
   err.mgr.emit_message = JpegEmitMessage;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = JpegProgress;
   std::vector<uint8_t> row;
   bool ok = false;
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &progress;
   if (setjmp(err.jump) == 0) {
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(d), static_cast<unsigned long>(n));
     ok = JpegDecodeInner(cinfo, out, row);

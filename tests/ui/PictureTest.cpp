@@ -141,6 +141,30 @@ TEST(Decoders, DamagedFilesGiveNoPicture) {
   EXPECT_FALSE(Decode(png, img));
 }
 
+// A progressive file whose last scan is repeated: every copy is one more pass
+// over the whole picture, so such a file is refused past a few hundred scans.
+std::vector<uint8_t> WithRepeatedLastScan(std::vector<uint8_t> jpeg, int copies) {
+  size_t sos = 0;
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) sos = i;  // 0xFF in entropy data is followed by 0
+  EXPECT_GT(sos, 0u);
+  std::vector<uint8_t> scan(jpeg.begin() + static_cast<long>(sos), jpeg.end() - 2);  // up to EOI
+  jpeg.resize(jpeg.size() - 2);
+  for (int i = 0; i < copies; ++i) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xD9);
+  return jpeg;
+}
+
+TEST(Decoders, JpegWithEndlessScansIsRefused) {
+  const std::vector<uint8_t> good = Read("progressive.jpg");
+  TDecodedImage img;
+  EXPECT_TRUE(Decode(WithRepeatedLastScan(good, 20), img));  // repeated scans only warn
+  EXPECT_EQ(img.width, 32);
+  EXPECT_FALSE(Decode(WithRepeatedLastScan(good, 600), img));
+  EXPECT_TRUE(img.pixels.empty());
+}
+
 TEST(Picture, LoadsByContentAndKeepsOldPictureOnFailure) {
   TPicture pic;
   ASSERT_TRUE(pic.LoadFromFile(DataFile("rgba.png")));
