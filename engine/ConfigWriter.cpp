@@ -332,10 +332,14 @@ void CollectPresetsAndVariables(TKeyWriter& k) {
   for (int i = 0; i < UserEnvVars.Count(); ++i) k.Always(UserEnvVars.Name(i), UserEnvVars.ValueFromIndex(i));
 }
 
+// Trimmed as the reader trims the key: a blank between the marker and the
+// name would stay in the name read back, and the programs, whose Group is
+// trimmed, would no longer find their group.
 std::wstring GroupLineName(const TInstallGroup& g) {
-  if (g.Blocked) return L"#" + g.Group;
-  if (g.Expandet) return L"+" + g.Group;
-  return g.Group;
+  std::wstring name = base::Trim(g.Group);
+  if (g.Blocked) return L"#" + name;
+  if (g.Expandet) return L"+" + name;
+  return name;
 }
 
 bool Fail(const std::wstring& error) {
@@ -351,8 +355,9 @@ bool CheckPrograms(bool workOnly, const TKeyList& common) {
   for (auto& g : GroupList) {
     if (g->ItemList.empty() || (workOnly && !GroupHasWork(*g))) continue;
     std::wstring line = GroupLineName(*g);
-    bool markerInName = !g->Group.empty() && (g->Group[0] == L'+' || g->Group[0] == L'#');
-    if (!ValidKey(line) || (markerInName && line == g->Group))
+    std::wstring name = base::Trim(g->Group);
+    bool markerInName = !name.empty() && (name[0] == L'+' || name[0] == L'#');
+    if (!ValidKey(line) || (markerInName && line == name))
       return Fail(L"The group name \"" + g->Group + L"\" cannot be written as a line of [SoftwareGroup].");
     if (HasLineBreak(g->Description)) return Fail(LineBreakError(L"SoftwareGroup", line));
     if (!names.emplace(base::UpperCase(base::Trim(g->Group)), g.get()).second)

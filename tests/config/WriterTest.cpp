@@ -227,6 +227,27 @@ TEST_F(Writer, GroupLinesSectionNamesAndItemKeys) {
   EXPECT_FALSE(WriteInstallItem(&ini, nullptr, false));
 }
 
+// Names are written trimmed, as every key is, so that the programs of a
+// marked group find it again.
+TEST_F(Writer, GroupNamesWithBlanksKeepTheirPrograms) {
+  PInstallGroup open = AddSpecGroup({{1}});
+  PInstallGroup blocked = AddSpecGroup({{2}});
+  open->Group = L" Tools ";
+  open->Expandet = true;
+  blocked->Group = L" Drivers";
+  blocked->Blocked = true;
+  for (PInstallGroup g : {open, blocked}) g->ItemList[0]->Group = g->Group;
+  std::wstring out = dir + L"blanks.ini";
+  ASSERT_TRUE(SaveConfig(out, false, false)) << SaveConfigError();
+  ASSERT_TRUE(ReadAsEditor(out));
+  ASSERT_EQ(GroupCount(), 2);  // no group of lost programs
+  EXPECT_EQ(GetGroup(0)->Group, L"Tools");
+  EXPECT_TRUE(GetGroup(0)->Expandet);
+  EXPECT_EQ(GetGroup(1)->Group, L"Drivers");
+  EXPECT_TRUE(GetGroup(1)->Blocked);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(GetGroup(i)->ItemList.size(), 1u) << i;
+}
+
 TEST_F(Writer, BlankLinesBeforeEveryLineWithABracket) {
   std::wstring src = dir + L"space.ini";
   WriteText(src, L"[A]\r\nx=1\r\nv=see [this]\r\n[B]\r\ny=2\r\n", base::TTextEncoding::Utf16LE);
@@ -278,6 +299,7 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
        L"line break"},
       {"a user variable without a name", [] { UserEnvVars.Add(L"=x"); }, L"user variable"},
       {"a group name that reads as a marker", [] { GetGroup(0)->Group = L"+G"; }, L"group name"},
+      {"a marker behind a blank", [] { GetGroup(0)->Group = L" #G"; }, L"group name"},
       {"text outside the ANSI code page",
        [] {
          ConfigIsUnicode = false;
