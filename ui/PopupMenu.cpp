@@ -108,7 +108,11 @@ TMenuItem* TPopupMenu::Popup(int x, int y) {
   PostMessageW(owner, WM_NULL, 0, 0);
   if (cmd == 0 || cmd > items_.size()) return nullptr;
   TMenuItem* it = items_[cmd - 1].get();
-  if (it->Enabled && it->OnClick) it->OnClick();
+  if (it->Enabled && it->OnClick) {
+    auto handler = it->OnClick;  // the handler may rebuild the menu, this item included
+    handler();
+    if (cmd > items_.size() || items_[cmd - 1].get() != it) return nullptr;
+  }
   return it;
 }
 

@@ -156,6 +156,30 @@ TEST_F(WidgetTest, PopupMenuRunsTheChosenItem) {
   EXPECT_EQ(restored, 0);
 }
 
+TEST_F(WidgetTest, PopupMenuItemMayRebuildTheMenu) {
+  TPopupMenu menu;
+  int rebuilt = 0;
+  std::function<void()> rebuild = [&] {
+    menu.Items().clear();  // the running item goes too
+    menu.Add(L"Fresh", rebuild);
+    ++rebuilt;
+  };
+  menu.Add(L"Rebuild", rebuild);
+  TTimer keys(50);
+  keys.OnTimer = [&] {
+    keys.SetEnabled(false);
+    HWND owner = FindWindowW(L"ZelvarMenuOwner", nullptr);
+    PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(owner, WM_KEYDOWN, VK_RETURN, 0);
+  };
+  TTimer safety(5000);
+  safety.OnTimer = [] { EndMenu(); };
+  EXPECT_EQ(menu.Popup(200, 200), nullptr);  // the chosen item is gone
+  EXPECT_EQ(rebuilt, 1);
+  ASSERT_EQ(menu.Items().size(), 1u);
+  EXPECT_EQ(menu.Items()[0]->Caption, L"Fresh");
+}
+
 TEST_F(WidgetTest, CheckBoxAndRadioGroupFollowClicks) {
   TCheckBox box;
   box.SetCaption(L"Power off");
