@@ -90,6 +90,9 @@ std::vector<wchar_t> MakeFileOpList(std::wstring_view text);
 // Copies the files of one list to the other; raises ESilentAbort when the
 // user aborts the operation.
 bool ShellCopyFiles(std::wstring_view from, std::wstring_view to, HWND owner, bool silent);
+// The same for one path that is already expanded: taken whole, as a semicolon
+// may be part of a file or folder name.
+bool ShellCopyPath(std::wstring_view from, std::wstring_view to, HWND owner, bool silent);
 
 // The system message text of an error code, and of the thread's last error.
 std::wstring SystemErrorText(DWORD code);

@@ -100,9 +100,18 @@ std::vector<wchar_t> MakeFileOpList(std::wstring_view text) {
   return r;
 }
 
-bool ShellCopyFiles(std::wstring_view from, std::wstring_view to, HWND owner, bool silent) {
-  std::vector<wchar_t> src = MakeFileOpList(ExpandEnvStr(from));
-  std::vector<wchar_t> dst = MakeFileOpList(ExpandEnvStr(to));
+namespace {
+
+// One whole path as a shell file operation list: the path, a NUL, one more NUL.
+std::vector<wchar_t> SinglePathList(std::wstring_view path) {
+  if (path.empty()) return {};
+  std::vector<wchar_t> r(path.begin(), path.end());
+  r.push_back(L'\0');
+  r.push_back(L'\0');
+  return r;
+}
+
+bool RunShellCopy(std::vector<wchar_t>& src, std::vector<wchar_t>& dst, HWND owner, bool silent) {
   if (src.empty() || dst.empty()) return false;
   SHFILEOPSTRUCTW op{};
   op.hwnd = owner;
@@ -113,6 +122,20 @@ bool ShellCopyFiles(std::wstring_view from, std::wstring_view to, HWND owner, bo
   int rc = SHFileOperationW(&op);
   if (op.fAnyOperationsAborted) throw ESilentAbort{};
   return rc == 0;
+}
+
+}  // namespace
+
+bool ShellCopyFiles(std::wstring_view from, std::wstring_view to, HWND owner, bool silent) {
+  std::vector<wchar_t> src = MakeFileOpList(ExpandEnvStr(from));
+  std::vector<wchar_t> dst = MakeFileOpList(ExpandEnvStr(to));
+  return RunShellCopy(src, dst, owner, silent);
+}
+
+bool ShellCopyPath(std::wstring_view from, std::wstring_view to, HWND owner, bool silent) {
+  std::vector<wchar_t> src = SinglePathList(from);
+  std::vector<wchar_t> dst = SinglePathList(to);
+  return RunShellCopy(src, dst, owner, silent);
 }
 
 std::wstring SystemErrorText(DWORD code) {

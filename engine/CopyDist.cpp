@@ -24,11 +24,13 @@ void LogSkipped(const std::wstring& what, const std::wstring& path) {
 // first); nothing lands outside that root.
 bool CopyInto(const std::wstring& from, const std::wstring& dest, const std::wstring& relDir, bool silent,
               HWND owner) {
-  std::wstring target = base::ExcludeTrailingPathDelimiter(IncludeTrailingSlash(dest) + relDir);
+  std::wstring root = ExpandEnvStr(dest);
+  std::wstring target = base::ExcludeTrailingPathDelimiter(IncludeTrailingSlash(root) + relDir);
   std::wstring check;
-  if (!PathBelow(dest, target, check, true)) return false;
+  if (!PathBelow(root, target, check, true)) return false;
   if (!base::DirectoryExists(target) && !base::ForceDirectories(target)) return false;
-  return ShellCopyFiles(from, target, owner, silent);
+  // Both are single, expanded paths; a semicolon in them is part of a name.
+  return ShellCopyPath(from, target, owner, silent);
 }
 
 }  // namespace

@@ -61,6 +61,22 @@ TEST_F(CopyDist, CopiesOnlyTheChosenProgramsAndNothingFromOutside) {
   EXPECT_FALSE(base::DirectoryExists(Dir + L"dest2"));
 }
 
+// A semicolon is a legal character of a folder name; the copy must take each
+// path whole, not as a list of paths.
+TEST_F(CopyDist, SemicolonsInFolderNamesAreNoListSeparators) {
+  std::wstring src = Dir + L"src\\";
+  Touch(src + L"A;B\\f.txt");
+  Touch(src + L"A\\secret.txt");  // the part before the semicolon, as a folder of its own
+  LoadSet(src + L"set.ini",
+          "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%src\r\n"
+          "[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nG=g\r\n"
+          "[Installitem_00001]\r\nGroup=G\r\nFolder=A;B\r\nDefault=1\r\n");
+  std::wstring dest = Dir + L"out;x";
+  EXPECT_TRUE(CopySelectedItems(L"", dest, true, nullptr));
+  EXPECT_EQ(ListFiles(dest), (Files{"A;B/f.txt"}));
+  EXPECT_FALSE(base::DirectoryExists(Dir + L"out"));  // nothing beside the destination
+}
+
 TEST_F(CopyDist, ReducedDemoHoldsExactlyThePresetsPrograms) {
   std::wstring demo = DemoDir();
   PresetsEnabled = true;
