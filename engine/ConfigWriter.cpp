@@ -1,6 +1,8 @@
 #include "engine/ConfigWriter.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Str.h"
@@ -347,9 +349,39 @@ bool Fail(const std::wstring& error) {
   return false;
 }
 
+// The reader takes Command1 to Command99 and the preset keys 1 to 99 only.
+constexpr int kMaxListNumber = 99;
+
+int WrittenCommandCount(const base::TStringList& lines, bool nonDefaultOnly) {
+  if (!nonDefaultOnly) return lines.Count();
+  return (int)std::count_if(lines.begin(), lines.end(), [](const std::wstring& l) { return !l.empty(); });
+}
+
+bool CommandsFit(const base::TStringList& lines, bool nonDefaultOnly, const std::wstring& owner) {
+  if (WrittenCommandCount(lines, nonDefaultOnly) <= kMaxListNumber) return true;
+  return Fail(owner + L" has more than 99 commands; a set holds Command1 to Command99 only.");
+}
+
+// The command lists and presets that will be written, checked to read back
+// as themselves.
+bool CheckLists(bool nonDefaultOnly) {
+  if (!CommandsFit(PreInstallCommands, nonDefaultOnly, L"[Preinstall]") ||
+      !CommandsFit(PostInstallCommands, nonDefaultOnly, L"[Postinstall]"))
+    return false;
+  std::unordered_set<int> numbers;
+  for (auto& p : PresetList) {
+    if (nonDefaultOnly && p.Text.empty()) continue;
+    if (p.Number < 1 || p.Number > kMaxListNumber)
+      return Fail(L"The preset number " + base::IntToStr(p.Number) + L" is outside 1 to 99.");
+    if (!numbers.insert(p.Number).second)
+      return Fail(L"Two presets share the number " + base::IntToStr(p.Number) + L".");
+  }
+  return true;
+}
+
 // The groups and programs that will be written, checked to read back as
 // themselves.
-bool CheckPrograms(bool workOnly, const TKeyList& common) {
+bool CheckPrograms(bool workOnly, bool nonDefaultOnly, const TKeyList& common) {
   std::unordered_map<int, const TInstallItem*> numbers;
   std::unordered_map<std::wstring, const TInstallGroup*> names;
   for (auto& g : GroupList) {
@@ -366,6 +398,7 @@ bool CheckPrograms(bool workOnly, const TKeyList& common) {
     for (auto& it : g->ItemList) {
       if (workOnly && !ItemHasWork(*it)) continue;
       if (it->Number < 0) return Fail(L"The program \"" + it->Caption + L"\" has no valid number.");
+      if (!CommandsFit(it->Commands, nonDefaultOnly, L"The program \"" + it->Caption + L"\"")) return false;
       auto [at, added] = numbers.emplace(it->Number, it.get());
       if (!added)
         return Fail(L"The programs \"" + at->second->Caption + L"\" and \"" + it->Caption +
@@ -436,7 +469,7 @@ bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly
   CollectPostinstall(common);
   CollectUserButtons(common);
   CollectPresetsAndVariables(common);
-  if (!CheckPrograms(workOnly, common)) return false;
+  if (!CheckPrograms(workOnly, nonDefaultOnly, common) || !CheckLists(nonDefaultOnly)) return false;
   if (!CheckValues(common.Keys(), LastError)) return false;
 
   std::unique_ptr<base::TMemIniFile> ini = OpenConfigForWrite(fileName);

@@ -300,6 +300,18 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
       {"a user variable without a name", [] { UserEnvVars.Add(L"=x"); }, L"user variable"},
       {"a group name that reads as a marker", [] { GetGroup(0)->Group = L"+G"; }, L"group name"},
       {"a marker behind a blank", [] { GetGroup(0)->Group = L" #G"; }, L"group name"},
+      {"a hundred commands",
+       [] {
+         for (int i = 0; i < 100; ++i) FindItemByNumber(4)->Commands.Add(L"c.cmd");
+       },
+       L"99 commands"},
+      {"a hundred post-install commands",
+       [] {
+         for (int i = 0; i < 100; ++i) PostInstallCommands.Add(L"c.cmd");
+       },
+       L"99 commands"},
+      {"a preset numbered 100", [] { PresetList.push_back({L"Big##x", 100}); }, L"outside 1 to 99"},
+      {"two presets with one number", [] { PresetList = {{L"A", 3}, {L"B", 3}}; }, L"share the number 3"},
       {"text outside the ANSI code page",
        [] {
          ConfigIsUnicode = false;
