@@ -67,8 +67,12 @@ void RunSectionFiles(const TRunners& run, const std::wstring& folder, const std:
   }
 }
 
+// A skip during the pause ends the pause only: left set, it would skip every
+// step of the next program before that program has begun.
 void DemoPause() {
-  if (IsTest) WaitDelayOrEnter((int64_t)DemoWaitTime * 1000);
+  if (!IsTest) return;
+  WaitDelayOrEnter((int64_t)DemoWaitTime * 1000);
+  SkipRequested = false;
 }
 
 void LogLabelValue(const std::wstring& label, const std::wstring& tabs, const std::wstring& value) {

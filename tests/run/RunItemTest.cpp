@@ -77,6 +77,25 @@ TEST_F(RunItem, ASkipEndsTheProgramsRemainingSteps) {
   EXPECT_NE(saved.find(L"WarningCount=1\r\n"), std::wstring::npos);
 }
 
+// A skip in the test-mode pause after a program ends the pause; the next
+// program still runs in full.
+TEST_F(RunItem, ASkipDuringThePauseDoesNotFallOnTheNextProgram) {
+  InstallRunning = true;
+  IsTest = true;
+  DemoWaitTime = 20;
+  SetTimer(nullptr, 0, 300, SkipSoon);
+  DWORD t0 = GetTickCount();
+  InstallItem(FindItemByNumber(1));
+  EXPECT_LT(GetTickCount() - t0, 15000u);
+  EXPECT_FALSE(SkipRequested);
+  DemoWaitTime = 0;
+  InstallItem(FindItemByNumber(2));
+  EXPECT_FALSE(FindItemByNumber(1)->Killed);
+  EXPECT_FALSE(FindItemByNumber(2)->Killed);
+  EXPECT_EQ(InstalledProgCount, 2);
+  EXPECT_EQ(Section(L"Scipped_Items"), L"");
+}
+
 TEST_F(RunItem, ARebootRequestIsRecordedAndSuppressedWhereItMustBe) {
   struct Case {
     bool pe, suppress, scheduled;
