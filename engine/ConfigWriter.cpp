@@ -405,10 +405,16 @@ bool CheckPrograms(bool workOnly, bool nonDefaultOnly, const TKeyList& common) {
                     L"\" share the number " + base::IntToStr(it->Number) + L"; their sections would merge.");
     }
   }
-  for (auto& kv : common.Keys())
-    if (kv.section == L"UserEnvironmentVariable" && !ValidKey(kv.key))
+  std::unordered_set<std::wstring> variables;
+  for (auto& kv : common.Keys()) {
+    if (kv.section != L"UserEnvironmentVariable") continue;
+    if (!ValidKey(kv.key))
       return Fail(L"The user variable \"" + kv.key +
                   L"\" cannot be written as a line of [UserEnvironmentVariable].");
+    // One key of the INI object holds one line: the second would replace the first.
+    if (!variables.insert(base::UpperCase(base::Trim(kv.key))).second)
+      return Fail(L"Two user variables are named \"" + kv.key + L"\" (letter case aside).");
+  }
   return true;
 }
 

@@ -12,8 +12,10 @@
 // The new set is written beside the target and then replaces it, so on false
 // the old file is left as it was; SaveConfigError says why. A model that
 // would not read back as itself is refused: two programs with one number,
-// two groups whose names differ only in letter case, a value holding a line
-// break, or text that the ANSI code page cannot hold. ConfigCrc becomes the
+// two groups or two user variables whose names differ only in letter case,
+// a value holding a line break, more than 99 commands in a list, a preset
+// number outside 1 to 99 or used twice, or text that the ANSI code page
+// cannot hold. ConfigCrc becomes the
 // checksum of the bytes written.
 bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly);
 const std::wstring& SaveConfigError();

@@ -298,6 +298,12 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
       {"a line break in a group's description", [] { GetGroup(0)->Description = L"hint\r\nG9=forged"; },
        L"line break"},
       {"a user variable without a name", [] { UserEnvVars.Add(L"=x"); }, L"user variable"},
+      {"two user variables named alike",
+       [] {
+         UserEnvVars.Add(L"Dir=a");
+         UserEnvVars.Add(L"DIR =b");
+       },
+       L"Two user variables"},
       {"a group name that reads as a marker", [] { GetGroup(0)->Group = L"+G"; }, L"group name"},
       {"a marker behind a blank", [] { GetGroup(0)->Group = L" #G"; }, L"group name"},
       {"a hundred commands",
