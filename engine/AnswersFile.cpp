@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <climits>
+
 #include "base/Files.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
@@ -97,7 +99,10 @@ long long ReadListCrc(const TStringList& list) {
   long long r = 0;
   for (wchar_t c : v) {
     if (c < L'0' || c > L'9') return 0;
-    r = r * 10 + (c - L'0');
+    int d = c - L'0';
+    // Nineteen digits can pass the largest 64-bit value: that is no number either.
+    if (r > (LLONG_MAX - d) / 10) return 0;
+    r = r * 10 + d;
   }
   return r;
 }

@@ -1,6 +1,7 @@
 // The answers file, the resume state file, the resume registration and the
 // elevated restart, on a small real configuration set read by the real reader.
 #include <gtest/gtest.h>
+#include <climits>
 #include <windows.h>
 #include <zlib.h>
 
@@ -150,6 +151,23 @@ TEST(SectionLines, AddReadAndClear) {
   EXPECT_EQ(out.Text(), L"a1\r\na2\r\n");
   ClearSectionLines(L"A", l);
   EXPECT_EQ(l.Text(), L"[A]\r\n;c\r\n\r\n[B]\r\nb1\r\n");
+}
+
+TEST(ListCrc, DecimalOf64BitsOrZero) {
+  struct Case {
+    const wchar_t* text;
+    long long crc;
+  } cases[] = {
+      {L"4294967295", 4294967295LL},         {L" 17 ", 17},
+      {L"9223372036854775807", LLONG_MAX},   {L"9223372036854775808", 0},
+      {L"9999999999999999999", 0},           {L"12a", 0},
+      {L"", 0},                              {L"-5", 0},
+  };
+  for (auto& c : cases) {
+    base::TStringList l;
+    l.SetText(std::wstring(L"[Common_Info]\r\nCRC=") + c.text + L"\r\n");
+    EXPECT_EQ(ReadListCrc(l), c.crc) << Narrow(c.text);
+  }
 }
 
 TEST_F(RunFiles, StateFileIsUtf16AndRestoresTheRun) {
