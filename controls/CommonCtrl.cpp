@@ -140,9 +140,9 @@ namespace {
 void ClampMargins(int& a, int& b, int limit) {
   a = std::max(a, 0);
   b = std::max(b, 0);
-  if (a + b <= limit) return;
-  int total = a + b;
-  a = static_cast<int>(static_cast<long long>(a) * limit / total);
+  long long total = static_cast<long long>(a) + b;  // two margins from the skin may pass the int range
+  if (total <= limit) return;
+  a = static_cast<int>(a * static_cast<long long>(limit) / total);
   b = limit - a;
 }
 

@@ -4,6 +4,7 @@
 
 #include <mmsystem.h>
 
+#include <climits>
 #include <vector>
 
 #include "UiTestUtil.h"
@@ -220,6 +221,11 @@ TEST_F(SliceTest, MarginsLargerThanPictureOrResultAreClamped) {
   auto wide = DrawSkinImageSliced(DataFile("slice.bmp"), 100, 30, 1000, 0, 0, 0);
   ASSERT_TRUE(wide);
   ExpectSame(*wide, 0, 0, 0, 0, 30, 30);
+  // Margins whose sum passes the integer range are halved like any others.
+  auto huge = DrawSkinImageSliced(DataFile("slice.bmp"), 20, 20, INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+  ASSERT_TRUE(huge);
+  ExpectSame(*huge, 0, 0, 0, 0, 10, 10);
+  ExpectSame(*huge, 10, 10, 20, 20, 10, 10);
 }
 
 TEST_F(SliceTest, MissingOrUnreadableFileGivesNone) {
