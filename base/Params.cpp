@@ -23,9 +23,10 @@ std::vector<std::wstring> CurrentParams() {
 
 std::vector<std::wstring> SplitParams(std::wstring_view s) {
   std::vector<std::wstring> r;
+  s = s.substr(0, s.find(L'\0'));  // a NUL ends the command line, as in the process block
   size_t i = 0;
   for (;;) {
-    while (i < s.size() && s[i] <= L' ' && s[i] != 0) ++i;
+    while (i < s.size() && s[i] <= L' ') ++i;
     if (i >= s.size()) break;
     std::wstring p;
     bool quoted = false;

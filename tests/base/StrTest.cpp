@@ -39,6 +39,9 @@ TEST(Params, RunTimeLibrarySplitRule) {
   EXPECT_EQ(p[2], L"xy zw");
   EXPECT_EQ(p[3], LR"(a\)");  // a backslash is no escape: the quote closes
   EXPECT_EQ(p[4], L"b");
+  // A NUL ends the line, also inside quotes.
+  for (std::wstring_view line : {std::wstring_view(L"a b\0c", 5), std::wstring_view(L"a \"b\0c\"", 7)})
+    EXPECT_EQ(SplitParams(line), (std::vector<std::wstring>{L"a", L"b"}));
 }
 
 TEST(Params, QuoteArgByWindowsRules) {
