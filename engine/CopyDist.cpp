@@ -53,9 +53,19 @@ bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const
   if (text.empty()) return false;
   std::wstring program, params;
   SplitCommandLine(StripPathPrefix(ExpandEnvStr(text)), program, params);
+  // The runner starts a program written in double quotes without them (the
+  // split keeps the opening one); so the copy must look for it the same way.
+  bool quoted = !program.empty() && program[0] == L'"';
+  if (quoted) {
+    program.erase(0, 1);
+    size_t q = program.find(L'"');
+    if (q != std::wstring::npos) program.resize(q);
+    program = StripPathPrefix(program);
+  }
   if (program.empty()) return false;
   std::wstring root = SourceRoot(source);
-  std::wstring p = text[0] == L'|' ? program : root + program;
+  wchar_t first = text[0] == L'"' && text.size() > 1 ? text[1] : text[0];
+  std::wstring p = first == L'|' ? program : root + program;
   if (!base::FileExists(p)) return false;
   std::wstring rel;
   if (!PathBelow(root, p, rel, false)) {

@@ -77,6 +77,23 @@ TEST_F(CopyDist, SemicolonsInFolderNamesAreNoListSeparators) {
   EXPECT_FALSE(base::DirectoryExists(Dir + L"out"));  // nothing beside the destination
 }
 
+// The runner starts a program written in double quotes; the copy must take it too.
+TEST_F(CopyDist, QuotedProgramOfACommandIsCopied) {
+  std::wstring src = Dir + L"src\\";
+  Touch(src + L"My Tool\\setup.exe");
+  Touch(src + L"Bare Tool\\install");
+  LoadSet(src + L"set.ini",
+          "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%src\r\n"
+          "[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nG=g\r\n"
+          "[Installitem_00001]\r\nGroup=G\r\nCommand1=\"My Tool\\setup.exe\" /q\r\n"
+          "Command2=\"Bare Tool\\install\" /s\r\n"
+          "Command3=\"|%ZTEST_ROOT%src\\Abs Tool\\a.exe\" /x\r\nDefault=1\r\n");
+  Touch(src + L"Abs Tool\\a.exe");
+  std::wstring dest = Dir + L"dest";
+  EXPECT_TRUE(CopySelectedItems(L"", dest, true, nullptr));
+  EXPECT_EQ(ListFiles(dest), (Files{"Abs Tool/a.exe", "Bare Tool/install", "My Tool/setup.exe"}));
+}
+
 TEST_F(CopyDist, ReducedDemoHoldsExactlyThePresetsPrograms) {
   std::wstring demo = DemoDir();
   PresetsEnabled = true;
