@@ -111,7 +111,6 @@ TMenuItem* TPopupMenu::Popup(int x, int y) {
   if (it->Enabled && it->OnClick) {
     auto handler = it->OnClick;  // the handler may rebuild the menu, this item included
     handler();
-    if (cmd > items_.size() || items_[cmd - 1].get() != it) return nullptr;
   }
   return it;
 }

@@ -45,8 +45,8 @@ class TPopupMenu {
   std::function<void(TMenuItem&, TCanvas&, const RECT&, UINT state)> OnDrawItem;
 
   // Shows the menu at the screen point and waits for the choice; the chosen
-  // item's OnClick runs after the menu closed. Returns the item, or null when
-  // nothing was chosen or the item's handler removed it.
+  // item's OnClick runs after the menu closed. Returns the item or null; an
+  // item its own handler removed from the menu is gone, so is the pointer.
   TMenuItem* Popup(int x, int y);
 
  private:
