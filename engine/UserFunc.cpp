@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <climits>
+
 #include "base/Files.h"
 #include "base/Handle.h"
 #include "base/Params.h"
@@ -80,6 +82,13 @@ int AddSmallIcon(HIMAGELIST list, HICON icon) {
   return ImageList_Add(list, (HBITMAP)image.h, (HBITMAP)mask.h);
 }
 
+// The number of icons in the file. The shell answers a failure (a file it
+// cannot open, a path beyond MAX_PATH) with all bits set: that is none.
+UINT IconCount(const std::wstring& file) {
+  UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
+  return count == UINT_MAX ? 0 : count;
+}
+
 std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& file) {
   return ItemFilePath(folder, file);
 }
@@ -88,7 +97,7 @@ std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& fil
 
 HICON ExtractFileIcon(const std::wstring& file, int index, bool small) {
   if (file.empty() || !base::FileExists(file)) return nullptr;
-  UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
+  UINT count = IconCount(file);
   if (count == 0) return nullptr;
   int i = index & 0xFFFF;
   if ((UINT)i >= count) i = 0;
@@ -138,7 +147,7 @@ void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int
 
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList) {
   if (file.empty() || !base::FileExists(file) || (!smallList && !bigList)) return 0;
-  UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
+  UINT count = IconCount(file);
   if (count == 0) return 0;
   std::vector<HICON> large(count, nullptr), small(count, nullptr);
   UINT got = ExtractIconExW(file.c_str(), 0, large.data(), small.data(), count);

@@ -177,6 +177,22 @@ TEST_F(ItemFiles, IconsOfAProgram) {
   CommonSmallIcons = CommonBigIcons = nullptr;
 }
 
+// A file that is there but that the shell cannot open answers an icon count
+// with all bits set; that is no icon, not four billion of them.
+TEST_F(ItemFiles, IconFileTheShellCannotOpenGivesNoIcons) {
+  std::wstring deep = Dir + std::wstring(120, L'd') + L"\\" + std::wstring(120, L'e') + L"\\";
+  base::ForceDirectories(deep);
+  std::wstring lib = deep + L"lib.ico";  // beyond MAX_PATH
+  CopyFileW((demoArchiver + L"\\archiver.ico").c_str(), lib.c_str(), FALSE);
+  if (!base::FileExists(lib)) GTEST_SKIP() << "no paths beyond MAX_PATH here";
+  EXPECT_EQ(LoadCommonIcons(lib, SmallImages, BigImages), 0);
+  int s = -1, b = -1;
+  LoadItemIcons(lib, L"", 0, s, b);
+  EXPECT_EQ(s, 3);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(ImageList_GetImageCount(SmallImages), 4);
+}
+
 TEST_F(ItemFiles, ScreenshotAndItemFilePaths) {
   RootInstallDir = L"C:\\Dist";
   struct Case {
