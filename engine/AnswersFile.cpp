@@ -177,6 +177,11 @@ bool SaveAnswersFile(const std::wstring& path) {
         ListAddToSection(AnswersText, L"Selected_Items", ItemLineName(L"installitem_", it->Number));
         any = true;
       }
-  AnswersText.SaveToFile(path);
+  // The answer tells whether programs were chosen; a file that was not
+  // written must still not pass unnoticed.
+  if (!AnswersText.SaveToFile(path)) {
+    DWORD err = GetLastError();
+    LogWarning(L"The answers file " + path + L" could not be saved: " + SystemErrorText(err));
+  }
   return any;
 }

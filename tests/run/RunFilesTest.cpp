@@ -94,6 +94,12 @@ TEST_F(RunFiles, AnswersFileIsWrittenByteForByteAndLoadsBack) {
   EXPECT_TRUE(RebootFlag);
   EXPECT_FALSE(AutoClose);
   EXPECT_EQ(GetGroup(1)->Selected, 1);  // group states recomputed
+
+  // A file that cannot be written is warned about.
+  EXPECT_EQ(WarningCount, 0);
+  EXPECT_TRUE(SaveAnswersFile(path + L"\\below a file.SET"));
+  EXPECT_EQ(WarningCount, 1);
+  EXPECT_NE(LogText().find(L"below a file.SET could not be saved"), std::wstring::npos) << Narrow(LogText());
 }
 
 TEST_F(RunFiles, AnswersFileOfAnotherSetIsValidOnlyWithNoCrc) {
