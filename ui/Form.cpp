@@ -242,10 +242,10 @@ void TForm::Close() {
     if (modalResult_ == mrNone) modalResult_ = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  if (!CloseQuery() || DestroyedInHandler(this)) return;
   TCloseAction action = caHide;
   if (OnClose) OnClose(action);
-  if (action == caNone) return;
+  if (DestroyedInHandler(this) || action == caNone) return;
   if (action == caMinimize) {
     if (handle_) ShowWindow(handle_, SW_MINIMIZE);
     return;
@@ -355,9 +355,10 @@ LRESULT TForm::WndProc(UINT msg, WPARAM w, LPARAM l) {
         if (activeControl_ && activeControl_->HandleAllocated() && activeControl_->CanFocus())
           ::SetFocus(activeControl_->Handle());
         if (OnActivate) OnActivate();
-        if (activeControl_) return 0;
+        if (DestroyedInHandler(this) || activeControl_) return 0;
       } else if (OnDeactivate) {
         OnDeactivate();
+        if (DestroyedInHandler(this)) return 0;
       }
       break;
     case WM_ACTIVATEAPP:

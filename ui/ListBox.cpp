@@ -126,6 +126,7 @@ LRESULT TListBox::WndProc(UINT msg, WPARAM w, LPARAM l) {
       if (HIWORD(w) == LBN_SELCHANGE) {
         itemIndex_ = ItemIndex();
         if (OnChange) OnChange();
+        if (DestroyedInHandler(this)) return 0;
         Click();
       }
       return 0;

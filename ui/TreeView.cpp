@@ -131,7 +131,10 @@ LRESULT TTreeView::WndProc(UINT msg, WPARAM w, LPARAM l) {
     auto* hdr = reinterpret_cast<NMHDR*>(l);
     if (hdr->code == NM_CUSTOMDRAW && OnCustomDraw)
       return OnCustomDraw(*reinterpret_cast<NMTVCUSTOMDRAW*>(l));
-    if (hdr->code == TVN_SELCHANGEDW && OnChange) OnChange(reinterpret_cast<NMTREEVIEWW*>(l)->itemNew.hItem);
+    if (hdr->code == TVN_SELCHANGEDW && OnChange) {
+      OnChange(reinterpret_cast<NMTREEVIEWW*>(l)->itemNew.hItem);
+      if (DestroyedInHandler(this)) return 0;
+    }
     if (OnNotify) {
       bool handled = false;
       LRESULT r = OnNotify(*hdr, handled);

@@ -58,12 +58,44 @@ void LeaveForm(TWinControl* leaving) {
   }
 }
 
+// The messages being handled, innermost first. A control that one of its own
+// handlers destroys marks its frames, so that the code after the handler
+// returns without touching the freed object. A plain pointer: no static
+// destructor can run before it.
+struct TDispatchFrame {
+  const TWinControl* control;
+  bool destroyed;
+  TDispatchFrame* outer;
+};
+TDispatchFrame* innermostFrame = nullptr;
+
+class TDispatchScope {
+ public:
+  explicit TDispatchScope(const TWinControl* c) : frame_{c, false, innermostFrame} {
+    innermostFrame = &frame_;
+  }
+  TDispatchScope(const TDispatchScope&) = delete;
+  TDispatchScope& operator=(const TDispatchScope&) = delete;
+  ~TDispatchScope() { innermostFrame = frame_.outer; }
+
+ private:
+  TDispatchFrame frame_;
+};
+
 }  // namespace
+
+bool TWinControl::DestroyedInHandler(const TWinControl* c) {
+  for (TDispatchFrame* f = innermostFrame; f; f = f->outer)
+    if (f->control == c) return f->destroyed;
+  return false;
+}
 
 TWinControl::TWinControl() { SetOpaque(true); }
 
 TWinControl::~TWinControl() {
   destroying_ = true;
+  for (TDispatchFrame* f = innermostFrame; f; f = f->outer)
+    if (f->control == this) f->destroyed = true;
   LeaveForm(this);
   // Children outliving us lose their parent; their windows go with ours.
   for (TControl* c : controls_) c->parent_ = nullptr;
@@ -482,9 +514,11 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
       TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, handle_, 0};
       trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
       if (!mouseIn_) MouseEnter();
+      if (DestroyedInHandler(this)) return true;
     }
     TControl* under = ControlAtPos(p, false);
     SetMouseControl(captureControl_ ? (under == captureControl_ ? under : nullptr) : under);
+    if (DestroyedInHandler(this)) return true;
     if (under && !HasChild(under)) under = nullptr;  // destroyed by its enter handler
     POINT screen = p;
     ::ClientToScreen(handle_, &screen);
@@ -505,7 +539,10 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
   if (down) {
     TControl* target = captureControl_ ? captureControl_ : ControlAtPos(p, false);
     if (!target) {
-      if (dbl && button == TMouseButton::mbLeft) DblClick();
+      if (dbl && button == TMouseButton::mbLeft) {
+        DblClick();
+        if (DestroyedInHandler(this)) return true;
+      }
       MouseDown(button, shift, p.x, p.y);
       return false;  // the window's own handling (focus, caption drag) goes on
     }
@@ -515,7 +552,7 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
     }
     if (dbl && button == TMouseButton::mbLeft) {
       target->DblClick();
-      if (!HasChild(target)) return true;  // the handler destroyed it
+      if (DestroyedInHandler(this) || !HasChild(target)) return true;  // the handler destroyed it
     }
     target->MouseDown(button, shift, p.x - target->Left(), p.y - target->Top());
     return true;
@@ -524,6 +561,7 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
   TControl* target = captureControl_;
   if (!target) {
     MouseUp(button, shift, p.x, p.y);
+    if (DestroyedInHandler(this)) return true;
     // A standard control reports its own clicks (BN_CLICKED and the like).
     if (button == TMouseButton::mbLeft && !subclassed_) {
       RECT r = ClientRect();
@@ -538,7 +576,8 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
   }
   int x = p.x - target->Left(), y = p.y - target->Top();
   target->MouseUp(button, shift, x, y);
-  // The handler may have destroyed the control: look it up before touching it.
+  // The handler may have destroyed the control (or this one): look it up before touching it.
+  if (DestroyedInHandler(this)) return true;
   if (button == TMouseButton::mbLeft && HasChild(target) && x >= 0 && y >= 0 && x < target->Width() &&
       y < target->Height() && target->Enabled()) {
     target->Click();
@@ -555,7 +594,10 @@ LRESULT TWinControl::ReflectToChild(HWND child, UINT msg, WPARAM w, LPARAM l, bo
   return c->Perform(CN_BASE + msg, w, l);
 }
 
-LRESULT TWinControl::Perform(UINT msg, WPARAM w, LPARAM l) { return WndProc(msg, w, l); }
+LRESULT TWinControl::Perform(UINT msg, WPARAM w, LPARAM l) {
+  TDispatchScope scope(this);
+  return WndProc(msg, w, l);
+}
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM w, LPARAM l) {
   if (msg >= CN_BASE && msg < CN_BASE + 0x400) {
@@ -657,9 +699,11 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-      if (DispatchMouse(msg, w, l) && !subclassed_) return 0;
+    case WM_MBUTTONDBLCLK: {
+      bool used = DispatchMouse(msg, w, l);
+      if (DestroyedInHandler(this) || (used && !subclassed_)) return 0;
       break;
+    }
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
       Application.HintMouseMove(nullptr, POINT{0, 0});
@@ -701,10 +745,12 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
       break;
   }
   if (handled) return r;
+  if (DestroyedInHandler(this)) return 0;  // a handler above destroyed the control and its window
   return DefaultHandler(msg, w, l);
 }
 
 LRESULT TWinControl::SafeWndProc(TWinControl* self, UINT msg, WPARAM w, LPARAM l) {
+  TDispatchScope scope(self);
   try {
     if (self->destroying_) return self->DefaultHandler(msg, w, l);
     return self->WndProc(msg, w, l);

@@ -119,6 +119,10 @@ class TWinControl : public TControl {
   // Set by the destructors: the window's last messages raise no events.
   bool destroying_ = false;
   HBRUSH BackgroundBrush();
+  // Inside the handling of a message for c: whether one of the handlers
+  // destroyed c. Compares the address only, so it may be asked after an event
+  // handler ran; the code that follows returns at once when it answers true.
+  static bool DestroyedInHandler(const TWinControl* c);
 
  private:
   friend class TControl;

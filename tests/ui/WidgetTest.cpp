@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+
 #include "UiTestUtil.h"
 #include "base/Files.h"
 #include "controls/CommonCtrl.h"
@@ -129,6 +132,88 @@ TEST_F(WidgetTest, TreeViewItemsAndChecks) {
   tree.OnChange = [&](HTREEITEM i) { changed = i; };
   tree.Select(item);  // TVN_SELCHANGED travels through the form back to the tree
   EXPECT_EQ(changed, item);
+}
+
+// A handler that destroys its own control (or form): the code after the
+// handler must not go on with the freed object.
+TEST_F(WidgetTest, ControlDestroyedByItsOwnHandlerIsLeftAlone) {
+  form.Show();
+  TButton elsewhere;
+  elsewhere.SetBounds(300, 200, 60, 25);
+  elsewhere.SetParent(&form);
+  auto pump = [] {
+    for (int i = 0; i < 5; ++i) Application.ProcessMessages();
+  };
+  struct TCase {
+    const char* name;
+    // Makes the control (parented to form), wires kill into one of its events
+    // and sends what raises it.
+    std::function<void(std::unique_ptr<TWinControl>&, std::function<void()> kill)> run;
+  };
+  const TCase cases[] = {
+      {"list selection",
+       [&](std::unique_ptr<TWinControl>& owner, std::function<void()> kill) {
+         auto* list = new TListBox;
+         owner.reset(list);
+         list->SetParent(&form);
+         list->Add(L"one");
+         list->Add(L"two");
+         list->OnChange = kill;
+         RECT r = list->ItemRect(1);
+         PostMessageW(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 3, r.top + 3));
+         PostMessageW(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(r.left + 3, r.top + 3));
+         pump();
+       }},
+      {"tree selection",
+       [&](std::unique_ptr<TWinControl>& owner, std::function<void()> kill) {
+         auto* tree = new TTreeView;
+         owner.reset(tree);
+         tree->SetParent(&form);
+         HTREEITEM item = tree->AddChild(nullptr, L"Program");
+         tree->OnChange = [kill](HTREEITEM) { kill(); };
+         tree->OnNotify = [](NMHDR&, bool&) { return LRESULT{0}; };
+         tree->Select(item);
+       }},
+      {"key down",
+       [&](std::unique_ptr<TWinControl>& owner, std::function<void()> kill) {
+         auto* edit = new TEdit;
+         owner.reset(edit);
+         edit->SetParent(&form);
+         edit->OnKeyDown = [kill](WORD&, TShiftState) { kill(); };
+         edit->SetFocus();
+         PostMessageW(edit->Handle(), WM_KEYDOWN, 'A', 1);
+         pump();
+       }},
+      {"focus leaving",
+       [&](std::unique_ptr<TWinControl>& owner, std::function<void()> kill) {
+         auto* edit = new TEdit;
+         owner.reset(edit);
+         edit->SetParent(&form);
+         edit->SetFocus();
+         edit->OnExit = kill;
+         elsewhere.SetFocus();
+       }},
+      {"form closed",
+       [&](std::unique_ptr<TWinControl>& owner, std::function<void()> kill) {
+         auto* other = new TForm;
+         owner.reset(other);
+         other->OnClose = [kill](TCloseAction&) { kill(); };
+         other->Show();
+         PostMessageW(other->Handle(), WM_CLOSE, 0, 0);
+         pump();
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TWinControl> owner;
+    int kills = 0;
+    c.run(owner, [&] {
+      ++kills;
+      owner.reset();
+    });
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(owner);
+  }
 }
 
 TEST_F(WidgetTest, PopupMenuRunsTheChosenItem) {
