@@ -3,6 +3,8 @@
 #include <shellapi.h>
 
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 #include "base/Files.h"
 #include "base/Handle.h"
@@ -82,9 +84,35 @@ int AddSmallIcon(HIMAGELIST list, HICON icon) {
   return ImageList_Add(list, (HBITMAP)image.h, (HBITMAP)mask.h);
 }
 
+// An icon file (by its header) whose directory or images lie beyond its end.
+// Such a file can bring the shell's icon reader down with the installer.
+bool IsBrokenIconFile(const std::wstring& file) {
+  base::THandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!h || !GetFileSizeEx(h.get(), &size)) return false;  // the shell answers for it
+  uint8_t header[6];
+  DWORD got = 0;
+  if (!ReadFile(h.get(), header, sizeof header, &got, nullptr) || got < 4) return false;
+  if (header[0] != 0 || header[1] != 0 || header[2] != 1 || header[3] != 0) return false;  // not an icon file
+  if (got < sizeof header) return true;
+  UINT count = header[4] | header[5] << 8;
+  std::vector<uint8_t> dir(16 * (size_t)count);
+  if (count == 0 || 6 + (LONGLONG)dir.size() > size.QuadPart) return true;
+  if (!ReadFile(h.get(), dir.data(), (DWORD)dir.size(), &got, nullptr) || got != dir.size()) return true;
+  for (UINT i = 0; i < count; ++i) {
+    const uint8_t* e = &dir[16 * i];
+    uint32_t bytes = e[8] | e[9] << 8 | e[10] << 16 | (uint32_t)e[11] << 24;
+    uint32_t at = e[12] | e[13] << 8 | e[14] << 16 | (uint32_t)e[15] << 24;
+    if (bytes == 0 || (LONGLONG)at + bytes > size.QuadPart) return true;
+  }
+  return false;
+}
+
 // The number of icons in the file. The shell answers a failure (a file it
 // cannot open, a path beyond MAX_PATH) with all bits set: that is none.
 UINT IconCount(const std::wstring& file) {
+  if (IsBrokenIconFile(file)) return 0;
   UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
   return count == UINT_MAX ? 0 : count;
 }

@@ -7,6 +7,7 @@
 
 #include "RunTestUtil.h"
 #include "base/Files.h"
+#include "base/TextFile.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
@@ -191,6 +192,38 @@ TEST_F(ItemFiles, IconFileTheShellCannotOpenGivesNoIcons) {
   EXPECT_EQ(s, 3);
   EXPECT_EQ(b, 0);
   EXPECT_EQ(ImageList_GetImageCount(SmallImages), 4);
+}
+
+// Icon files whose directory or images lie beyond their end are no icons
+// (the shell's reader can fall over them); a sound one beside them loads.
+TEST_F(ItemFiles, TruncatedIconFilesGiveNoIcons) {
+  std::string good;
+  ASSERT_TRUE(base::ReadFileBytes(demoArchiver + L"\\archiver.ico", good));
+  ASSERT_GT(good.size(), 22u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"header only", std::string("\0\0\1\0\xFF\xFF", 6)},
+      {"short header", std::string("\0\0\1\0\1", 5)},
+      {"no icons", std::string("\0\0\1\0\0\0", 6)},
+      {"directory cut", good.substr(0, 14)},
+      {"image cut", good.substr(0, good.size() - 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::wstring file = Dir + L"bad.ico";
+    ASSERT_TRUE(base::WriteFileBytesAtomic(file, c.bytes));
+    EXPECT_EQ(LoadCommonIcons(file, SmallImages, BigImages), 0);
+    EXPECT_EQ(ExtractFileIcon(file, 0, true), nullptr);
+    int s = -1, b = -1;
+    LoadItemIcons(L"bad.ico", L"|" + Dir, 0, s, b);
+    EXPECT_EQ(s, 3);  // the default
+  }
+  EXPECT_EQ(ImageList_GetImageCount(SmallImages), 4);
+  int s = -1, b = -1;
+  LoadItemIcons(L"archiver.ico", L"|" + demoArchiver, 0, s, b);
+  EXPECT_EQ(s, 4);
 }
 
 TEST_F(ItemFiles, ScreenshotAndItemFilePaths) {
