@@ -14,14 +14,14 @@ bool DeleteFileIfExists(const std::wstring& path);
 std::wstring ExtractFilePath(std::wstring_view path);  // with the trailing backslash
 std::wstring ExtractFileDir(std::wstring_view path);   // without it
 std::wstring ExtractFileName(std::wstring_view path);
-std::wstring ExtractFileExt(std::wstring_view path);   // with the dot
+std::wstring ExtractFileExt(std::wstring_view path);  // with the dot
 std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 std::wstring IncludeTrailingPathDelimiter(std::wstring_view path);
 std::wstring ExcludeTrailingPathDelimiter(std::wstring_view path);
 std::wstring ExpandFileName(const std::wstring& path);  // full path
 
-std::wstring ModuleFileName();          // this program's file
-std::wstring TempDirectory();           // with the trailing backslash
+std::wstring ModuleFileName();  // this program's file
+std::wstring TempDirectory();   // with the trailing backslash
 std::wstring GetEnv(const std::wstring& name);
 bool SetEnv(const std::wstring& name, const std::wstring& value);
 

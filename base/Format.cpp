@@ -1,8 +1,8 @@
 #include "base/Format.h"
 
 #include <cmath>
-#include <cwctype>
 #include <cstdio>
+#include <cwctype>
 #include <vector>
 
 #include "base/Str.h"
@@ -11,7 +11,7 @@ namespace base {
 
 namespace {
 
-struct Spec {
+struct Placeholder {
   bool left = false;
   int width = -1;
   int precision = -1;
@@ -42,10 +42,10 @@ bool ReadNumber(std::wstring_view f, size_t& i, int& out, const std::vector<cons
   return true;
 }
 
-std::wstring Pad(std::wstring s, const Spec& sp) {
-  if (sp.width > 0 && (int)s.size() < sp.width) {
-    std::wstring fill(sp.width - s.size(), L' ');
-    s = sp.left ? s + fill : fill + s;
+std::wstring Pad(std::wstring s, const Placeholder& ph) {
+  if (ph.width > 0 && (int)s.size() < ph.width) {
+    std::wstring fill(ph.width - s.size(), L' ');
+    s = ph.left ? s + fill : fill + s;
   }
   return s;
 }
@@ -58,10 +58,10 @@ std::wstring Digits(unsigned long long v, int precision, bool hexa) {
 
 // Numbers are rendered with snprintf into a fixed buffer from a format string
 // we build ourselves; the outside text never reaches it.
-std::wstring FloatText(double v, const Spec& sp) {
-  char conv = sp.type == L'e' ? 'e' : sp.type == L'g' ? 'g' : 'f';
-  int prec = sp.precision;
-  if (prec < 0) prec = (sp.type == L'g') ? 15 : 2;
+std::wstring FloatText(double v, const Placeholder& ph) {
+  char conv = ph.type == L'e' ? 'e' : ph.type == L'g' ? 'g' : 'f';
+  int prec = ph.precision;
+  if (prec < 0) prec = (ph.type == L'g') ? 15 : 2;
   if (prec > 60) prec = 60;
   if (!std::isfinite(v)) return std::isnan(v) ? L"NAN" : (v < 0 ? L"-INF" : L"INF");
   char fmt[8] = {'%', '.', '*', conv, 0};
@@ -69,7 +69,7 @@ std::wstring FloatText(double v, const Spec& sp) {
   int n = std::snprintf(buf, sizeof buf, fmt, prec, v);
   if (n < 0 || n >= (int)sizeof buf) return L"";
   std::wstring r(buf, buf + n);
-  if (sp.type == L'n') {
+  if (ph.type == L'n') {
     // Thousands separators on the integer part.
     size_t dot = r.find(L'.');
     size_t end = dot == std::wstring::npos ? r.size() : dot;
@@ -79,26 +79,26 @@ std::wstring FloatText(double v, const Spec& sp) {
   return r;
 }
 
-bool FormatOne(const Spec& sp, const FormatArg& arg, std::wstring& out) {
+bool FormatOne(const Placeholder& ph, const FormatArg& arg, std::wstring& out) {
   const auto& v = arg.value();
-  switch (sp.type) {
+  switch (ph.type) {
     case L'd': {
       auto* i = std::get_if<long long>(&v);
       if (!i) return false;
       unsigned long long mag = *i < 0 ? 0 - (unsigned long long)*i : (unsigned long long)*i;
-      out = (*i < 0 ? L"-" : L"") + Digits(mag, sp.precision, false);
+      out = (*i < 0 ? L"-" : L"") + Digits(mag, ph.precision, false);
       return true;
     }
     case L'u': {
       auto* i = std::get_if<long long>(&v);
       if (!i) return false;
-      out = Digits((unsigned long long)(*i < 0 ? (unsigned)*i : *i), sp.precision, false);
+      out = Digits((unsigned long long)(*i < 0 ? (unsigned)*i : *i), ph.precision, false);
       return true;
     }
     case L'x': {
       auto* i = std::get_if<long long>(&v);
       if (!i) return false;
-      out = Digits(*i < 0 ? (unsigned)*i : (unsigned long long)*i, sp.precision, true);
+      out = Digits(*i < 0 ? (unsigned)*i : (unsigned long long)*i, ph.precision, true);
       return true;
     }
     case L'e':
@@ -106,16 +106,19 @@ bool FormatOne(const Spec& sp, const FormatArg& arg, std::wstring& out) {
     case L'g':
     case L'n': {
       double d;
-      if (auto* f = std::get_if<double>(&v)) d = *f;
-      else if (auto* i = std::get_if<long long>(&v)) d = (double)*i;
-      else return false;
-      out = FloatText(d, sp);
+      if (auto* f = std::get_if<double>(&v))
+        d = *f;
+      else if (auto* i = std::get_if<long long>(&v))
+        d = (double)*i;
+      else
+        return false;
+      out = FloatText(d, ph);
       return true;
     }
     case L's': {
       auto* s = std::get_if<std::wstring>(&v);
       if (!s) return false;
-      out = (sp.precision >= 0 && (size_t)sp.precision < s->size()) ? s->substr(0, sp.precision) : *s;
+      out = (ph.precision >= 0 && (size_t)ph.precision < s->size()) ? s->substr(0, ph.precision) : *s;
       return true;
     }
   }
@@ -140,7 +143,7 @@ std::optional<std::wstring> TryFormat(std::wstring_view f, std::initializer_list
       ++i;
       continue;
     }
-    Spec sp;
+    Placeholder ph;
     // An optional argument index: digits (or "*") followed by ":".
     // A "*" read here takes an argument; without the ":" it was a width, so
     // both the place and the argument go back.
@@ -155,22 +158,22 @@ std::optional<std::wstring> TryFormat(std::wstring_view f, std::initializer_list
       next = saveNext;
     }
     if (i < f.size() && f[i] == L'-') {
-      sp.left = true;
+      ph.left = true;
       ++i;
     }
     if (i < f.size() && (f[i] == L'*' || (f[i] >= L'0' && f[i] <= L'9'))) {
-      if (!ReadNumber(f, i, sp.width, args, next)) return std::nullopt;
+      if (!ReadNumber(f, i, ph.width, args, next)) return std::nullopt;
     }
     if (i < f.size() && f[i] == L'.') {
       ++i;
-      if (!ReadNumber(f, i, sp.precision, args, next)) return std::nullopt;
+      if (!ReadNumber(f, i, ph.precision, args, next)) return std::nullopt;
     }
     if (i >= f.size()) return std::nullopt;
-    sp.type = (wchar_t)towlower(f[i++]);
+    ph.type = (wchar_t)towlower(f[i++]);
     if (next >= args.size()) return std::nullopt;
     std::wstring piece;
-    if (!FormatOne(sp, *args[next++], piece)) return std::nullopt;
-    out += Pad(piece, sp);
+    if (!FormatOne(ph, *args[next++], piece)) return std::nullopt;
+    out += Pad(piece, ph);
   }
   return out;
 }

@@ -104,7 +104,8 @@ void TMemIniFile::Parse(std::wstring&& text) {
   std::wstring_view t = text_;
   size_t crlf = t.find(L"\r\n");
   size_t lf = t.find(L'\n');
-  lineBreak_ = (lf != std::wstring_view::npos && (crlf == std::wstring_view::npos || lf < crlf)) ? L"\n" : L"\r\n";
+  lineBreak_ =
+      (lf != std::wstring_view::npos && (crlf == std::wstring_view::npos || lf < crlf)) ? L"\n" : L"\r\n";
   finalBreak_ = t.empty() || t.back() == L'\n' || t.back() == L'\r';
   Section* cur = nullptr;
   size_t pos = 0;

@@ -65,7 +65,7 @@ class TMemIniFile {
   // place in written_; key and value are places in the line. A large set
   // then costs no allocation per line, whether read or written.
   struct Line {
-    uint32_t at = 0, len = 0;  // in written_ when owned, else in text_
+    uint32_t at = 0, len = 0;        // in written_ when owned, else in text_
     uint32_t keyAt = 0, keyLen = 0;  // keyLen 0: a comment, a blank or a line without "="
     uint32_t valueAt = 0, valueLen = 0;
     bool owned = false;
@@ -92,8 +92,8 @@ class TMemIniFile {
   void Parse(std::wstring&& text);
 
   std::wstring fileName_;
-  std::wstring text_;  // the text last read
-  std::wstring written_;  // the lines written since, one after the other
+  std::wstring text_;         // the text last read
+  std::wstring written_;      // the lines written since, one after the other
   size_t unusedWritten_ = 0;  // of written_, in lines replaced or removed
   bool loaded_ = false;
   TTextEncoding encoding_ = TTextEncoding::Ansi;
@@ -106,7 +106,8 @@ class TMemIniFile {
     using is_transparent = void;
     size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
   };
-  std::unordered_map<std::wstring, Section*, NameHash, std::equal_to<>> index_;  // upper-cased name, first wins
+  std::unordered_map<std::wstring, Section*, NameHash, std::equal_to<>>
+      index_;  // upper-cased name, first wins
 };
 
 // An INI file whose every change is written to disk at once.

@@ -31,8 +31,10 @@ std::vector<std::wstring> SplitParams(std::wstring_view s) {
     std::wstring p;
     bool quoted = false;
     while (i < s.size() && (quoted || s[i] > L' ')) {
-      if (s[i] == L'"') quoted = !quoted;
-      else p += s[i];
+      if (s[i] == L'"')
+        quoted = !quoted;
+      else
+        p += s[i];
       ++i;
     }
     r.push_back(std::move(p));
@@ -62,8 +64,10 @@ std::wstring QuoteArg(std::wstring_view a) {
       ++slashes;
       continue;
     }
-    if (c == L'"') r.append(slashes * 2 + 1, L'\\');
-    else r.append(slashes, L'\\');
+    if (c == L'"')
+      r.append(slashes * 2 + 1, L'\\');
+    else
+      r.append(slashes, L'\\');
     slashes = 0;
     r += c;
   }

@@ -4,9 +4,12 @@ namespace base {
 
 REGSAM TRegistry::ViewFlag() const {
   switch (view_) {
-    case TRegView::View32: return KEY_WOW64_32KEY;
-    case TRegView::View64: return KEY_WOW64_64KEY;
-    case TRegView::Default: break;
+    case TRegView::View32:
+      return KEY_WOW64_32KEY;
+    case TRegView::View64:
+      return KEY_WOW64_64KEY;
+    case TRegView::Default:
+      break;
   }
   return 0;
 }

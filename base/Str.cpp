@@ -137,10 +137,14 @@ bool ParseInt(std::wstring_view text, long long& out, bool& hex) {
   for (; i < s.size(); ++i) {
     wchar_t c = s[i];
     unsigned d;
-    if (c >= L'0' && c <= L'9') d = c - L'0';
-    else if (hex && c >= L'a' && c <= L'f') d = c - L'a' + 10;
-    else if (hex && c >= L'A' && c <= L'F') d = c - L'A' + 10;
-    else return false;
+    if (c >= L'0' && c <= L'9')
+      d = c - L'0';
+    else if (hex && c >= L'a' && c <= L'f')
+      d = c - L'a' + 10;
+    else if (hex && c >= L'A' && c <= L'F')
+      d = c - L'A' + 10;
+    else
+      return false;
     if (v > (0xFFFFFFFFFFFFFFFFull - d) / base) return false;
     v = v * base + d;
   }

@@ -40,8 +40,10 @@ void TStringList::SetValue(std::wstring_view name, std::wstring_view value) {
     return;
   }
   std::wstring line = std::wstring(name) + L"=" + std::wstring(value);
-  if (i >= 0) lines_[i] = line;
-  else Add(line);
+  if (i >= 0)
+    lines_[i] = line;
+  else
+    Add(line);
 }
 
 std::wstring TStringList::Text() const {
@@ -75,8 +77,6 @@ bool TStringList::LoadFromFile(const std::wstring& path) {
   return true;
 }
 
-bool TStringList::SaveToFile(const std::wstring& path) const {
-  return WriteTextFile(path, Text(), encoding);
-}
+bool TStringList::SaveToFile(const std::wstring& path) const { return WriteTextFile(path, Text(), encoding); }
 
 }  // namespace base

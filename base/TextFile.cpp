@@ -32,8 +32,8 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
 bool WriteFileBytesAtomic(const std::wstring& path, const std::string& bytes) {
   std::wstring temp = path + L".~tmp";
   {
-    THandle h(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    THandle h(
+        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) return false;
     size_t done = 0;
     while (done < bytes.size()) {

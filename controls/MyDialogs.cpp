@@ -6,8 +6,8 @@
 #include "ui/Application.h"
 
 const std::array<int, ButtonKindCount> ButtonModalResults = {
-    ui::mrYes,   ui::mrNo,  ui::mrOk,       ui::mrCancel,    ui::mrAbort, ui::mrRetry,
-    ui::mrIgnore, ui::mrAll, ui::mrNoToAll, ui::mrYesToAll, 0};
+    ui::mrYes,     ui::mrNo,       ui::mrOk, ui::mrCancel, ui::mrAbort, ui::mrRetry, ui::mrIgnore, ui::mrAll,
+    ui::mrNoToAll, ui::mrYesToAll, 0};
 const std::array<int, DialogTypeCount> DialogIconIDs = {32515, 32513, 32516, 32514, 0};
 std::array<int, ButtonKindCount> ButtonWidths = {};
 
@@ -16,7 +16,8 @@ namespace {
 constexpr const wchar_t* kSeparator = L"##";
 
 // The engine's messages (the skin check at start-up) come here.
-int EngineMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons) {
+int EngineMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
+                  TMsgDlgButtons buttons) {
   return MyMessageDlg(text, caption, type, buttons, 0, -1, -1);
 }
 [[maybe_unused]] const bool kHookInstalled = (SkinMessageProc = EngineMessage, true);
@@ -139,7 +140,8 @@ TMyMessageForm::TMyMessageForm() {
   NONCLIENTMETRICSW ncm = {};
   ncm.cbSize = sizeof(ncm);
   static_assert(sizeof(NONCLIENTMETRICSW) == 504);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) Font().AssignLogFont(ncm.lfMessageFont);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
+    Font().AssignLogFont(ncm.lfMessageFont);
 }
 
 void TMyMessageForm::HelpButtonClick() {
@@ -169,8 +171,9 @@ SIZE GetAverageCharSize(HDC dc) {
   return s;
 }
 
-std::unique_ptr<TMyMessageForm> CreateMyMessageDialogDef(const std::wstring& text, const std::wstring& caption,
-                                                         TMsgDlgType type, TMsgDlgButtons buttons) {
+std::unique_ptr<TMyMessageForm> CreateMyMessageDialogDef(const std::wstring& text,
+                                                         const std::wstring& caption, TMsgDlgType type,
+                                                         TMsgDlgButtons buttons) {
   TMsgDlgBtn def = HasMsgDlgBtn(buttons, mbOK) ? mbOK : HasMsgDlgBtn(buttons, mbYes) ? mbYes : mbRetry;
   return CreateMyMessageDialog(text, caption, type, buttons, def);
 }
@@ -253,8 +256,8 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
     textWidth = std::max(clientWidth - 2 * m.margin - iconSpace, 0);
   }
   f.SetClientSize(clientWidth, clientHeight);
-  f.SetBounds(GetSystemMetrics(SM_CXSCREEN) / 2 - f.Width() / 2, GetSystemMetrics(SM_CYSCREEN) / 2 - f.Height() / 2,
-              f.Width(), f.Height());
+  f.SetBounds(GetSystemMetrics(SM_CXSCREEN) / 2 - f.Width() / 2,
+              GetSystemMetrics(SM_CYSCREEN) / 2 - f.Height() / 2, f.Width(), f.Height());
 
   if (!caption.empty())
     f.SetCaption(caption);
@@ -295,7 +298,8 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   b.SetCaption(scrolling ? EditLineBreaks(body) : body);
   b.SetBounds(textLeft, bodyTop, textWidth, bodyBox.cy);
   if (ui::Application.RightToLeft) {
-    for (ui::TControl* label : {static_cast<ui::TControl*>(f.MessageCaption.get()), static_cast<ui::TControl*>(&b)})
+    for (ui::TControl* label :
+         {static_cast<ui::TControl*>(f.MessageCaption.get()), static_cast<ui::TControl*>(&b)})
       if (label) label->SetLeft(clientWidth - label->Left() - label->Width());
   }
 
@@ -306,7 +310,8 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   pane.SetParent(&f);
   pane.SetColor(DialogPaneColor);
   pane.SetAlign(ui::alBottom);
-  pane.SetBounds(0, clientHeight - (2 * m.vmargin + m.buttonHeight), clientWidth, 2 * m.vmargin + m.buttonHeight);
+  pane.SetBounds(0, clientHeight - (2 * m.vmargin + m.buttonHeight), clientWidth,
+                 2 * m.vmargin + m.buttonHeight);
 
   const TMsgDlgBtn cancelKind = CancelKind(buttons);
   int x = clientWidth - groupWidth - m.margin;
@@ -342,10 +347,11 @@ int ShowMyMessageDialog(std::unique_ptr<TMyMessageForm> form, int helpContext, i
 
 int MyMessageDlgPos(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
                     TMsgDlgButtons buttons, int helpContext, int x, int y, const std::wstring& helpFile) {
-  return ShowMyMessageDialog(CreateMyMessageDialogDef(text, caption, type, buttons), helpContext, x, y, helpFile);
+  return ShowMyMessageDialog(CreateMyMessageDialogDef(text, caption, type, buttons), helpContext, x, y,
+                             helpFile);
 }
 
-int MyMessageDlg(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons,
-                 int helpContext, int x, int y) {
+int MyMessageDlg(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
+                 TMsgDlgButtons buttons, int helpContext, int x, int y) {
   return MyMessageDlgPos(text, caption, type, buttons, helpContext, x, y, L"");
 }

@@ -67,8 +67,9 @@ void SetVistaDialogFont(ui::TForm& form);
 SIZE GetAverageCharSize(HDC dc);
 
 // Default button: OK when in the set, else Yes, else Retry.
-std::unique_ptr<TMyMessageForm> CreateMyMessageDialogDef(const std::wstring& text, const std::wstring& caption,
-                                                         TMsgDlgType type, TMsgDlgButtons buttons);
+std::unique_ptr<TMyMessageForm> CreateMyMessageDialogDef(const std::wstring& text,
+                                                         const std::wstring& caption, TMsgDlgType type,
+                                                         TMsgDlgButtons buttons);
 std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, const std::wstring& caption,
                                                       TMsgDlgType type, TMsgDlgButtons buttons,
                                                       TMsgDlgBtn defaultButton);
@@ -77,7 +78,7 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
 int ShowMyMessageDialog(std::unique_ptr<TMyMessageForm> form, int helpContext, int x, int y,
                         const std::wstring& helpFile);
 
-int MyMessageDlg(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons,
-                 int helpContext = 0, int x = -1, int y = -1);
+int MyMessageDlg(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
+                 TMsgDlgButtons buttons, int helpContext = 0, int x = -1, int y = -1);
 int MyMessageDlgPos(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
                     TMsgDlgButtons buttons, int helpContext, int x, int y, const std::wstring& helpFile);

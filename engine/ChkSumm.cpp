@@ -31,7 +31,8 @@ uint32_t UpdateCrc32(uint32_t value, const void* bytes, size_t count) {
   auto* p = static_cast<const unsigned char*>(bytes);
   size_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    value ^= (uint32_t)p[i] | ((uint32_t)p[i + 1] << 8) | ((uint32_t)p[i + 2] << 16) | ((uint32_t)p[i + 3] << 24);
+    value ^=
+        (uint32_t)p[i] | ((uint32_t)p[i + 1] << 8) | ((uint32_t)p[i + 2] << 16) | ((uint32_t)p[i + 3] << 24);
     value = kTables[3][value & 0xFF] ^ kTables[2][(value >> 8) & 0xFF] ^ kTables[1][(value >> 16) & 0xFF] ^
             kTables[0][value >> 24];
   }

@@ -90,7 +90,8 @@ DWORD RunItemCommandAs(bool native64, const std::wstring& root, const std::wstri
   return RunItemCommand(root, folder, command, killWait);
 }
 
-void ImportRegFileAs(bool native64, const std::wstring& root, const std::wstring& folder, const std::wstring& file) {
+void ImportRegFileAs(bool native64, const std::wstring& root, const std::wstring& folder,
+                     const std::wstring& file) {
   if (native64 && Is64BitOS)
     ImportRegFile64(root, folder, file);
   else

@@ -20,4 +20,5 @@ void KillRunningProcess();
 // on 64-bit Windows, else they run here.
 DWORD RunItemCommandAs(bool native64, const std::wstring& root, const std::wstring& folder,
                        const std::wstring& command, uint32_t killWait);
-void ImportRegFileAs(bool native64, const std::wstring& root, const std::wstring& folder, const std::wstring& file);
+void ImportRegFileAs(bool native64, const std::wstring& root, const std::wstring& folder,
+                     const std::wstring& file);

@@ -105,24 +105,42 @@ namespace {
 
 void StoreField(TFontParam& f, int field, const std::wstring& text) {
   switch (field) {
-    case 0: f.Name = text; break;
-    case 1: f.Style = static_cast<uint8_t>(base::StrToIntDef(text, f.Style)); break;
-    case 2: f.Size = base::StrToIntDef(text, f.Size); break;
-    case 3: f.Color = StrToColorDef(text, f.Color); break;
-    case 4: f.BackColor = StrToColorDef(text, f.BackColor); break;
-    case 5: f.ShadowColor = StrToColorDef(text, f.ShadowColor); break;
-    case 6: f.ShadowSize = base::StrToIntDef(text, f.ShadowSize); break;
-    case 7: f.ActiveColor = StrToColorDef(text, f.ActiveColor); break;
-    default: f.ActiveBackColor = StrToColorDef(text, f.ActiveBackColor); break;
+    case 0:
+      f.Name = text;
+      break;
+    case 1:
+      f.Style = static_cast<uint8_t>(base::StrToIntDef(text, f.Style));
+      break;
+    case 2:
+      f.Size = base::StrToIntDef(text, f.Size);
+      break;
+    case 3:
+      f.Color = StrToColorDef(text, f.Color);
+      break;
+    case 4:
+      f.BackColor = StrToColorDef(text, f.BackColor);
+      break;
+    case 5:
+      f.ShadowColor = StrToColorDef(text, f.ShadowColor);
+      break;
+    case 6:
+      f.ShadowSize = base::StrToIntDef(text, f.ShadowSize);
+      break;
+    case 7:
+      f.ActiveColor = StrToColorDef(text, f.ActiveColor);
+      break;
+    default:
+      f.ActiveBackColor = StrToColorDef(text, f.ActiveBackColor);
+      break;
   }
 }
 
 }  // namespace
 
 std::wstring FontParamToString(const TFontParam& f) {
-  return f.Name + L"," + base::IntToStr(f.Style) + L"," + base::IntToStr(f.Size) + L"," + ColorToString(f.Color) +
-         L"," + ColorToString(f.BackColor) + L"," + ColorToString(f.ShadowColor) + L"," +
-         base::IntToStr(f.ShadowSize) + L"," + ColorToString(f.ActiveColor) + L"," +
+  return f.Name + L"," + base::IntToStr(f.Style) + L"," + base::IntToStr(f.Size) + L"," +
+         ColorToString(f.Color) + L"," + ColorToString(f.BackColor) + L"," + ColorToString(f.ShadowColor) +
+         L"," + base::IntToStr(f.ShadowSize) + L"," + ColorToString(f.ActiveColor) + L"," +
          ColorToString(f.ActiveBackColor);
 }
 
@@ -141,12 +159,14 @@ TFontParam StrToFontParam(std::wstring_view text) {
   return f;
 }
 
-void ReadSkinFont(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key, TFontParam& font) {
+void ReadSkinFont(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
+                  TFontParam& font) {
   std::wstring text = ini.ReadString(section, key, kNoFont);
   if (text.size() > 2047) text.resize(2047);
   font = StrToFontParam(text);
 }
 
-void WriteSkinFont(base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key, const TFontParam& font) {
+void WriteSkinFont(base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
+                   const TFontParam& font) {
   ini.WriteString(section, key, FontParamToString(font));
 }

@@ -11,7 +11,9 @@
 // drawn; clNone no colour; clDefault the control's own colour.
 using TColor = int32_t;
 
-constexpr TColor SkinSysColor(int index) { return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(index)); }
+constexpr TColor SkinSysColor(int index) {
+  return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(index));
+}
 constexpr TColor SkinRGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 constexpr TColor clNone = 0x1FFFFFFF;
@@ -102,5 +104,7 @@ std::wstring FontParamToString(const TFontParam& f);
 // follows it (the last one excepted), so a short text keeps later defaults.
 TFontParam StrToFontParam(std::wstring_view text);
 
-void ReadSkinFont(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key, TFontParam& font);
-void WriteSkinFont(base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key, const TFontParam& font);
+void ReadSkinFont(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
+                  TFontParam& font);
+void WriteSkinFont(base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
+                   const TFontParam& font);

@@ -33,8 +33,8 @@ unsigned char StretchScreenShots;
 bool MakeShotsEnable;
 unsigned char AlphaBlendLevel;
 int DemoWaitTime, HintHidePause, NfoPreviewHidePause, ShotPreviewHidePause, MaxHintChars;
-bool ShowLogoOnWelcome, ShowLogoOnPreInstall, ShowLogoOnInstall, ShowLogoOnPostInstall, ShowLogoOnBye, NoNfoPreview,
-    NoShotPreview;
+bool ShowLogoOnWelcome, ShowLogoOnPreInstall, ShowLogoOnInstall, ShowLogoOnPostInstall, ShowLogoOnBye,
+    NoNfoPreview, NoShotPreview;
 
 std::wstring ClickSound, OverSound, DoneSound, BreakSound, BackSound;
 
@@ -100,21 +100,19 @@ const ByteKey kByteKeys[] = {
     {L"AlphaBlendLevel", &AlphaBlendLevel, 255},
 };
 const TextKey kSoundKeys[] = {
-    {L"CLICK", &ClickSound},
-    {L"OVER", &OverSound},
-    {L"DONE", &DoneSound},
-    {L"BREAK", &BreakSound},
-    {L"BACKSOUND", &BackSound},
+    {L"CLICK", &ClickSound}, {L"OVER", &OverSound},      {L"DONE", &DoneSound},
+    {L"BREAK", &BreakSound}, {L"BACKSOUND", &BackSound},
 };
 
-const wchar_t* const kRequiredSections[] = {L"Interface", L"Skinset_DEFxDEF", L"Sound", L"ProcessForm",
-                                            L"ConfigForm", L"CommonConst", L"LogConst"};
+const wchar_t* const kRequiredSections[] = {L"Interface",  L"Skinset_DEFxDEF", L"Sound",   L"ProcessForm",
+                                            L"ConfigForm", L"CommonConst",     L"LogConst"};
 
 void ReadInterfaceValues(const base::TMemIniFile& ini) {
   for (const auto& k : kIntKeys) *k.value = ini.ReadInteger(L"Interface", k.key, k.def);
   for (const auto& k : kBoolKeys) *k.value = ini.ReadBool(L"Interface", k.key, k.def);
   // Stored in a byte: only the low 8 bits of the number count.
-  for (const auto& k : kByteKeys) *k.value = static_cast<unsigned char>(ini.ReadInteger(L"Interface", k.key, k.def));
+  for (const auto& k : kByteKeys)
+    *k.value = static_cast<unsigned char>(ini.ReadInteger(L"Interface", k.key, k.def));
   for (const auto& k : kSoundKeys) {
     *k.value = ini.ReadString(L"Sound", k.key, L"");
     if (k.value->size() > 2047) k.value->resize(2047);

@@ -6,7 +6,8 @@ TSkinMessageProc SkinMessageProc = nullptr;
 
 namespace {
 
-int SystemMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons) {
+int SystemMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
+                  TMsgDlgButtons buttons) {
   static const UINT kIcons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
   UINT style = MB_OK;
   if (HasMsgDlgBtn(buttons, mbYes) && HasMsgDlgBtn(buttons, mbNo))
@@ -20,7 +21,8 @@ int SystemMessage(const std::wstring& text, const std::wstring& caption, TMsgDlg
 
 }  // namespace
 
-int SkinMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons) {
+int SkinMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
+                TMsgDlgButtons buttons) {
   if (SkinMessageProc) return SkinMessageProc(text, caption, type, buttons);
   return SystemMessage(text, caption, type, buttons);
 }

@@ -7,7 +7,19 @@
 #include <string>
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+enum TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp
+};
 // Bit n for button kind n.
 using TMsgDlgButtons = uint16_t;
 constexpr TMsgDlgButtons MsgDlgBtn(TMsgDlgBtn b) { return static_cast<TMsgDlgButtons>(1u << b); }
@@ -18,4 +30,5 @@ using TSkinMessageProc = int (*)(const std::wstring& text, const std::wstring& c
 extern TSkinMessageProc SkinMessageProc;
 
 // Shows the message through SkinMessageProc and returns the modal result.
-int SkinMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type, TMsgDlgButtons buttons);
+int SkinMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
+                TMsgDlgButtons buttons);

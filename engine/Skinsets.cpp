@@ -7,10 +7,10 @@
 
 const wchar_t* const DefaultSkinsetSection = L"Skinset_DEFxDEF";
 
-std::wstring CANCEL_BT, CHECKALL_BT, CHECKNONE_BT, CHECKDEF_BT, CHECKTG_BT, LICCHECK_BT, CLOSE_BT, COLLAPSE_BT,
-    EXPAND_BT, HELP_BT, LEFT_BT, RIGHT_BT, TRAY_BT, FINISH_BT, GROUP_BIG, GROUP_SMALL, LOADING_PICT, REBOOT_PICT,
-    PROGRESSALL_PICT, PROGRESSGRP_PICT, PRCHECK_PICT, BULB_PICT, HINT_TIP, TREESEL_BIG, TREESEL_SMALL, TOP_LOGO,
-    TOPWIZ_LOGO, LEFTWIZ_LOGO, BIG_LOGO;
+std::wstring CANCEL_BT, CHECKALL_BT, CHECKNONE_BT, CHECKDEF_BT, CHECKTG_BT, LICCHECK_BT, CLOSE_BT,
+    COLLAPSE_BT, EXPAND_BT, HELP_BT, LEFT_BT, RIGHT_BT, TRAY_BT, FINISH_BT, GROUP_BIG, GROUP_SMALL,
+    LOADING_PICT, REBOOT_PICT, PROGRESSALL_PICT, PROGRESSGRP_PICT, PRCHECK_PICT, BULB_PICT, HINT_TIP,
+    TREESEL_BIG, TREESEL_SMALL, TOP_LOGO, TOPWIZ_LOGO, LEFTWIZ_LOGO, BIG_LOGO;
 std::wstring USER_BT[3];
 std::wstring WALLPAPERS;
 std::wstring WallMargins = L"L:0 T:0 R:0 B:0";
@@ -25,8 +25,8 @@ unsigned DialogAlphaLevel = 255;
 
 TFontParam TestModeLabelFont, StageLabelFont, LeftLabelFont, LeftButtonFont, TimerLabelFont, MemoLabel1Font,
     MemoLabel2Font, LabelFont, SmallLabelFont, ButtonFont, UrlLabelFont, BigLabelFont, ReadMeMemoFont,
-    LicenseMemoFont, SelectProgMemoFont, FinishLogMemoFont, CheckListCaptionFont, CheckListInfoFont, TreeGroupFont,
-    TreeItemFont, HintFont, CommonFont;
+    LicenseMemoFont, SelectProgMemoFont, FinishLogMemoFont, CheckListCaptionFont, CheckListInfoFont,
+    TreeGroupFont, TreeItemFont, HintFont, CommonFont;
 
 const TSkinPictureKey SkinPictureKeys[33] = {
     {L"CANCEL_BT", &CANCEL_BT},

@@ -13,15 +13,16 @@ extern const wchar_t* const DefaultSkinsetSection;  // "Skinset_DEFxDEF"
 
 // Picture file names, relative to SkinDir; empty for none.
 extern std::wstring CANCEL_BT, CHECKALL_BT, CHECKNONE_BT, CHECKDEF_BT, CHECKTG_BT, LICCHECK_BT, CLOSE_BT,
-    COLLAPSE_BT, EXPAND_BT, HELP_BT, LEFT_BT, RIGHT_BT, TRAY_BT, FINISH_BT, GROUP_BIG, GROUP_SMALL, LOADING_PICT,
-    REBOOT_PICT, PROGRESSALL_PICT, PROGRESSGRP_PICT, PRCHECK_PICT, BULB_PICT, HINT_TIP, TREESEL_BIG, TREESEL_SMALL,
-    TOP_LOGO, TOPWIZ_LOGO, LEFTWIZ_LOGO, BIG_LOGO;
+    COLLAPSE_BT, EXPAND_BT, HELP_BT, LEFT_BT, RIGHT_BT, TRAY_BT, FINISH_BT, GROUP_BIG, GROUP_SMALL,
+    LOADING_PICT, REBOOT_PICT, PROGRESSALL_PICT, PROGRESSGRP_PICT, PRCHECK_PICT, BULB_PICT, HINT_TIP,
+    TREESEL_BIG, TREESEL_SMALL, TOP_LOGO, TOPWIZ_LOGO, LEFTWIZ_LOGO, BIG_LOGO;
 // USER1_BT .. USER3_BT at indices 0 .. 2.
 extern std::wstring USER_BT[3];
 extern std::wstring WALLPAPERS;
 extern std::wstring WallMargins;
 
-extern TColor ReadMeMemoColor, LicenseMemoColor, SelectProgMemoColor, FinishLogMemoColor, TreeColor, CheckListColor;
+extern TColor ReadMeMemoColor, LicenseMemoColor, SelectProgMemoColor, FinishLogMemoColor, TreeColor,
+    CheckListColor;
 extern TColor DialogBoxColor, DialogBoxBottompaneColor, DialogBoxFontColor, DialogBoxHeaderFontColor;
 
 // The message dialog's own copies, set when a skinset is read; the dialog
@@ -29,10 +30,10 @@ extern TColor DialogBoxColor, DialogBoxBottompaneColor, DialogBoxFontColor, Dial
 extern TColor DialogColor, DialogPaneColor, DialogFontColor, DialogHeaderFontColor;
 extern unsigned DialogAlphaLevel;
 
-extern TFontParam TestModeLabelFont, StageLabelFont, LeftLabelFont, LeftButtonFont, TimerLabelFont, MemoLabel1Font,
-    MemoLabel2Font, LabelFont, SmallLabelFont, ButtonFont, UrlLabelFont, BigLabelFont, ReadMeMemoFont,
-    LicenseMemoFont, SelectProgMemoFont, FinishLogMemoFont, CheckListCaptionFont, CheckListInfoFont, TreeGroupFont,
-    TreeItemFont, HintFont, CommonFont;
+extern TFontParam TestModeLabelFont, StageLabelFont, LeftLabelFont, LeftButtonFont, TimerLabelFont,
+    MemoLabel1Font, MemoLabel2Font, LabelFont, SmallLabelFont, ButtonFont, UrlLabelFont, BigLabelFont,
+    ReadMeMemoFont, LicenseMemoFont, SelectProgMemoFont, FinishLogMemoFont, CheckListCaptionFont,
+    CheckListInfoFont, TreeGroupFont, TreeItemFont, HintFont, CommonFont;
 
 // The picture keys in reading order, with their variables (USERn_BT and
 // WALLPAPERS included), for the writers and the skin checks.

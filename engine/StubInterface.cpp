@@ -47,7 +47,8 @@ class TOwnerOnlySecurity {
     dacl_.assign(daclSize, 0);
     PACL dacl = reinterpret_cast<PACL>(dacl_.data());
     if (!InitializeSecurityDescriptor(&sd_, SECURITY_DESCRIPTOR_REVISION) ||
-        !InitializeAcl(dacl, daclSize, ACL_REVISION) || !AddAccessAllowedAce(dacl, ACL_REVISION, GENERIC_ALL, userSid) ||
+        !InitializeAcl(dacl, daclSize, ACL_REVISION) ||
+        !AddAccessAllowedAce(dacl, ACL_REVISION, GENERIC_ALL, userSid) ||
         !SetSecurityDescriptorDacl(&sd_, TRUE, dacl, FALSE))
       return Fail(error);
     // Windows before Vista has no integrity levels; the DACL alone guards there.
@@ -118,8 +119,8 @@ bool OpenMap(DWORD* error) {
   err = 0;
   TOwnerOnlySecurity security;
   if (!security.Build(err)) return false;
-  MapHandle = CreateExclusive(CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE, 0,
-                                                 sizeof(TStubJob), StubMapName),
+  MapHandle = CreateExclusive(CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE,
+                                                 0, sizeof(TStubJob), StubMapName),
                               err);
   if (!MapHandle) return false;
   MapMutex = CreateExclusive(CreateMutexW(security.Attributes(), FALSE, StubMapMutexName), err);
@@ -265,7 +266,8 @@ DWORD RunStubJob(const TStubJobText& j, bool& timedOut) {
   DWORD startError = 0;
   std::wstring params = DetailedLog ? L"/tq_stub /debuglog" : L"/tq_stub";
   DWORD stubExit = 0;
-  if (StartProgram(StubFolder() + StubFileName, params, StubFolder(), true, AppWindowHandle, stub, startError)) {
+  if (StartProgram(StubFolder() + StubFileName, params, StubFolder(), true, AppWindowHandle, stub,
+                   startError)) {
     if (stub) {
       WaitForStub(stub);
       GetExitCodeProcess(stub, &stubExit);

@@ -64,8 +64,8 @@ std::wstring BoolToYesNo(bool flag) { return flag ? L"Yes" : L"No"; }
 
 bool CheckStubSwitch() {
   if (HasSwitch(L"/tq_stub")) return true;
-  MessageBoxW(nullptr, L"This programm is run only internal to ZelvarInstaller\r\nDo not call ii directly!", L"Halvik",
-              MB_ICONERROR);
+  MessageBoxW(nullptr, L"This programm is run only internal to ZelvarInstaller\r\nDo not call ii directly!",
+              L"Halvik", MB_ICONERROR);
   return false;
 }
 

@@ -26,7 +26,8 @@ void ExpectReadsSet(const TMemIniFile& ini) {
   EXPECT_EQ(ini.ReadString(L"common_info", L"VER", L""), L"2.1");
   EXPECT_EQ(ini.ReadString(L"Common_Info", L"Name", L""), L"Набор программ");
   EXPECT_EQ(ini.ReadString(L"INSTALLITEM_00001", L"caption", L""), L"Архиватор");
-  EXPECT_EQ(ini.ReadString(L"Installitem_00001", L"Command1", L""), L"\"C:\\Program Files\\A\\setup.exe\" /s");
+  EXPECT_EQ(ini.ReadString(L"Installitem_00001", L"Command1", L""),
+            L"\"C:\\Program Files\\A\\setup.exe\" /s");
   EXPECT_EQ(ini.ReadString(L"Missing", L"x", L"def"), L"def");
 }
 
@@ -86,9 +87,18 @@ TEST(IniFile, WritesKeepOrderAndCase) {
 TEST(TextFile, Utf16LeReadAgreesWithDecoding) {
   std::string large = "\xFF\xFE";
   for (int i = 0; i < 700000; ++i) large += std::string("x\0", 2);
-  const std::string cases[] = {std::string(), std::string("\xFF"), std::string("\xFF\xFE"),
-                               std::string("\xFF\xFE" "a", 3), std::string("\xFF\xFE" "a\0\x3D\xD8\x00\xDE", 8),
-                               std::string("\xFE\xFF\0a", 4), std::string("ab"), large};
+  const std::string cases[] = {std::string(),
+                               std::string("\xFF"),
+                               std::string("\xFF\xFE"),
+                               std::string("\xFF\xFE"
+                                           "a",
+                                           3),
+                               std::string("\xFF\xFE"
+                                           "a\0\x3D\xD8\x00\xDE",
+                                           8),
+                               std::string("\xFE\xFF\0a", 4),
+                               std::string("ab"),
+                               large};
   std::wstring path = TempPath(L"utf16le_read.txt");
   for (const std::string& bytes : cases) {
     ASSERT_TRUE(WriteFileBytesAtomic(path, bytes));

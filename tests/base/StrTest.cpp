@@ -12,8 +12,10 @@ TEST(Str, IntegersDecimalAndHex) {
     bool ok;
     int value;
   } cases[] = {
-      {L"42", true, 42},       {L" -7 ", true, -7},     {L"$1F", true, 31},  {L"0x10", true, 16},
-      {L"$FFFFFFFF", true, -1}, {L"", false, 0},         {L"12a", false, 0},  {L"$", false, 0},
+      {L"42", true, 42},          {L" -7 ", true, -7},
+      {L"$1F", true, 31},         {L"0x10", true, 16},
+      {L"$FFFFFFFF", true, -1},   {L"", false, 0},
+      {L"12a", false, 0},         {L"$", false, 0},
       {L"99999999999", false, 0}, {L"0X7fffffff", true, 0x7fffffff},
   };
   for (auto& c : cases) {

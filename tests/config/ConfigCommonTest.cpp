@@ -43,7 +43,7 @@ TEST_F(CommonConfigTest, ValidityNeedsVersionAndSections) {
   EXPECT_FALSE(IsValidConfig(L""));
 }
 
-TEST_F(CommonConfigTest, ReadsEveryPartOfTheCommonSections) {
+TEST_F(CommonConfigTest, ReadsEveryKeyOfTheCommonSections) {
   std::wstring set = dir_.Write(
       L"full.ini",
       L"[Common_Info]\r\nVer=2.1\r\nAuthor=Ann\r\nDescription=Office set\r\n"

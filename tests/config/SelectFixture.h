@@ -13,7 +13,7 @@
 
 // One program of a test model. Flags: 'd' default, 'f' fixed, 'b' blocked,
 // 'x' DefaultInExcludeList, 'h' hidden, 'r' reboot needed.
-struct TItemSpec {
+struct TItemRow {
   int number;
   const char* flags = "";
   std::vector<int> depends = {};
@@ -27,7 +27,7 @@ inline bool HasFlag(const char* flags, char f) {
   return false;
 }
 
-inline PInstallItem AddSpec(PInstallGroup g, const TItemSpec& s) {
+inline PInstallItem AddRow(PInstallGroup g, const TItemRow& s) {
   auto it = NewInstallItem(g);
   it->Number = s.number;
   it->Caption = L"P" + std::to_wstring(s.number);
@@ -50,9 +50,9 @@ inline PInstallItem AddSpec(PInstallGroup g, const TItemSpec& s) {
 }
 
 // A group named G1, G2... holding the programs in order.
-inline PInstallGroup AddSpecGroup(std::initializer_list<TItemSpec> items) {
+inline PInstallGroup AddRowGroup(std::initializer_list<TItemRow> items) {
   PInstallGroup g = AddGroup(L"G" + std::to_wstring(GroupCount() + 1), L"Group hint");
-  for (auto& s : items) AddSpec(g, s);
+  for (auto& s : items) AddRow(g, s);
   return g;
 }
 

@@ -18,7 +18,7 @@ void Click(int number) {
 
 struct TLinkCase {
   const char* name;
-  std::vector<TItemSpec> items;
+  std::vector<TItemRow> items;
   std::function<void()> act;
   std::vector<int> expected;
 };
@@ -27,7 +27,7 @@ void RunCases(const std::vector<TLinkCase>& cases) {
   for (auto& c : cases) {
     ClearInstallGroups(true);
     PInstallGroup g = AddGroup(L"G", L"");
-    for (auto& s : c.items) AddSpec(g, s);
+    for (auto& s : c.items) AddRow(g, s);
     c.act();
     EXPECT_EQ(SelectedNumbers(), c.expected) << c.name;
   }
@@ -157,8 +157,8 @@ TEST_F(SelectModel, SelectAllAndNoneKeepFixedAndExclusionDefaults) {
 }
 
 TEST_F(SelectModel, GroupSelectionReportsWhatItReached) {
-  PInstallGroup plain = AddSpecGroup({{1}, {2}});
-  PInstallGroup fixed = AddSpecGroup({{3}, {4, "f"}});
+  PInstallGroup plain = AddRowGroup({{1}, {2}});
+  PInstallGroup fixed = AddRowGroup({{3}, {4, "f"}});
   PInstallGroup empty = AddGroup(L"Empty", L"");
   EXPECT_EQ(SetGroupSelected(*plain, true), 1);
   EXPECT_EQ(SetGroupSelected(*fixed, true), 2);
@@ -179,7 +179,7 @@ TEST_F(SelectModel, GroupSelectionReportsWhatItReached) {
 
 TEST_F(SelectModel, GroupCheckState) {
   struct {
-    std::vector<TItemSpec> items;
+    std::vector<TItemRow> items;
     std::vector<int> selected;
     int state;
   } cases[] = {
@@ -189,7 +189,7 @@ TEST_F(SelectModel, GroupCheckState) {
   for (auto& c : cases) {
     ClearInstallGroups(true);
     PInstallGroup g = AddGroup(L"G", L"");
-    for (auto& s : c.items) AddSpec(g, s);
+    for (auto& s : c.items) AddRow(g, s);
     for (int n : c.selected) FindItemByNumber(n)->Selected = true;
     EXPECT_EQ(GroupCheckState(*g), c.state)
         << c.items.size() << " items, " << c.selected.size() << " selected";
@@ -208,8 +208,8 @@ TEST_F(SelectModel, PresetListMembership) {
 
 TEST_F(SelectModel, PresetSetsVisibilityDefaultsAndFixedState) {
   PresetList = {{L"Base##", 3}, {L"Full##", 7}};
-  PInstallGroup g = AddSpecGroup({{1, "f"}, {2, "d"}, {3}, {4, "b"}});
-  PInstallGroup hidden = AddSpecGroup({{5}});
+  PInstallGroup g = AddRowGroup({{1, "f"}, {2, "d"}, {3}, {4, "b"}});
+  PInstallGroup hidden = AddRowGroup({{5}});
   auto& it = g->ItemList;
   it[0]->VisibleInPresets = L"3;7;";
   it[0]->Presets = L"7;";
@@ -253,7 +253,7 @@ TEST_F(SelectModel, PresetSetsVisibilityDefaultsAndFixedState) {
 TEST_F(SelectModel, LongDependencyChainsEnd) {
   PInstallGroup g = AddGroup(L"Chain", L"");
   const int length = 20000;
-  for (int n = 1; n <= length; ++n) AddSpec(g, {n, "", {n - 1}});
+  for (int n = 1; n <= length; ++n) AddRow(g, {n, "", {n - 1}});
   g->ItemList[0]->DependsList.clear();
   SetItemSelected(length, true);
   EXPECT_EQ((int)SelectedNumbers().size(), length);

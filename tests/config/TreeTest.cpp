@@ -62,9 +62,9 @@ class Tree : public ModelTest {
 }  // namespace
 
 TEST_F(Tree, FillShowsGroupsAndProgramsWithTheirImages) {
-  PInstallGroup office = AddSpecGroup({{1, "d"}, {2, "h"}, {3, "fd"}});
-  PInstallGroup hidden = AddSpecGroup({{4, "h"}});
-  PInstallGroup fixed = AddSpecGroup({{5, "f"}, {6, "fh"}, {7, "fd"}});
+  PInstallGroup office = AddRowGroup({{1, "d"}, {2, "h"}, {3, "fd"}});
+  PInstallGroup hidden = AddRowGroup({{4, "h"}});
+  PInstallGroup fixed = AddRowGroup({{5, "f"}, {6, "fh"}, {7, "fd"}});
   AddGroup(L"Empty", L"");
   office->ItemList[0]->ImageId = 9;
   fixed->Blocked = true;
@@ -106,8 +106,8 @@ TEST_F(Tree, FillShowsGroupsAndProgramsWithTheirImages) {
 }
 
 TEST_F(Tree, SelectionChangesRefreshTheCheckImages) {
-  PInstallGroup a = AddSpecGroup({{1}, {2, "", {3}}});
-  PInstallGroup b = AddSpecGroup({{3}, {4}});
+  PInstallGroup a = AddRowGroup({{1}, {2, "", {3}}});
+  PInstallGroup b = AddRowGroup({{3}, {4}});
   UpdateGroupStates();
   FillSoftwareTree(tree, false, false);
   EXPECT_EQ(tree.StateImage(a->INode), 1);
@@ -138,9 +138,9 @@ TEST_F(Tree, SelectionChangesRefreshTheCheckImages) {
 }
 
 TEST_F(Tree, ExpandTreeGroupsOpensTheMarkedGroups) {
-  PInstallGroup a = AddSpecGroup({{1}});
-  PInstallGroup b = AddSpecGroup({{2}});
-  PInstallGroup c = AddSpecGroup({{3}});
+  PInstallGroup a = AddRowGroup({{1}});
+  PInstallGroup b = AddRowGroup({{2}});
+  PInstallGroup c = AddRowGroup({{3}});
   b->Expandet = true;
   c->Expandet = true;
   FillSoftwareTree(tree, false, false);
@@ -153,7 +153,7 @@ TEST_F(Tree, ExpandTreeGroupsOpensTheMarkedGroups) {
 }
 
 TEST_F(Tree, NodeHintsCarryTheLinksAndWrap) {
-  PInstallGroup g = AddSpecGroup({{1, "fr", {2, 3, 4}, {5}, {6}}, {2}, {3}, {4}, {5}, {6}});
+  PInstallGroup g = AddRowGroup({{1, "fr", {2, 3, 4}, {5}, {6}}, {2}, {3}, {4}, {5}, {6}});
   g->Description = L"Group description";
   PInstallItem it = g->ItemList[0].get();
   it->Description = L"Main program";
@@ -199,9 +199,9 @@ TEST_F(Tree, SelectionSummaryAndCounters) {
   ListSelectedItems(lines);
   EXPECT_EQ(lines.Count(), 0);  // no groups at all
 
-  PInstallGroup a = AddSpecGroup({{1, "r"}, {2}});
-  PInstallGroup b = AddSpecGroup({{3}, {4, "h"}});
-  PInstallGroup c = AddSpecGroup({{5, "h"}});
+  PInstallGroup a = AddRowGroup({{1, "r"}, {2}});
+  PInstallGroup b = AddRowGroup({{3}, {4, "h"}});
+  PInstallGroup c = AddRowGroup({{5, "h"}});
   c->Visible = false;
   a->ItemList[1]->NfoFileName = L"x.nfo";
   SelectLogGroupName = L"Group:";

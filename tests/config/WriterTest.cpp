@@ -165,7 +165,7 @@ TEST_F(Writer, CommandsAreNumberedDenselyAndPresetsKeepTheirNumbers) {
   PreInstallCommands.Add(L"");
   PreInstallCommands.Add(L"c.cmd");
   PresetList = {{L"Only##one", 7}};
-  PInstallGroup g = AddSpecGroup({{5}});
+  PInstallGroup g = AddRowGroup({{5}});
   g->ItemList[0]->Commands = PreInstallCommands;
   std::wstring out = dir + L"commands.ini";
   struct {
@@ -189,9 +189,9 @@ TEST_F(Writer, CommandsAreNumberedDenselyAndPresetsKeepTheirNumbers) {
 }
 
 TEST_F(Writer, GroupLinesSectionNamesAndItemKeys) {
-  PInstallGroup plain = AddSpecGroup({{5}});
-  PInstallGroup open = AddSpecGroup({{123456}});
-  PInstallGroup blocked = AddSpecGroup({{0}});
+  PInstallGroup plain = AddRowGroup({{5}});
+  PInstallGroup open = AddRowGroup({{123456}});
+  PInstallGroup blocked = AddRowGroup({{0}});
   AddGroup(L"Nothing", L"no programs");
   open->Expandet = true;
   blocked->Expandet = true;
@@ -230,8 +230,8 @@ TEST_F(Writer, GroupLinesSectionNamesAndItemKeys) {
 // Names are written trimmed, as every key is, so that the programs of a
 // marked group find it again.
 TEST_F(Writer, GroupNamesWithBlanksKeepTheirPrograms) {
-  PInstallGroup open = AddSpecGroup({{1}});
-  PInstallGroup blocked = AddSpecGroup({{2}});
+  PInstallGroup open = AddRowGroup({{1}});
+  PInstallGroup blocked = AddRowGroup({{2}});
   open->Group = L" Tools ";
   open->Expandet = true;
   blocked->Group = L" Drivers";
@@ -261,8 +261,8 @@ TEST_F(Writer, BlankLinesBeforeEveryLineWithABracket) {
 }
 
 TEST_F(Writer, WorkOptionKeepsOnlyProgramsWithWork) {
-  PInstallGroup busy = AddSpecGroup({{1}, {2}, {3}});
-  PInstallGroup idle = AddSpecGroup({{4}});
+  PInstallGroup busy = AddRowGroup({{1}, {2}, {3}});
+  PInstallGroup idle = AddRowGroup({{4}});
   busy->ItemList[0]->Commands.Add(L"run.exe");
   busy->ItemList[0]->Selected = true;
   busy->ItemList[1]->PostRegFile = L"x.reg";  // not selected
@@ -290,9 +290,9 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
     std::function<void()> spoil;
     const wchar_t* reason;
   } cases[] = {
-      {"two programs with one number", [] { AddSpecGroup({{4}})->ItemList[0]->Caption = L"Twin"; },
+      {"two programs with one number", [] { AddRowGroup({{4}})->ItemList[0]->Caption = L"Twin"; },
        L"share the number 4"},
-      {"two groups named alike", [] { AddSpecGroup({{9}})->Group = L"g1"; }, L"named"},
+      {"two groups named alike", [] { AddRowGroup({{9}})->Group = L"g1"; }, L"named"},
       {"a line break in a value", [] { FindItemByNumber(4)->Caption = L"two\r\nlines"; }, L"line break"},
       {"a line break in a setting", [] { ConfigAuthor = L"a\nb"; }, L"line break"},
       {"a line break in a group's description", [] { GetGroup(0)->Description = L"hint\r\nG9=forged"; },
@@ -316,8 +316,16 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
          for (int i = 0; i < 100; ++i) PostInstallCommands.Add(L"c.cmd");
        },
        L"99 commands"},
-      {"a preset numbered 100", [] { PresetList.push_back({L"Big##x", 100}); }, L"outside 1 to 99"},
-      {"two presets with one number", [] { PresetList = {{L"A", 3}, {L"B", 3}}; }, L"share the number 3"},
+      {"a preset numbered 100",
+       [] {
+         PresetList.push_back({L"Big##x", 100});
+       },
+       L"outside 1 to 99"},
+      {"two presets with one number",
+       [] {
+         PresetList = {{L"A", 3}, {L"B", 3}};
+       },
+       L"share the number 3"},
       {"text outside the ANSI code page",
        [] {
          ConfigIsUnicode = false;
@@ -327,7 +335,7 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
   };
   for (auto& c : cases) {
     Reset();
-    AddSpecGroup({{4}});
+    AddRowGroup({{4}});
     ConfigIsUnicode = true;
     ASSERT_TRUE(base::WriteFileBytesAtomic(target, old));
     c.spoil();
@@ -340,7 +348,7 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
   }
 
   Reset();
-  AddSpecGroup({{4}});
+  AddRowGroup({{4}});
   EXPECT_FALSE(SaveConfig(dir + L"no\\such\\folder\\set.ini", false, false));
   EXPECT_FALSE(SaveConfigError().empty());
 

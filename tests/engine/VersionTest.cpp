@@ -9,7 +9,8 @@ TEST(FileVersion, BuiltProgramsCarryTheProjectVersion) {
   std::wstring expected = base::Utf8ToWide(ZELVAR_PROJECT_VERSION);
   std::wstring halvik = base::Utf8ToWide(ZELVAR_HALVIK_PATH);
   // Build paths are Unix paths; Wine maps them through the Z: drive.
-  for (auto& c : halvik) if (c == L'/') c = L'\\';
+  for (auto& c : halvik)
+    if (c == L'/') c = L'\\';
   halvik = L"Z:" + halvik;
   if (!base::FileExists(halvik)) GTEST_SKIP() << "stub not built yet";
   EXPECT_EQ(GetFileVersionStr(halvik), expected);

@@ -204,10 +204,8 @@ TEST_F(ItemFiles, TruncatedIconFilesGiveNoIcons) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"header only", std::string("\0\0\1\0\xFF\xFF", 6)},
-      {"short header", std::string("\0\0\1\0\1", 5)},
-      {"no icons", std::string("\0\0\1\0\0\0", 6)},
-      {"directory cut", good.substr(0, 14)},
+      {"header only", std::string("\0\0\1\0\xFF\xFF", 6)}, {"short header", std::string("\0\0\1\0\1", 5)},
+      {"no icons", std::string("\0\0\1\0\0\0", 6)},        {"directory cut", good.substr(0, 14)},
       {"image cut", good.substr(0, good.size() - 1)},
   };
   for (const auto& c : cases) {

@@ -1,9 +1,9 @@
 // The answers file, the resume state file, the resume registration and the
 // elevated restart, on a small real configuration set read by the real reader.
 #include <gtest/gtest.h>
-#include <climits>
 #include <windows.h>
 #include <zlib.h>
+#include <climits>
 
 #include <string>
 
@@ -164,10 +164,14 @@ TEST(ListCrc, DecimalOf64BitsOrZero) {
     const wchar_t* text;
     long long crc;
   } cases[] = {
-      {L"4294967295", 4294967295LL},         {L" 17 ", 17},
-      {L"9223372036854775807", LLONG_MAX},   {L"9223372036854775808", 0},
-      {L"9999999999999999999", 0},           {L"12a", 0},
-      {L"", 0},                              {L"-5", 0},
+      {L"4294967295", 4294967295LL},
+      {L" 17 ", 17},
+      {L"9223372036854775807", LLONG_MAX},
+      {L"9223372036854775808", 0},
+      {L"9999999999999999999", 0},
+      {L"12a", 0},
+      {L"", 0},
+      {L"-5", 0},
   };
   for (auto& c : cases) {
     base::TStringList l;

@@ -5,23 +5,23 @@
 #include <map>
 #include <string>
 
+#include "SkinTestFiles.h"
 #include "base/Files.h"
 #include "base/IniFile.h"
-#include "base/StringList.h"
 #include "base/Str.h"
+#include "base/StringList.h"
 #include "engine/SkinLoader.h"
 #include "engine/Skinsets.h"
 #include "ui/ImageCodecs.h"
-#include "SkinTestFiles.h"
 
 namespace {
 
 // Cells side by side in the strip of each key (0: any width).
 const std::map<std::wstring, int> kStripCells = {
-    {L"CANCEL_BT", 4},    {L"CHECKALL_BT", 4}, {L"CHECKNONE_BT", 4}, {L"CHECKDEF_BT", 4},  {L"CHECKTG_BT", 8},
-    {L"LICCHECK_BT", 8},  {L"CLOSE_BT", 4},    {L"COLLAPSE_BT", 4},  {L"EXPAND_BT", 4},    {L"HELP_BT", 4},
-    {L"LEFT_BT", 4},      {L"RIGHT_BT", 4},    {L"TRAY_BT", 4},      {L"FINISH_BT", 4},    {L"GROUP_BIG", 6},
-    {L"GROUP_SMALL", 6},  {L"TREESEL_BIG", 7}, {L"TREESEL_SMALL", 7}, {L"USER1_BT", 4},    {L"USER2_BT", 4},
+    {L"CANCEL_BT", 4},   {L"CHECKALL_BT", 4}, {L"CHECKNONE_BT", 4},  {L"CHECKDEF_BT", 4}, {L"CHECKTG_BT", 8},
+    {L"LICCHECK_BT", 8}, {L"CLOSE_BT", 4},    {L"COLLAPSE_BT", 4},   {L"EXPAND_BT", 4},   {L"HELP_BT", 4},
+    {L"LEFT_BT", 4},     {L"RIGHT_BT", 4},    {L"TRAY_BT", 4},       {L"FINISH_BT", 4},   {L"GROUP_BIG", 6},
+    {L"GROUP_SMALL", 6}, {L"TREESEL_BIG", 7}, {L"TREESEL_SMALL", 7}, {L"USER1_BT", 4},    {L"USER2_BT", 4},
     {L"USER3_BT", 4},
 };
 

@@ -51,7 +51,8 @@ inline BOOL CALLBACK MatchWindow(HWND w, LPARAM p) {
   return FALSE;
 }
 
-inline HWND WaitForWindow(DWORD processId, DWORD threadId, const wchar_t* className, DWORD timeoutMs = 10000) {
+inline HWND WaitForWindow(DWORD processId, DWORD threadId, const wchar_t* className,
+                          DWORD timeoutMs = 10000) {
   WindowSearch s{processId, threadId, className, nullptr};
   DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
@@ -76,7 +77,8 @@ inline std::vector<ChildWindow> ChildrenOf(HWND parent) {
   return out;
 }
 
-inline const ChildWindow* FindChild(const std::vector<ChildWindow>& all, const wchar_t* cls, const std::wstring& text) {
+inline const ChildWindow* FindChild(const std::vector<ChildWindow>& all, const wchar_t* cls,
+                                    const std::wstring& text) {
   for (const auto& c : all)
     if (_wcsicmp(c.className.c_str(), cls) == 0 && c.text == text) return &c;
   return nullptr;
@@ -166,7 +168,8 @@ inline bool SaveScreenshot(HWND w, const std::wstring& file) {
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     DWORD n;
-    ok = WriteFile(h, &fh, sizeof(fh), &n, nullptr) && WriteFile(h, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
+    ok = WriteFile(h, &fh, sizeof(fh), &n, nullptr) &&
+         WriteFile(h, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
          WriteFile(h, bits, stride * height, &n, nullptr);
     CloseHandle(h);
   }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include "DialogDriver.h"
+#include "SkinTestFiles.h"
 #include "base/Files.h"
 #include "base/IniFile.h"
 #include "base/Str.h"
@@ -17,8 +19,6 @@
 #include "engine/SkinTexts.h"
 #include "engine/Skinsets.h"
 #include "ui/Application.h"
-#include "DialogDriver.h"
-#include "SkinTestFiles.h"
 
 using namespace dlgtest;
 
@@ -185,7 +185,8 @@ TEST_F(MessageDialog, DefaultCancelEscapeAndTitleBarClose) {
       {L"yesno_enter", mtConfirmation, Btns({mbYes, mbNo}), L"&Yes", VK_RETURN, ui::mrYes},
       {L"yesno_escape", mtConfirmation, Btns({mbYes, mbNo}), L"&Yes", VK_ESCAPE, ui::mrNo},
       {L"yesno_close", mtConfirmation, Btns({mbYes, mbNo}), L"&Yes", 0, ui::mrCancel},
-      {L"yesnocancel_escape", mtConfirmation, Btns({mbYes, mbNo, mbCancel}), L"&Yes", VK_ESCAPE, ui::mrCancel},
+      {L"yesnocancel_escape", mtConfirmation, Btns({mbYes, mbNo, mbCancel}), L"&Yes", VK_ESCAPE,
+       ui::mrCancel},
       {L"okcancel_escape", mtWarning, Btns({mbOK, mbCancel}), L"OK", VK_ESCAPE, ui::mrCancel},
       {L"abortretry_enter", mtError, Btns({mbAbort, mbRetry, mbIgnore}), L"&Retry", VK_RETURN, ui::mrRetry},
       // Neither OK, Yes nor Retry: no default and no cancel button; Escape does nothing.
@@ -221,7 +222,9 @@ TEST_F(MessageDialog, DefaultCancelEscapeAndTitleBarClose) {
 }
 
 TEST_F(MessageDialog, ButtonsAreRightAlignedInKindOrderAndClickable) {
-  DialogRun run([] { return MyMessageDlg(L"Replace the file?", L"", mtConfirmation, Btns({mbNo, mbYes, mbCancel})); });
+  DialogRun run([] {
+    return MyMessageDlg(L"Replace the file?", L"", mtConfirmation, Btns({mbNo, mbYes, mbCancel}));
+  });
   ASSERT_NE(run.Window(), nullptr);
   run.Shot(L"yes_no_cancel");
   auto kids = ChildrenOf(run.Window());
@@ -244,16 +247,20 @@ TEST_F(MessageDialog, ButtonsAreRightAlignedInKindOrderAndClickable) {
 
 TEST_F(MessageDialog, SkinCaptionsRelabelTheButtonsAndTheWindow) {
   std::wstring file = ProgramDir() + L"dlg_captions.ini";
-  ASSERT_TRUE(base::WriteTextFile(file,
-                                  L"[CommonConst]\r\nYes=&\x0414\x0430\r\nNo=&\x041D\x0435\x0442\r\n"
-                                  L"Confirm=\x041F\x043E\x0434\x0442\x0432\x0435\x0440\x0436\x0434\x0435\x043D\x0438\x0435\r\n",
-                                  base::TTextEncoding::Utf16LE));
+  ASSERT_TRUE(base::WriteTextFile(
+      file,
+      L"[CommonConst]\r\nYes=&\x0414\x0430\r\nNo=&\x041D\x0435\x0442\r\n"
+      L"Confirm=\x041F\x043E\x0434\x0442\x0432\x0435\x0440\x0436\x0434\x0435\x043D\x0438\x0435\r\n",
+      base::TTextEncoding::Utf16LE));
   ReadCommonConst(file);
-  DialogRun run([] { return MyMessageDlg(L"\x041F\x0440\x043E\x0434\x043E\x043B\x0436\x0438\x0442\x044C?", L"",
-                                         mtConfirmation, Btns({mbYes, mbNo})); });
+  DialogRun run([] {
+    return MyMessageDlg(L"\x041F\x0440\x043E\x0434\x043E\x043B\x0436\x0438\x0442\x044C?", L"", mtConfirmation,
+                        Btns({mbYes, mbNo}));
+  });
   ASSERT_NE(run.Window(), nullptr);
   run.Shot(L"skin_captions");
-  EXPECT_EQ(TextOf(run.Window()), L"\x041F\x043E\x0434\x0442\x0432\x0435\x0440\x0436\x0434\x0435\x043D\x0438\x0435");
+  EXPECT_EQ(TextOf(run.Window()),
+            L"\x041F\x043E\x0434\x0442\x0432\x0435\x0440\x0436\x0434\x0435\x043D\x0438\x0435");
   auto kids = ChildrenOf(run.Window());
   auto buttons = Buttons(kids);
   ASSERT_EQ(buttons.size(), 2u);
@@ -300,7 +307,8 @@ TEST_F(MessageDialog, LongTextWrapsAtHalfTheScreenWidth) {
 
 TEST_F(MessageDialog, MessageTallerThanTheScreenScrollsAndKeepsTheButtonsVisible) {
   std::wstring text = L"This localized string not found:\r\n\r\n";
-  for (int i = 0; i < 150; ++i) text += L"\tSection: ProcessForm Ident: HelpTexts" + base::IntToStr(i) + L"\r\n";
+  for (int i = 0; i < 150; ++i)
+    text += L"\tSection: ProcessForm Ident: HelpTexts" + base::IntToStr(i) + L"\r\n";
   DialogRun run([&text] { return MyMessageDlg(text, L"Skin localization error!", mtError, Btns({mbOK})); });
   ASSERT_NE(run.Window(), nullptr);
   run.Shot(L"tall_text");
@@ -327,7 +335,8 @@ TEST_F(MessageDialog, MessageTallerThanTheScreenScrollsAndKeepsTheButtonsVisible
 TEST_F(MessageDialog, TranslucentOnlyBelowFullOpacity) {
   for (unsigned level : {255u, 160u}) {
     DialogAlphaLevel = level;
-    DialogRun run([] { return MyMessageDlg(L"Half seen##Translucent dialog", L"", mtWarning, Btns({mbOK})); });
+    DialogRun run(
+        [] { return MyMessageDlg(L"Half seen##Translucent dialog", L"", mtWarning, Btns({mbOK})); });
     ASSERT_NE(run.Window(), nullptr);
     bool layered = GetWindowLongW(run.Window(), GWL_EXSTYLE) & WS_EX_LAYERED;
     EXPECT_EQ(layered, level < 255) << level;
@@ -348,8 +357,9 @@ TEST_F(MessageDialog, TranslucentOnlyBelowFullOpacity) {
 TEST_F(MessageDialog, SkinColoursAndPositionArguments) {
   DialogColor = 0x00F0E0D0;
   DialogFontColor = 0x00003000;
-  DialogRun run([] { return MyMessageDlgPos(L"Placed##At a given left edge", L"", mtInformation, Btns({mbOK}), 0,
-                                            40, -1, L""); });
+  DialogRun run([] {
+    return MyMessageDlgPos(L"Placed##At a given left edge", L"", mtInformation, Btns({mbOK}), 0, 40, -1, L"");
+  });
   ASSERT_NE(run.Window(), nullptr);
   run.Shot(L"skin_colours");
   RECT r;
@@ -374,7 +384,8 @@ struct StartUp {
     std::wstring cmd = L"\"" + ProgramDir() + L"skinstart.exe\" " + args;
     STARTUPINFOW si{};
     si.cb = sizeof(si);
-    ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, ProgramDir().c_str(), &si, &pi);
+    ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, ProgramDir().c_str(), &si,
+                        &pi);
   }
   ~StartUp() {
     if (!ok) return;

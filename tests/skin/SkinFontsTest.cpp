@@ -22,14 +22,14 @@ TEST(SkinColors, StrToColorDef) {
       {L"clDefault", clDefault},
       {L"cl3DDkShadow", cl3DDkShadow},
       {L"clMenuBar", static_cast<TColor>(0xFF00001E)},
-      {L"$000000FF", 0xFF},              // red: the low byte
-      {L"-16777201", clBtnFace},         // 0xFF00000F
+      {L"$000000FF", 0xFF},       // red: the low byte
+      {L"-16777201", clBtnFace},  // 0xFF00000F
       {L"0x00FF00", 0x00FF00},
       {L"x10", 16},
       {L"-x10", -16},
       {L"+255", 255},
       {L"$FFFFFFFF", -1},
-      {L"blue", def},                    // not an identifier
+      {L"blue", def},  // not an identifier
       {L"Navy", def},
       {L"", def},
       {L"12abc", def},
@@ -56,7 +56,8 @@ TEST(SkinColors, SystemColoursResolveWhenDrawn) {
 }
 
 TEST(SkinFonts, DefaultsAreWrittenExactly) {
-  EXPECT_EQ(FontParamToString(TFontParam{}), L"Tahoma,0,10,clBtnText,clNone,cl3DDkShadow,1,clBtnHighlight,clNone");
+  EXPECT_EQ(FontParamToString(TFontParam{}),
+            L"Tahoma,0,10,clBtnText,clNone,cl3DDkShadow,1,clBtnHighlight,clNone");
 }
 
 struct FontCase {
@@ -90,7 +91,7 @@ TEST(SkinFonts, ParsingTakesOnlyFieldsFollowedByAComma) {
       {L"Verdana,3,12,clRed,clWhite,$00112233,2,clNavy,clYellow", full},
       {L"Verdana, 3 , 12 ,CLRED,clWhite,$00112233,2,clNavy,clYellow,more,text", full},
       {L"Arial,0,9,blue,,,,,", badColour},
-      {L"Arial,257,x,,,,,,", styleByte},       // the style keeps its low byte; a bad size its default
+      {L"Arial,257,x,,,,,,", styleByte},  // the style keeps its low byte; a bad size its default
       {L"", TFontParam{}},
   };
   for (const auto& c : cases) {

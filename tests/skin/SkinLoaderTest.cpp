@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinTestFiles.h"
 #include "base/Files.h"
 #include "base/IniFile.h"
 #include "base/Params.h"
@@ -13,7 +14,6 @@
 #include "engine/SkinMessage.h"
 #include "engine/SkinTexts.h"
 #include "engine/Skinsets.h"
-#include "SkinTestFiles.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ class SkinLoad : public ::testing::Test {
 };
 
 const wchar_t* const kAllSections =
-    L"[Interface]\r\n[Skinset_DEFxDEF]\r\n[Sound]\r\n[ProcessForm]\r\n[ConfigForm]\r\n[CommonConst]\r\n[LogConst]\r\n";
+    L"[Interface]\r\n[Skinset_DEFxDEF]\r\n[Sound]\r\n[ProcessForm]\r\n[ConfigForm]\r\n[CommonConst]\r\n["
+    L"LogConst]\r\n";
 
 struct AcceptCase {
   const wchar_t* name;
@@ -79,7 +80,8 @@ TEST_F(SkinLoad, AcceptanceTest) {
   // Each required section missing in turn.
   for (const wchar_t* s : {L"Interface", L"Skinset_DEFxDEF", L"Sound", L"ProcessForm", L"ConfigForm",
                            L"CommonConst", L"LogConst"})
-    cases.push_back({s, base::ReplaceAll(head + kAllSections, std::wstring(L"[") + s + L"]", L"[Other]"), false});
+    cases.push_back(
+        {s, base::ReplaceAll(head + kAllSections, std::wstring(L"[") + s + L"]", L"[Other]"), false});
   for (const auto& c : cases)
     EXPECT_EQ(IsValidSkinFile(Write(std::wstring(c.name) + L".ini", c.text)), c.accepted) << c.name;
   EXPECT_FALSE(IsValidSkinFile(dir_ + L"no_such_skin.ini"));
@@ -87,7 +89,8 @@ TEST_F(SkinLoad, AcceptanceTest) {
 }
 
 TEST_F(SkinLoad, CommonInfoIsReadEvenWhenTheVersionIsWrong) {
-  EXPECT_FALSE(IsValidSkinFile(Write(L"wrongver.ini", L"[Common_Info]\r\nVer=2.1\r\nAuthor=Me\r\nDate=01.02.03\r\n")));
+  EXPECT_FALSE(
+      IsValidSkinFile(Write(L"wrongver.ini", L"[Common_Info]\r\nVer=2.1\r\nAuthor=Me\r\nDate=01.02.03\r\n")));
   EXPECT_EQ(SkinAuthor, L"Me");
   EXPECT_EQ(SkinDescription, L"No Description");
   EXPECT_EQ(SkinDate, L"01.02.03");
@@ -108,10 +111,11 @@ TEST_F(SkinLoad, BareNocrcAcceptsAnyExistingFile) {
 }
 
 TEST_F(SkinLoad, InterfaceValues) {
-  ReadSkinInterface(Write(L"iface.ini",
-                          L"[Interface]\r\nAlphaBlendLevel=300\r\nShowHint=true\r\nExtendInfo=0x0\r\nTop=$10\r\n"
-                          L"Width=abc\r\nMovable=7\r\nStretchScreenShots=258\r\n"
-                          L"[Sound]\r\nCLICK=click.wav\r\nBACKSOUND=music.mid\r\n"));
+  ReadSkinInterface(
+      Write(L"iface.ini",
+            L"[Interface]\r\nAlphaBlendLevel=300\r\nShowHint=true\r\nExtendInfo=0x0\r\nTop=$10\r\n"
+            L"Width=abc\r\nMovable=7\r\nStretchScreenShots=258\r\n"
+            L"[Sound]\r\nCLICK=click.wav\r\nBACKSOUND=music.mid\r\n"));
   EXPECT_EQ(AlphaBlendLevel, 44);  // the low 8 bits of 300
   EXPECT_TRUE(ShowHint);           // a word keeps the default
   EXPECT_FALSE(ExtendInfo);

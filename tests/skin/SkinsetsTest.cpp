@@ -32,15 +32,15 @@ TEST(Skinsets, Resolution) {
       L"[Skinset_ToDefLoop]\r\nAliasSection=Skinset_Wide2\r\n"
       L"[Skinset_Wide2]\r\nAliasSection=Skinset_ToDefLoop\r\n");
   const ResolveCase cases[] = {
-      {L"Skinset_800x600", L"Skinset_800x600"},       // a section of its own
-      {L"Skinset_1024x768", L"Skinset_DEFxDEF"},      // none: the fallback, its alias not followed
+      {L"Skinset_800x600", L"Skinset_800x600"},   // a section of its own
+      {L"Skinset_1024x768", L"Skinset_DEFxDEF"},  // none: the fallback, its alias not followed
       {L"Skinset_1280x1024", L"Skinset_800x600"},
-      {L"Skinset_1600x1200", L"Skinset_800x600"},     // a chain of two, names in any case
-      {L"Skinset_640x480", L"Skinset_640x480"},       // an empty alias means the section itself
-      {L"Skinset_320x200", L"Skinset_DEFxDEF"},       // an alias to a missing section
-      {L"Skinset_DEFxDEF", L"Skinset_Wide"},          // named directly, its alias is followed
+      {L"Skinset_1600x1200", L"Skinset_800x600"},  // a chain of two, names in any case
+      {L"Skinset_640x480", L"Skinset_640x480"},    // an empty alias means the section itself
+      {L"Skinset_320x200", L"Skinset_DEFxDEF"},    // an alias to a missing section
+      {L"Skinset_DEFxDEF", L"Skinset_Wide"},       // named directly, its alias is followed
       {L"Skinset_1x1", L"Skinset_Wide"},
-      {L"Skinset_LoopA", L"Skinset_DEFxDEF"},         // loops end at the fallback
+      {L"Skinset_LoopA", L"Skinset_DEFxDEF"},  // loops end at the fallback
       {L"Skinset_Self", L"Skinset_DEFxDEF"},
       {L"Skinset_ToDefLoop", L"Skinset_DEFxDEF"},
   };
@@ -63,7 +63,8 @@ TEST(Skinsets, ReadingAssignsEveryValueAndResetsMissingKeys) {
       L"[Skinset_DEFxDEF]\r\nTOP_LOGO=def.bmp\r\n"
       L"[Skinset_800x600]\r\nRIGHT_BT=next.bmp\r\nUSER2_BT=u2.bmp\r\nWALLPAPERS=wall.jpg\r\n"
       L"WallMargins=L:10 T:20 R:30 B:40\r\nTreeColor=clWhite\r\nDialogBoxColor=$00FFEEDD\r\n"
-      L"DialogBoxHeaderFontColor=clMaroon\r\nHintFont=Arial,1,8,clRed,,,,,\r\nCommonFont=Verdana,,,,,,,,\r\n");
+      L"DialogBoxHeaderFontColor=clMaroon\r\nHintFont=Arial,1,8,clRed,,,,,\r\nCommonFont=Verdana,,,,,,,,"
+      L"\r\n");
   out.SetFileName(file);
   ASSERT_TRUE(out.UpdateFile());
 

@@ -12,17 +12,22 @@ namespace {
 std::wstring Q(const std::wstring& s) { return L"\"" + s + L"\""; }
 std::wstring ThisFolder() { return base::ExtractFilePath(base::ModuleFileName()); }
 
-std::wstring DebugLogPath() { return base::ExpandFileName(base::GetEnv(L"TEMP") + L"\\$tq_install_debug64$.log"); }
+std::wstring DebugLogPath() {
+  return base::ExpandFileName(base::GetEnv(L"TEMP") + L"\\$tq_install_debug64$.log");
+}
 
 // Starts the stub by hand, as the installer does, and waits for it.
 DWORD RunStub(const std::wstring& params, DWORD timeoutMs = 20000) {
   HANDLE h = nullptr;
   DWORD err = 0;
-  if (!StartProgram(StubFolder() + StubFileName, params, StubFolder(), true, nullptr, h, err) || !h) return 9999;
+  if (!StartProgram(StubFolder() + StubFileName, params, StubFolder(), true, nullptr, h, err) || !h)
+    return 9999;
   DWORD r = WaitForSingleObject(h, timeoutMs);
   DWORD code = 9998;
-  if (r == WAIT_OBJECT_0) GetExitCodeProcess(h, &code);
-  else TerminateProcess(h, 1);
+  if (r == WAIT_OBJECT_0)
+    GetExitCodeProcess(h, &code);
+  else
+    TerminateProcess(h, 1);
   CloseHandle(h);
   return code;
 }
@@ -116,7 +121,8 @@ TEST_F(RunTest, NamesTakenByAnotherProcessAreRefused) {
     std::wstring cl = Q(exe) + L" " + mode + L" ZelvarStubTestReady " + Q(marker);
     STARTUPINFOW si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_TRUE(
+        CreateProcessW(exe.c_str(), cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0) << mode;
     ErrorCount = 0;
 

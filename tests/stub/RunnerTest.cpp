@@ -12,7 +12,8 @@ using namespace stubtest;
 
 namespace {
 
-DWORD RunCmd(bool stub, const std::wstring& root, const std::wstring& folder, const std::wstring& cmd, uint32_t kw) {
+DWORD RunCmd(bool stub, const std::wstring& root, const std::wstring& folder, const std::wstring& cmd,
+             uint32_t kw) {
   RootInstallDir = root;
   return stub ? RunItemCommand64(root, folder, cmd, kw) : RunItemCommand(root, folder, cmd, kw);
 }
@@ -60,7 +61,8 @@ TEST_P(Runner, RelativeCommandRunsInItsFolderWithFolderVariableAndExitCode) {
   std::wstring out = Work + L"dump.txt";
   base::DeleteFileIfExists(out);
   std::wstring exe = L"argdump" + Bits(stub) + L".exe";
-  DWORD code = RunCmd(stub, base::ExtractFileDir(fixtures), L"fixtures", exe + L" " + Q(out) + L" one two three", 0);
+  DWORD code =
+      RunCmd(stub, base::ExtractFileDir(fixtures), L"fixtures", exe + L" " + Q(out) + L" one two three", 0);
 
   EXPECT_EQ(code, 3u);
   auto dump = ReadArgDump(out);
@@ -98,7 +100,8 @@ TEST_P(Runner, QuotedProgramIsFoundAndStarted) {
   EXPECT_EQ(RunCmd(stub, Work, L"", Q(dir + exe) + L" " + Q(out) + L" y", 0), 1u);
   auto dump = ReadArgDump(out);
   EXPECT_EQ(dump[L"arg1"], L"y");
-  EXPECT_TRUE(base::SameText(base::ExcludeTrailingPathDelimiter(dump[L"cwd"]), Work + L"a b")) << dump[L"cwd"];
+  EXPECT_TRUE(base::SameText(base::ExcludeTrailingPathDelimiter(dump[L"cwd"]), Work + L"a b"))
+      << dump[L"cwd"];
   EXPECT_EQ(ErrorCount, 0) << LogText();
 }
 
@@ -148,7 +151,7 @@ TEST_P(TimeLimit, EndsTheProgramOnlyAtItsLimit) {
   std::wstring fixtures = FixturesOf(c.Stub);
   uint64_t start = TickCount64();
   DWORD code = RunCmd(c.Stub, base::ExtractFileDir(fixtures), L"fixtures",
-                   L"sleeper" + Bits(c.Stub) + L".exe " + c.SleeperArgs, c.KillWait);
+                      L"sleeper" + Bits(c.Stub) + L".exe " + c.SleeperArgs, c.KillWait);
   double took = Seconds(start);
   EXPECT_GE(took, c.MinSeconds);
   EXPECT_LT(took, c.MaxSeconds);
@@ -243,8 +246,8 @@ std::wstring ReadValue(const wchar_t* key, REGSAM view) {
 }
 
 void WriteRegFile(const std::wstring& path, const wchar_t* key) {
-  std::wstring text = L"\xFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" + std::wstring(key) +
-                      L"]\r\n\"Via\"=\"reg\"\r\n";
+  std::wstring text = L"\xFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" +
+                      std::wstring(key) + L"]\r\n\"Via\"=\"reg\"\r\n";
   HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD put = 0;
   WriteFile(h, text.data(), (DWORD)(text.size() * 2), &put, nullptr);
@@ -338,7 +341,8 @@ TEST_F(RunTest, KillCommandsEndProgramsByName) {
     STARTUPINFOW si = {sizeof(si)};
     PROCESS_INFORMATION pi = {};
     std::wstring cl = Q(exe) + L" 30";
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_TRUE(
+        CreateProcessW(exe.c_str(), cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
     CloseHandle(pi.hThread);
     started.push_back(pi.hProcess);
   }

@@ -29,8 +29,8 @@ inline std::wstring Fixtures32() { return WinePath(ZELVAR_FIXTURES32); }
 inline std::wstring Fixtures64() { return WinePath(ZELVAR_FIXTURES64); }
 
 inline std::wstring ReadUtf16File(const std::wstring& path) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return {};
   DWORD size = GetFileSize(h, nullptr), got = 0;
   std::wstring text(size / 2, L'\0');

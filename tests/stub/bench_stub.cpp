@@ -116,8 +116,8 @@ int wmain(int argc, wchar_t** argv) {
   wprintf(L"runs per figure: %d (medians, ms)\n", runs);
   wprintf(L"native: direct %.2f, RunItemCommand %.2f, extra %.2f\n", native.A, native.B, native.Extra);
   wprintf(L"stub:   direct %.2f, RunItemCommand64 %.2f, extra %.2f\n", stub.A, stub.B, stub.Extra);
-  wprintf(L"for scale: CreateProcess of the 64-bit no-op %.2f; the stub's own process without a job %.2f\n", bare.A,
-          bare.B);
+  wprintf(L"for scale: CreateProcess of the 64-bit no-op %.2f; the stub's own process without a job %.2f\n",
+          bare.A, bare.B);
   wprintf(L"errors in the runs: %d\n", ErrorCount);
   return 0;
 }

@@ -15,7 +15,8 @@ int wmain(int argc, wchar_t** argv) {
   InstallRunning = true;
   RootInstallDir = argv[1];
   LogStart(argv[2], L"run32", true);
-  RunItemCommandAs(true, RootInstallDir, L"fixtures", L"argdump32.exe \"" + std::wstring(argv[3]) + L"\" a", 0);
+  RunItemCommandAs(true, RootInstallDir, L"fixtures", L"argdump32.exe \"" + std::wstring(argv[3]) + L"\" a",
+                   0);
   ImportRegFileAs(true, RootInstallDir, L"", argv[4]);
   LogStop(false);
   return ErrorCount;

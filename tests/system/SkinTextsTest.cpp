@@ -217,7 +217,7 @@ const TKeyText CommonConstTexts[] = {
     {L"YesMsg", L"Yes"},
     {L"NoMsg", L"No"},
 };
-// Texts whose built-in form the Part gives only in part: their beginning.
+// Texts whose built-in form is fixed only at their beginning.
 // The rest is ours.
 const TKeyText CommonConstStarts[] = {
     {L"CopyRightLabelCaption", L"%ProgramAuthor% %ProgramAge%"},
@@ -441,11 +441,11 @@ class SkinTexts : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SkinTexts, EverySectionHoldsThePartsKeysInReadingOrder) {
+TEST_F(SkinTexts, EverySectionHoldsItsKeysInReadingOrder) {
   for (const wchar_t* s : Sections) EXPECT_EQ(TableKeys(s), ExpectedKeys(s)) << base::WideToUtf8(s);
 }
 
-TEST_F(SkinTexts, BuiltInTextsAreTheParts) {
+TEST_F(SkinTexts, BuiltInTextsAreTheSystemTexts) {
   for (const TKeyText& t : LogConstTexts) {
     if (t.Text) {
       EXPECT_EQ(Value(L"LogConst", t.Key), t.Text) << base::WideToUtf8(t.Key);

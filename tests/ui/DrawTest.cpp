@@ -103,7 +103,7 @@ TEST_F(DrawTest, OtherBitmapsLeaveOutTheBottomLeftColour) {
   EXPECT_EQ(big.PixelRGB(0, 7), blue);
   EXPECT_EQ(big.PixelRGB(1, 6), blue);
 
-  // Part of the source: the mask is read at the source rectangle's position.
+  // A piece of the source: the mask is read at the source rectangle's position.
   TBitmap part(2, 1);
   Fill(part, blue);
   ASSERT_TRUE(DrawBitmapBlended(part.Canvas(), 0, 0, 2, 1, src, 1, 0, 2, 1));
