@@ -3,8 +3,8 @@
 // turns here, keeping the windows alive between 10 ms turns. A windowed
 // program plugs its own message processing in; a program without windows
 // pumps its own thread's queue.
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Copying a reduced distribution, and the routines that find a program's
 // icons, screenshot and text and run a user button.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <commctrl.h>
 

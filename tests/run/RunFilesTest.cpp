@@ -1,9 +1,9 @@
 // The answers file, the resume state file, the resume registration and the
 // elevated restart, on a small real configuration set read by the real reader.
-#include <gtest/gtest.h>
 #include <windows.h>
-#include <zlib.h>
 #include <climits>
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 

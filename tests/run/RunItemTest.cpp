@@ -1,7 +1,7 @@
 // One program's installation with real processes: a skip in the middle, the
 // reboot request and its suppression, failed saves of the resume state.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "RunTestUtil.h"
 #include "base/Files.h"

@@ -1,7 +1,7 @@
 // The run tests' main. Started with "/restartasadmin" it is the elevated
 // child of the restart test: it writes its parameters and ends with 259.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "base/Params.h"
 #include "base/TextFile.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the run tests: a fresh engine state over a temporary
 // folder, a real configuration set read by the real reader, and file helpers.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

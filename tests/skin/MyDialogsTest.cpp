@@ -1,8 +1,8 @@
 // The message dialog under Xvfb, driven from outside: the dialog runs its
 // modal loop on a thread of its own, the test finds its window, reads it and
 // presses keys as a user would.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>

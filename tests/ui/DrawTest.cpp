@@ -1,6 +1,6 @@
 // The drawing and sound routines as pixel tests on bitmaps.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <mmsystem.h>
 

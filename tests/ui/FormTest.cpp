@@ -1,7 +1,7 @@
 // Forms and controls under Xvfb: painting, mouse dispatch to windowless
 // controls, modal loops, key routing and the exception barrier.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>

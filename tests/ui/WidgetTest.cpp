@@ -1,8 +1,8 @@
 // The wrappers over standard controls: notifications reach the control that
 // sent them, items survive a recreated window, rich text loads and scrolls,
 // and a pop-up menu runs the chosen item.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
