@@ -32,6 +32,11 @@ struct TPreparedRun {
 extern std::wstring FolderValue;
 void PublishFolder(const std::wstring& folder);
 
+// P and A of a command line as the runners start it: expanded, its path
+// marker dropped, split after the program; a program written in double
+// quotes loses them.
+void SplitCommandProgram(std::wstring_view command, std::wstring& program, std::wstring& params);
+
 // W, P and A of a command below the item folder (ItemBaseFolder, so the root
 // is RootInstallDir); publishes FOLDER on the way. A program written in double
 // quotes loses them.

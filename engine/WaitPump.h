@@ -57,6 +57,7 @@ SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, co
                                const std::wstring& folder, int show, HWND owner);
 
 // Starts a program with the shell's "open" verb and keeps its handle.
-// On failure answers false with the last error in error (never 0).
+// On failure answers false with the last error in error (never 0). The
+// shell's own result (above 32 when it started) goes to shellResult if given.
 bool StartProgram(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
-                  bool hidden, HWND owner, HANDLE& process, DWORD& error);
+                  bool hidden, HWND owner, HANDLE& process, DWORD& error, INT_PTR* shellResult = nullptr);
