@@ -43,6 +43,8 @@ std::wstring TextAfterSeparator(std::wstring_view s);
 std::wstring CutToken(std::wstring& source);
 std::wstring CutTokenSep(std::wstring& source, wchar_t sep);
 
+// A text whose expansion does not fit the system's limit is answered as
+// written, and a warning is logged.
 std::wstring ExpandEnvStr(std::wstring_view s);
 std::wstring ExpandEnvOrNotDefined(std::wstring_view s);  // "Not defined" when nothing expanded
 
