@@ -25,6 +25,8 @@ extern HIMAGELIST CommonSmallIcons;
 extern HIMAGELIST CommonBigIcons;
 
 bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans);
+// Frees the common icon lists and forgets the default icon.
+void ResetConfigReaderState();
 std::unique_ptr<TInstallItem> ReadInstallItem(const base::TMemIniFile* ini, std::wstring_view section);
 
 // The number after "installitem_" in a section name (any letter case); 0 when

@@ -329,3 +329,5 @@ void LogCommandLine() {
   Log(ReStartsInstallProcessAtLMsg + L" " + NowTimeText());
   Log(CommandLineLMsg + L"\t" + GetCommandLineW());
 }
+
+void ResetInstallRunState() { NoPreInstall = NoPostInstall = false; }

@@ -252,3 +252,10 @@ void BeepSignal() {
     Beep(500, 200);
   }
 }
+
+void ResetProgramEnvState() {
+  ConfigFileName.clear();
+  SelfFolder.clear();
+  SourceDrive.clear();
+  RootFolder.clear();
+}

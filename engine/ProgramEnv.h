@@ -19,6 +19,8 @@ void SetEnvVar(const std::wstring& name, const std::wstring& value);
 // ProgramAge, CpuName, CpuArch, BuildLab, Build, sp, ProductName, PID,
 // RegOrg, RegUser, InstallDate, MemSize and Bits.
 void InitProgramEnvironment();
+// Forgets what InitProgramEnvironment found (the process environment stays).
+void ResetProgramEnvState();
 std::wstring InitSelfVar();
 std::wstring FindSourceDrive();
 std::wstring InitRootVar();

@@ -352,3 +352,8 @@ bool ExcludesAnyOf(const TInstallItem& item, const std::vector<int>& numbers) {
     if (Contains(numbers, n)) return true;
   return false;
 }
+
+void ResetSelectState() {
+  CurrentPreset = 1;
+  PresetsEnabled = false;
+}

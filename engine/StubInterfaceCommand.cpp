@@ -159,3 +159,5 @@ void RunSpecialCommand(const TCommandPrefixes& command) {
   if (command.KillAll) KillAllProcesses(name);
   if (command.Wait) InstallDelay((int64_t)std::max(seconds, 0) * 1000);
 }
+
+void ResetCommandState() { FolderValue.clear(); }

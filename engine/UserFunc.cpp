@@ -255,3 +255,8 @@ DWORD RestartAsAdmin() {
   RunningProcess = nullptr;
   return code;
 }
+
+void ResetUserFuncState() {
+  TreeBackColor = RGB(255, 255, 255);
+  ShowTextFileProc = nullptr;
+}

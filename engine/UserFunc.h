@@ -15,6 +15,7 @@ extern COLORREF TreeBackColor;
 // engine needs no window code. Null: the file is not shown.
 using TShowTextFileProc = void (*)(HWND owner, const std::wstring& fileName, const std::wstring& caption);
 extern TShowTextFileProc ShowTextFileProc;
+void ResetUserFuncState();
 
 HICON ExtractFileIcon(const std::wstring& file, int index, bool small);
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,

@@ -131,3 +131,9 @@ bool StartProgram(const std::wstring& program, const std::wstring& params, const
   process = sei.hProcess;
   return true;
 }
+
+void ResetWaitPumpState() {
+  SetProcessMessagesHook(nullptr);
+  SetTerminatedHook(nullptr);
+  AppWindowHandle = nullptr;
+}

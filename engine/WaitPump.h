@@ -15,6 +15,8 @@ using TTerminatedHook = bool (*)();
 // nullptr restores the built-in hooks (pump the thread's queue; never terminating).
 void SetProcessMessagesHook(TProcessMessagesHook hook);
 void SetTerminatedHook(TTerminatedHook hook);
+// The own pump, no terminating application, no application window.
+void ResetWaitPumpState();
 
 // Owner of the windows of started programs (the application window); may be null.
 extern HWND AppWindowHandle;
