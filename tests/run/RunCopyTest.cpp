@@ -173,9 +173,6 @@ TEST_F(ItemFiles, IconsOfAProgram) {
   LoadItemIcons(L"", L"", 9, s, b);  // beyond the library: the default
   EXPECT_EQ(s, 3);
   EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons, nullptr), 0);
-  ImageList_Destroy(CommonSmallIcons);
-  ImageList_Destroy(CommonBigIcons);
-  CommonSmallIcons = CommonBigIcons = nullptr;
 }
 
 // A file that is there but that the shell cannot open answers an icon count
@@ -285,7 +282,6 @@ TEST_F(ItemFiles, UserButtonShowsItsTextOrStartsItsCommand) {
   EXPECT_NE(dump.find("arg1=one"), std::string::npos) << dump;
   EXPECT_NE(dump.find("env:FOLDER=" + Narrow(IncludeTrailingSlash(fixtures))), std::string::npos) << dump;
   EXPECT_EQ(RunUserButton(nullptr, RootInstallDir, L"", L"", L"", L"Nothing"), 0);
-  ShowTextFileProc = nullptr;
 }
 
 TEST_F(ItemFiles, UserButtonSplitsAndReportsItsCommandAsTheRunnerDoes) {

@@ -395,7 +395,6 @@ TEST(RunOnceWindow, HiddenWhileTheInstallerRunsAndShownAgain) {
     reg.WriteString(L"TITLE", old);
   else
     reg.DeleteValue(L"TITLE");
-  RunOnceWindow = nullptr;
   DestroyWindow(w);
 }
 

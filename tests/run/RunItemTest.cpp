@@ -126,8 +126,6 @@ TEST_F(RunItem, ARebootRequestIsRecordedAndSuppressedWhereItMustBe) {
     ++n;
   EXPECT_EQ(n, 3u);
   EXPECT_NE(log.find(L"  Reboot supressed!"), std::wstring::npos);
-  PEMode = false;
-  SupressReboot = false;
 }
 
 TEST_F(RunItem, FailedSavesAreWarnedAndCounted) {
