@@ -50,11 +50,12 @@ class TMeasureDC {
   TMeasureDC& operator=(const TMeasureDC&) = delete;
   HDC Handle() const { return dc_; }
   void Select(HFONT font) { SelectObject(dc_, font); }
-  // Width and height of the text wrapped to maxWidth, tabs expanded.
+  // Width and height of the text wrapped to maxWidth, tabs expanded, a word
+  // longer than a line (a path) broken at its edge as the label breaks it.
   SIZE Wrapped(const std::wstring& text, int maxWidth) {
     RECT r{0, 0, maxWidth, 0};
     DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
     return SIZE{r.right, r.bottom};
   }
   int LineWidth(const std::wstring& text) {
@@ -124,8 +125,9 @@ void TDialogText::CreateParams(ui::TCreateParams& p) {
     p.style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
   } else {
     p.className = L"STATIC";
-    // Drawn with the flags it was measured with (word break, tabs, no prefix).
-    p.style |= SS_LEFT | SS_NOPREFIX;
+    // Drawn with the flags it was measured with (word break, tabs, no prefix,
+    // long words broken: without that the rest of a long path is never drawn).
+    p.style |= SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL;
   }
 }
 
@@ -214,7 +216,16 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
     ++buttonCount;
   }
 
-  const int wrapWidth = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int iconSpace = withIcon ? m.hspacing + 32 : 0;
+  // The frame's size, to fit the window into the work area.
+  f.SetClientSize(100, 100);
+  const int frameW = f.Width() - 100, frameH = f.Height() - 100;
+  const RECT work = WorkArea();
+  const int maxClientW = (work.right - work.left) - frameW, maxClientH = (work.bottom - work.top) - frameH;
+  // Wrapped at half the screen, or narrower where the work area is: the
+  // text is measured at the width it gets.
+  const int wrapWidth = std::max<int>(
+      std::min(GetSystemMetrics(SM_CXSCREEN) / 2, maxClientW - 2 * m.margin - iconSpace), avg.cx);
   SIZE headBox{0, 0};
   if (!heading.empty()) {
     dc.Select(headingFont.Handle());
@@ -225,7 +236,6 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
 
   int textWidth = std::max(headBox.cx, bodyBox.cx);
   int textHeight = bodyBox.cy + headBox.cy + (heading.empty() ? 0 : m.vspacing);
-  const int iconSpace = withIcon ? m.hspacing + 32 : 0;
   const int groupWidth = buttonCount ? buttonWidth * buttonCount + m.buttonSpacing * (buttonCount - 1) : 0;
   auto clientWidthFor = [&](int tw) { return std::max(tw + iconSpace, groupWidth) + 2 * m.margin; };
   auto clientHeightFor = [&](int th) {
@@ -236,10 +246,6 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
 
   // A message taller than the work area (a long list of missing keys) would
   // push the buttons off the screen: cut the body and let it scroll.
-  const RECT work = WorkArea();
-  f.SetClientSize(clientWidth, clientHeight);
-  const int frameW = f.Width() - clientWidth, frameH = f.Height() - clientHeight;
-  const int maxClientW = (work.right - work.left) - frameW, maxClientH = (work.bottom - work.top) - frameH;
   bool scrolling = false;
   if (clientHeight > maxClientH) {
     scrolling = true;
