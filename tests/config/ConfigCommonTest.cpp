@@ -169,4 +169,17 @@ TEST_F(CommonConfigTest, StartingValuesBeforeAnySet) {
   EXPECT_EQ(DefaultPreset, 1);
   EXPECT_TRUE(CheckCd);
   EXPECT_FALSE(CheckFDD);
+  EXPECT_EQ(ConfigAuthor, L"");
+  // A set without the keys gets the keys' defaults, not the starting values.
+  ASSERT_TRUE(ReadCommonConfig(dir_.Write(L"bare.ini", cfgtest::MinimalSet()), true));
+  EXPECT_FALSE(BeepOnStart);
+  EXPECT_TRUE(EnableScipProgramButton);
+  EXPECT_EQ(ConfigAuthor, L"NoName");
+  EXPECT_EQ(ConfigDate, L"XX.XX.XX");
+  EXPECT_EQ(TempDir, L"%TEMP%");
+  // And the next reset gives the starting values again.
+  ResetConfigSettings();
+  EXPECT_TRUE(BeepOnStart);
+  EXPECT_FALSE(EnableScipProgramButton);
+  EXPECT_EQ(ConfigDescription, L"");
 }
