@@ -66,9 +66,12 @@ void ReadNumber(const TMemIniFile& ini, std::wstring_view section, std::wstring_
   value = ReadConfigInteger(ini, section, key, def);
 }
 
+// A number that no preset can have (their keys are 1 to 99) names none, so
+// the first existing preset is taken; cut to a byte, 258 would name preset 2.
 void ReadPreset(const TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
                 TConfigPreset& value, int def) {
-  value = (TConfigPreset)ReadConfigInteger(ini, section, key, def);
+  value = ReadConfigInteger(ini, section, key, def);
+  if (value < 1 || value > 99) value = 0;
 }
 
 void ReadSettings(const TMemIniFile& ini) {

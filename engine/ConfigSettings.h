@@ -3,7 +3,6 @@
 // [Common_Info], [Setup], [Preinstall] and [Postinstall], all listed in
 // ConfigSettings.def (RootInstallDir lives in GlobalConst.h), and the reader
 // that fills them and the model's non-program lists.
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,7 +12,7 @@
 using TConfigText = std::wstring;
 using TConfigFlag = bool;
 using TConfigNumber = int;
-using TConfigPreset = uint8_t;  // a preset number; the file's value wraps at one byte
+using TConfigPreset = int;  // 1 to 99; 0 names no preset
 
 #define CONFIG_SETTING(section, variable, key, type, def, omit) extern TConfig##type variable;
 #include "engine/ConfigSettings.def"
