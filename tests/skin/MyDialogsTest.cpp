@@ -204,7 +204,7 @@ TEST_F(MessageDialog, DefaultCancelEscapeAndTitleBarClose) {
     if (c.defaultCaption) {
       ASSERT_NE(def, nullptr);
       EXPECT_EQ(def->text, c.defaultCaption);
-      EXPECT_EQ(FocusOf(run.ThreadId()), def->wnd);  // the default button has the focus
+      EXPECT_EQ(WaitForFocus(run.ThreadId(), run.Window()), def->wnd);  // the default button has the focus
     } else {
       EXPECT_EQ(def, nullptr);
     }
