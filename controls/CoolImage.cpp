@@ -6,23 +6,26 @@
 
 SIZE ScaleToClient(int W, int H, int ClientW, int ClientH, bool Proportional) {
   if (!Proportional || W < 1 || H < 1) return SIZE{ClientW, ClientH};
-  const double aspect = static_cast<double>(W) / H;
+  // Client x aspect and client / aspect, in integers so that a half is exact.
+  auto byAspect = [&](int clientH) { return static_cast<int>(RoundDivToEven(1LL * clientH * W, H)); };
+  auto byInverse = [&](int clientW) { return static_cast<int>(RoundDivToEven(1LL * clientW * H, W)); };
+  int w, h;
   if (W <= H) {
-    H = ClientH;
-    W = RoundToEven(ClientH * aspect);
-    if (W > ClientW) {
-      W = ClientW;
-      H = RoundToEven(ClientW / aspect);
+    h = ClientH;
+    w = byAspect(ClientH);
+    if (w > ClientW) {
+      w = ClientW;
+      h = byInverse(ClientW);
     }
   } else {
-    W = ClientW;
-    H = RoundToEven(ClientW / aspect);
-    if (H > ClientH) {
-      H = ClientH;
-      W = RoundToEven(ClientH * aspect);
+    w = ClientW;
+    h = byInverse(ClientW);
+    if (h > ClientH) {
+      h = ClientH;
+      w = byAspect(ClientH);
     }
   }
-  return SIZE{W, H};
+  return SIZE{w, h};
 }
 
 RECT CoolImageDestRect(int W, int H, int ClientW, int ClientH, TStretchType Stretch, bool Proportional,

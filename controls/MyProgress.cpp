@@ -8,10 +8,14 @@
 
 int PercentOf(long long Share, long long Whole) {
   if (Whole == 0) return 0;
-  return RoundToEven(static_cast<double>(Share) * 100.0 / static_cast<double>(Whole));
+  // Exact integer arithmetic: 0.01 has no exact binary value, and a half
+  // computed through it lands just above or below.
+  return static_cast<int>(RoundDivToEven(Share * 100, Whole));
 }
 
-int PercentToPixels(int Percent, int Size) { return RoundToEven(Size * (Percent * 0.01)); }
+int PercentToPixels(int Percent, int Size) {
+  return static_cast<int>(RoundDivToEven(static_cast<long long>(Size) * Percent, 100));
+}
 
 namespace {
 
@@ -45,7 +49,7 @@ std::vector<TGlyphDraw> ProgressDraws(TProgressKind Kind, int W, int H, int Cell
     }
     case pkHorizontalMarcue: {
       if (ShiftPos > W) ShiftPos = 0;
-      int s = RoundToEven(static_cast<double>(ShiftPos) / W * cw);
+      int s = static_cast<int>(RoundDivToEven(1LL * ShiftPos * cw, W));
       Add(out, {0, 0, cw - s, ch, ShiftPos, 0, W - ShiftPos, H});
       Add(out, {cw - s, 0, s, ch, 0, 0, ShiftPos, H});
       Add(out, {0, ch, cw, ch, 0, 0, W, H});
@@ -53,7 +57,7 @@ std::vector<TGlyphDraw> ProgressDraws(TProgressKind Kind, int W, int H, int Cell
     }
     case pkVerticalMarcue: {
       if (ShiftPos > H) ShiftPos = 0;
-      int s = RoundToEven(static_cast<double>(ShiftPos) / H * ch);
+      int s = static_cast<int>(RoundDivToEven(1LL * ShiftPos * ch, H));
       Add(out, {0, 0, cw, ch - s, 0, ShiftPos, W, H - ShiftPos});
       Add(out, {0, ch - s, cw, s, 0, 0, W, ShiftPos});
       Add(out, {cw, 0, cw, ch, 0, 0, W, H});

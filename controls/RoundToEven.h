@@ -1,12 +1,14 @@
 #pragma once
-// Rounding to the nearest integer with halves to the even neighbour, as the
-// controls' geometry rounds (2.5 gives 2, 3.5 gives 4, -1.5 gives -2).
-#include <cmath>
+// Rounding of a quotient to the nearest integer with halves to the even
+// neighbour, as the controls' geometry rounds (5/2 gives 2, 7/2 gives 4,
+// -3/2 gives -2). Computed in integers, so that a half is always exact.
 
-inline int RoundToEven(double v) {
-  double f = std::floor(v);
-  double diff = v - f;
-  if (diff > 0.5) return static_cast<int>(f) + 1;
-  if (diff < 0.5) return static_cast<int>(f);
-  return std::fmod(f, 2.0) == 0.0 ? static_cast<int>(f) : static_cast<int>(f) + 1;
+// Num / Den rounded so (Den not 0).
+inline long long RoundDivToEven(long long Num, long long Den) {
+  if (Den < 0) Num = -Num, Den = -Den;
+  long long q = Num / Den, r = Num % Den;
+  if (r < 0) --q, r += Den;  // floor division: 0 <= r < Den
+  long long twice = 2 * r;
+  if (twice > Den || (twice == Den && q % 2 != 0)) ++q;
+  return q;
 }
