@@ -71,8 +71,13 @@ void TProgressImage::SetPictSpacing(int v) {
   UpdateSize();
 }
 
+void TProgressImage::SetBounds(int left, int top, int width, int height) {
+  ui::TGraphicControl::SetBounds(left, top, ProgressImageWidth(CellWidth(), pictCount_, pictSpacing_),
+                                 pictImg_->Height());
+}
+
 void TProgressImage::UpdateSize() {
-  SetBounds(Left(), Top(), ProgressImageWidth(CellWidth(), pictCount_, pictSpacing_), pictImg_->Height());
+  SetBounds(Left(), Top(), Width(), Height());
   Invalidate();
 }
 

@@ -46,6 +46,8 @@ class TProgressImage : public ui::TGraphicControl {
   const TProgressImageState& State() const { return state_; }
   // What the timer does (tests call it directly).
   void TimerTick();
+  // The size stays the row's own: only the position is taken.
+  void SetBounds(int left, int top, int width, int height) override;
 
  protected:
   void Paint() override;

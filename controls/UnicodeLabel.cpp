@@ -14,7 +14,9 @@ void TUnicodeLabel::DoDrawText(RECT& r, UINT flags) {
   if (!ShowAccelChar) flags |= DT_NOPREFIX;
   if (RightToLeftReading) flags |= DT_RTLREADING;
   c.Font.Assign(Font());
+  // The text goes to the context directly: font, colour and background mode first.
   c.RealizeFont();
+  c.RealizeBrush();
   HDC dc = c.Handle();
   if (EllipsisPosition != epNone && !AutoSize()) {
     flags &= ~DT_EXPANDTABS;

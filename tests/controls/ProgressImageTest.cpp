@@ -75,6 +75,11 @@ TEST(ProgressImageSize, RowOfPicturesAndTheLimits) {
   row.SetPictImg(empty);  // ignored
   EXPECT_EQ(row.Height(), 12);
 
+  row.SetBounds(7, 8, 1, 1);  // the size stays the row's
+  EXPECT_EQ(row.Left(), 7);
+  EXPECT_EQ(row.Width(), 4 * 12 + 3 * 2);
+  EXPECT_EQ(row.Height(), 12);
+
   row.SetActive(false);
   EXPECT_FALSE(row.Active());
 }
