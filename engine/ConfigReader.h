@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/GdiHandle.h"
 #include "base/IniFile.h"
 #include "engine/InstallProc.h"
 
@@ -21,8 +22,8 @@ extern const wchar_t* const OrphanGroupDescription;
 // image of SmallImages.
 extern int DefaultIconIndex;
 // The common icon library's icons while a set is being read; null otherwise.
-extern HIMAGELIST CommonSmallIcons;
-extern HIMAGELIST CommonBigIcons;
+extern base::TImageListHandle CommonSmallIcons;
+extern base::TImageListHandle CommonBigIcons;
 
 bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans);
 std::unique_ptr<TInstallItem> ReadInstallItem(const base::TMemIniFile* ini, std::wstring_view section);

@@ -112,8 +112,8 @@ SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, co
 }
 
 bool StartProgram(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
-                  bool hidden, HWND owner, HANDLE& process, DWORD& error) {
-  process = nullptr;
+                  bool hidden, HWND owner, base::THandle& process, DWORD& error) {
+  process.reset();
   error = 0;
   SHELLEXECUTEINFOW sei = ShellRequest(L"open", program, params, folder, hidden ? SW_HIDE : SW_SHOW, owner);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
@@ -126,6 +126,6 @@ bool StartProgram(const std::wstring& program, const std::wstring& params, const
     }
     return false;
   }
-  process = sei.hProcess;
+  process.reset(sei.hProcess);
   return true;
 }

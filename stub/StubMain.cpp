@@ -32,7 +32,7 @@ void PutResults(TStubJob& job, const TPreparedRun& run) {
 
 // Starts the program and waits for it, the time limit and a kill request.
 void RunJobProgram(TStubJob& job, const TPreparedRun& run, uint32_t killWait) {
-  HANDLE process = nullptr;
+  base::THandle process;
   DWORD error = 0;
   HWND owner = (HWND)(uintptr_t)job.ParentWnd;
   if (!StartProgram(run.Program, run.Params, run.Folder, run.Hidden, owner, process, error)) {
@@ -41,11 +41,10 @@ void RunJobProgram(TStubJob& job, const TPreparedRun& run, uint32_t killWait) {
   }
   if (!process) return;
   DWORD exitCode = 0;
-  TWaitEnd end = WaitForProgram(process, killWait, KillStop, exitCode);
+  TWaitEnd end = WaitForProgram(process.get(), killWait, KillStop, exitCode);
   if (end == TWaitEnd::TimedOut) StopFlag = true;
   job.ExitCode = exitCode;
   job.Killed = end == TWaitEnd::TimedOut ? 1 : 0;
-  CloseHandle(process);
 }
 
 void ClearResults(TStubJob& job) {
@@ -117,7 +116,7 @@ bool StubMain() {
   Debug(L"OpenMap " + BoolToYesNo(opened));
   if (opened) {
     if (LockMap()) {
-      TStubJob& job = *StubJobView;
+      TStubJob& job = *StubJob();
       if (std::memcmp(job.Signature, StubSignature, sizeof(job.Signature)) != 0) {
         // Reported in the record: a message box would stop an unattended run.
         Debug(L"Expected Stub Signature V2.1; found: " + SignatureText(job));

@@ -2,21 +2,16 @@
 
 namespace ui {
 
-TImageList::~TImageList() {
-  if (list_) ImageList_Destroy(list_);
-}
-
 bool TImageList::SetSize(int width, int height) {
-  if (list_) ImageList_Destroy(list_);
-  list_ = nullptr;
+  list_.reset();
   if (width <= 0 || height <= 0) return false;
   width_ = width;
   height_ = height;
-  list_ = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4);
-  return list_ != nullptr;
+  list_.reset(ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4));
+  return bool(list_);
 }
 
-int TImageList::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
+int TImageList::Count() const { return list_ ? ImageList_GetImageCount(list_.get()) : 0; }
 
 int TImageList::Add(const TBitmap& bmp) {
   if (bmp.Empty()) return -1;
@@ -28,8 +23,9 @@ int TImageList::Add(const TBitmap& bmp) {
   copy.SetPixelFormat(pf32bit);
   GdiFlush();
   // The list wants bitmaps that no context holds selected.
-  TBitmapHandle h(static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  return h ? ImageList_Add(list_, h.get(), nullptr) : -1;
+  base::TBitmapHandle h(
+      static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  return h ? ImageList_Add(list_.get(), h.get(), nullptr) : -1;
 }
 
 int TImageList::AddMasked(const TBitmap& bmp, TColor maskColor) {
@@ -39,23 +35,24 @@ int TImageList::AddMasked(const TBitmap& bmp, TColor maskColor) {
   copy.Assign(bmp);
   copy.SetPixelFormat(pf24bit);
   GdiFlush();
-  TBitmapHandle h(static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  return h ? ImageList_AddMasked(list_, h.get(), ColorToRGB(maskColor)) : -1;
+  base::TBitmapHandle h(
+      static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  return h ? ImageList_AddMasked(list_.get(), h.get(), ColorToRGB(maskColor)) : -1;
 }
 
 int TImageList::AddIcon(HICON icon) {
   if (!list_ && !SetSize(width_, height_)) return -1;
-  return ImageList_AddIcon(list_, icon);
+  return ImageList_AddIcon(list_.get(), icon);
 }
 
 void TImageList::Clear() {
-  if (list_) ImageList_RemoveAll(list_);
+  if (list_) ImageList_RemoveAll(list_.get());
 }
 
 bool TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
   if (!list_ || index < 0 || index >= Count()) return false;
   UINT style = ILD_TRANSPARENT | (enabled ? 0 : ILD_BLEND50);
-  return ImageList_Draw(list_, index, canvas.Handle(), x, y, style) != FALSE;
+  return ImageList_Draw(list_.get(), index, canvas.Handle(), x, y, style) != FALSE;
 }
 
 }  // namespace ui

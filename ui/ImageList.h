@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include "base/GdiHandle.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 
@@ -15,14 +16,13 @@ class TImageList {
   TImageList(int width, int height) { SetSize(width, height); }
   TImageList(const TImageList&) = delete;
   TImageList& operator=(const TImageList&) = delete;
-  ~TImageList();
 
   // Creates an empty list of that cell size (existing images are dropped).
   bool SetSize(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Count() const;
-  HIMAGELIST Handle() const { return list_; }
+  HIMAGELIST Handle() const { return list_.get(); }
 
   // Appends the bitmap's cells (its width divided by the cell width): 32-bit
   // with their alpha, others with the transparent colour when set. Returns the
@@ -34,7 +34,7 @@ class TImageList {
   bool Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;
 
  private:
-  HIMAGELIST list_ = nullptr;
+  base::TImageListHandle list_;
   int width_ = 16, height_ = 16;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/Label.h"
 
-#include "ui/GdiObject.h"
+#include "base/GdiHandle.h"
 #include "ui/WinControl.h"
 
 namespace ui {
@@ -35,8 +35,8 @@ UINT TLabel::TextFlags() const {
 
 void TLabel::AdjustBounds() {
   if (!autoSize_) return;
-  TWindowDC screen;
-  TSelectObject font(screen.get(), Font().Handle());
+  base::TWindowDC screen;
+  base::TSelectObject font(screen.get(), Font().Handle());
   RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
   std::wstring text = Caption().empty() ? L" " : Caption();
   DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, TextFlags() | DT_CALCRECT);

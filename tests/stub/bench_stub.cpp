@@ -64,21 +64,19 @@ TPair MedianPair(const std::function<void()>& a, const std::function<void()>& b,
 }
 
 void Direct(const std::wstring& exe) {
-  HANDLE h = nullptr;
+  base::THandle h;
   DWORD err = 0;
   if (StartProgram(exe, L"", base::ExtractFileDir(exe), false, nullptr, h, err) && h) {
-    WaitForSingleObject(h, INFINITE);
-    CloseHandle(h);
+    WaitForSingleObject(h.get(), INFINITE);
   }
 }
 
 // The stub without a job (no mapping): the bare cost of its process.
 void BareStub() {
-  HANDLE h = nullptr;
+  base::THandle h;
   DWORD err = 0;
   if (StartProgram(StubFolder() + StubFileName, L"/tq_stub", StubFolder(), true, nullptr, h, err) && h) {
-    WaitForSingleObject(h, INFINITE);
-    CloseHandle(h);
+    WaitForSingleObject(h.get(), INFINITE);
   }
 }
 
