@@ -1,6 +1,8 @@
 #include "stub/StubMain.h"
 
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "base/Files.h"
 #include "base/Str.h"
@@ -57,6 +59,15 @@ std::wstring SignatureText(const TStubJob& job) {
   return std::wstring(job.Signature, wcsnlen(job.Signature, 4));
 }
 
+// What the installer logs for a job that an exception ended.
+void ReportFailure(DWORD error, const char* what) {
+  Debug(L"Stub failed: " + base::AnsiToWide(what));
+  if (TStubJob* job = StubJob()) job->ErrorCode = error;
+  UnlockMap();
+  CloseMap();
+  LogStop(false);
+}
+
 }  // namespace
 
 std::wstring BoolToYesNo(bool flag) { return flag ? L"Yes" : L"No"; }
@@ -106,6 +117,20 @@ DWORD IntRegAdd64(TStubJob& job) {
   else if (!job.TestMode)
     RunJobProgram(job, run, 0);
   return job.ExitCode;
+}
+
+int RunStubGuarded(void (*work)()) {
+  try {
+    work();
+    return 0;
+  } catch (const std::bad_alloc& e) {
+    ReportFailure(ERROR_NOT_ENOUGH_MEMORY, e.what());
+  } catch (const std::exception& e) {
+    ReportFailure(ERROR_INTERNAL_ERROR, e.what());
+  } catch (...) {
+    ReportFailure(ERROR_INTERNAL_ERROR, "unknown exception");
+  }
+  return StubFailedExit;
 }
 
 bool StubMain() {
