@@ -1,6 +1,41 @@
 #include "ui/ImageList.h"
 
+#include <algorithm>
+
 namespace ui {
+
+TChangeLink::~TChangeLink() {
+  if (sender_) sender_->UnRegisterChanges(this);
+}
+
+TImageList::~TImageList() {
+  // A handler may unregister other links: work on a copy.
+  std::vector<TChangeLink*> links;
+  links.swap(links_);
+  for (TChangeLink* l : links) l->sender_ = nullptr;
+  for (TChangeLink* l : links) {
+    if (l->OnFree) l->OnFree();
+  }
+}
+
+void TImageList::RegisterChanges(TChangeLink* link) {
+  if (!link || link->sender_ == this) return;
+  if (link->sender_) link->sender_->UnRegisterChanges(link);
+  link->sender_ = this;
+  links_.push_back(link);
+}
+
+void TImageList::UnRegisterChanges(TChangeLink* link) {
+  if (!link) return;
+  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+  if (link->sender_ == this) link->sender_ = nullptr;
+}
+
+void TImageList::Changed() {
+  for (TChangeLink* l : std::vector<TChangeLink*>(links_)) {
+    if (std::find(links_.begin(), links_.end(), l) != links_.end() && l->OnChange) l->OnChange();
+  }
+}
 
 bool TImageList::SetSize(int width, int height) {
   list_.reset();
@@ -8,6 +43,7 @@ bool TImageList::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   list_.reset(ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4));
+  Changed();
   return bool(list_);
 }
 
@@ -25,7 +61,9 @@ int TImageList::Add(const TBitmap& bmp) {
   // The list wants bitmaps that no context holds selected.
   base::TBitmapHandle h(
       static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  return h ? ImageList_Add(list_.get(), h.get(), nullptr) : -1;
+  int index = h ? ImageList_Add(list_.get(), h.get(), nullptr) : -1;
+  if (index >= 0) Changed();
+  return index;
 }
 
 int TImageList::AddMasked(const TBitmap& bmp, TColor maskColor) {
@@ -37,16 +75,21 @@ int TImageList::AddMasked(const TBitmap& bmp, TColor maskColor) {
   GdiFlush();
   base::TBitmapHandle h(
       static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  return h ? ImageList_AddMasked(list_.get(), h.get(), ColorToRGB(maskColor)) : -1;
+  int index = h ? ImageList_AddMasked(list_.get(), h.get(), ColorToRGB(maskColor)) : -1;
+  if (index >= 0) Changed();
+  return index;
 }
 
 int TImageList::AddIcon(HICON icon) {
   if (!list_ && !SetSize(width_, height_)) return -1;
-  return ImageList_AddIcon(list_.get(), icon);
+  int index = ImageList_AddIcon(list_.get(), icon);
+  if (index >= 0) Changed();
+  return index;
 }
 
 void TImageList::Clear() {
   if (list_) ImageList_RemoveAll(list_.get());
+  Changed();
 }
 
 bool TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
