@@ -20,7 +20,8 @@
 // number outside 1 to 99 or used twice, or text that the ANSI code page
 // cannot hold. ConfigCrc becomes the
 // checksum of the bytes written.
-bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly, bool keepEmptyGroups = false);
+bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly,
+                bool keepEmptyGroups = false);
 const std::wstring& SaveConfigError();
 
 // Writes one program's section; false, writing nothing, when the INI object

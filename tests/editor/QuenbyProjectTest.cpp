@@ -41,7 +41,8 @@ TEST_F(ProjectTest, SetsThatCannotBeOpenedLeaveTheModelEmpty) {
     std::string text;
   } cases[] = {
       {"no [Setup]", "[Common_Info]\r\nVer=2.1\r\n[SoftwareGroup]\r\nTools=x\r\n"},
-      {"empty [SoftwareGroup]", "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nLogFile=a.log\r\n[SoftwareGroup]\r\n"},
+      {"empty [SoftwareGroup]",
+       "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nLogFile=a.log\r\n[SoftwareGroup]\r\n"},
       {"no [SoftwareGroup]", "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nLogFile=a.log\r\n"},
   };
   for (const Case& c : cases) {
@@ -154,7 +155,8 @@ TEST_F(ProjectTest, TheTestRunStartsTheInstallerBesideTheEditor) {
   base::ForceDirectories(editorDir);
   std::wstring project = dir + L"my project.ini";
   EXPECT_FALSE(StartTestRun(nullptr, editorDir, project));
-  ASSERT_TRUE(CopyFileW(base::Utf8ToWide(ZELVAR_PROBE_PATH).c_str(), (editorDir + L"Zelvar.exe").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileW(base::Utf8ToWide(ZELVAR_PROBE_PATH).c_str(), (editorDir + L"Zelvar.exe").c_str(), FALSE));
   EXPECT_EQ(TestRunParameters(project), L"/test /ini:\"" + project + L"\"");
   ASSERT_TRUE(StartTestRun(nullptr, editorDir, project));
   ASSERT_TRUE(WaitForFile(editorDir + L"probe.txt", 20000));
@@ -166,11 +168,9 @@ TEST_F(ProjectTest, TheTestRunStartsTheInstallerBesideTheEditor) {
 TEST_F(ProjectTest, TheSummaryCountsGroupsAndVisiblePrograms) {
   ASSERT_TRUE(LoadProjectFile(Write(L"set.ini", OldSet())));
   std::vector<std::wstring> lines = ProjectSummaryLines(L"C:\\p.ini");
-  std::vector<std::wstring> expected = {L"Проект: C:\\p.ini",     L"",
-                                        L"Версия скрипта: 2.1",   L"Дата создания: 01.02.2003",
-                                        L"Автор: Tester",         L"Комментарий: Old set",
-                                        L"",                      L"Всего групп: 2",
-                                        L"Всего программ: 1"};
+  std::vector<std::wstring> expected = {
+      L"Проект: C:\\p.ini",    L"", L"Версия скрипта: 2.1", L"Дата создания: 01.02.2003", L"Автор: Tester",
+      L"Комментарий: Old set", L"", L"Всего групп: 2",      L"Всего программ: 1"};
   EXPECT_EQ(lines, expected);
 }
 
@@ -191,7 +191,8 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
   EXPECT_FALSE(s.ReturnToFirstPage);
   EXPECT_FALSE(s.RunTestAfterSave);
   EXPECT_TRUE(s.LastProject.empty());
-  for (int i = 0; i < CollapsibleBoxCount; ++i) EXPECT_EQ(s.BoxCollapsed[i], CollapsibleBoxNames[i].Collapsed);
+  for (int i = 0; i < CollapsibleBoxCount; ++i)
+    EXPECT_EQ(s.BoxCollapsed[i], CollapsibleBoxNames[i].Collapsed);
   EXPECT_FALSE(s.BoxCollapsed[CollapsibleBoxIndex(L"OemInfoGb")]);
   EXPECT_TRUE(s.BoxCollapsed[CollapsibleBoxIndex(L"PrgItemCheckTagGb")]);
 }
