@@ -123,6 +123,8 @@ std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& fil
 
 }  // namespace
 
+UINT FileIconCount(const std::wstring& file) { return IconCount(file); }
+
 HICON ExtractFileIcon(const std::wstring& file, int index, bool small) {
   if (file.empty() || !base::FileExists(file)) return nullptr;
   UINT count = IconCount(file);

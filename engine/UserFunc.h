@@ -16,6 +16,9 @@ extern COLORREF TreeBackColor;
 using TShowTextFileProc = void (*)(HWND owner, const std::wstring& fileName, const std::wstring& caption);
 extern TShowTextFileProc ShowTextFileProc;
 
+// The icons in the file as the shell counts them (an .ico file is one icon);
+// 0 for a file without icons and for an icon file cut short.
+UINT FileIconCount(const std::wstring& file);
 HICON ExtractFileIcon(const std::wstring& file, int index, bool small);
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex);
