@@ -583,3 +583,8 @@ void BlockUnresolvableItems() {
         if (!p->Blocked && NoUsableAlternative(*p)) blockAndQueue(p);
   }
 }
+
+void ResetConfigReaderState() {
+  FreeIconLists();
+  DefaultIconIndex = 3;
+}

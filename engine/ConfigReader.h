@@ -27,6 +27,8 @@ extern HIMAGELIST CommonBigIcons;
 // A program section named like an earlier one (letter case aside) is not
 // read again; a warning says so.
 bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans);
+// Frees the common icon lists and forgets the default icon.
+void ResetConfigReaderState();
 std::unique_ptr<TInstallItem> ReadInstallItem(const base::TMemIniFile* ini, std::wstring_view section);
 
 // The number after "installitem_" in a section name (any letter case); 0 when
