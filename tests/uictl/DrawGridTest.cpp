@@ -184,11 +184,11 @@ TEST_F(DrawGridTest, EditsInPlaceAndMovesByKeysAndMouse) {
   EXPECT_EQ(GetFocus(), h);
 
   // Escape puts the old text back.
-  ctltest::Key(h, VK_F2);
+  ctltest::SendKey(h, VK_F2);
   ASSERT_TRUE(grid.Editing());
   SetWindowTextW(grid.InplaceEditor()->Handle(), L"gone");
   EXPECT_EQ(list[1], L"gone");
-  ctltest::Key(grid.InplaceEditor()->Handle(), VK_ESCAPE);
+  ctltest::SendKey(grid.InplaceEditor()->Handle(), VK_ESCAPE);
   EXPECT_EQ(list[1], L"xy.cmd");
 
   ctltest::Key(h, VK_DOWN);
@@ -260,19 +260,20 @@ TEST(ValueListEditorWindow, AddsEditsAndRefusesNames) {
   HWND h = vars.Handle();
   vars.SetFocus();
   vars.SelectCell(0, 2);
-  ctltest::Key(h, VK_F2);
+  ctltest::SendKey(h, VK_F2);
   ASSERT_TRUE(vars.Editing());
   HWND ed = vars.InplaceEditor()->Handle();
   SetWindowTextW(ed, L"src");
-  ctltest::Key(ed, VK_RETURN);
+  ctltest::SendKey(ed, VK_RETURN);
   EXPECT_EQ(refused.size(), 2u);
   EXPECT_TRUE(vars.Editing());
-  ctltest::Key(ed, VK_ESCAPE);
+  ctltest::SendKey(ed, VK_ESCAPE);
   EXPECT_EQ(vars.Strings()[1], L"Новая переменная=значение переменной");
 
-  ctltest::Key(h, VK_F2);
+  ctltest::SendKey(h, VK_F2);
+  ASSERT_TRUE(vars.Editing());
   SetWindowTextW(vars.InplaceEditor()->Handle(), L"DST");
-  ctltest::Key(vars.InplaceEditor()->Handle(), VK_RETURN);
+  ctltest::SendKey(vars.InplaceEditor()->Handle(), VK_RETURN);
   ctltest::Key(h, VK_RIGHT);
   ctltest::Type(h, L"%");  // the first character opens the editor, which takes the rest
   ctltest::Type(vars.InplaceEditor()->Handle(), L"SRC%\\out");

@@ -52,6 +52,13 @@ inline void Key(HWND w, WORD key) {
   TTestForm::Pump();
 }
 
+// The key handled at once, with no message pumped on the way: no other
+// window of the desktop can take the focus in between.
+inline void SendKey(HWND w, WORD key) {
+  SendMessageW(w, WM_KEYDOWN, key, 1);
+  SendMessageW(w, WM_KEYUP, key, 0xC0000001);
+}
+
 inline void Type(HWND w, const std::wstring& text) {
   for (wchar_t ch : text) PostMessageW(w, WM_CHAR, ch, 1);
   TTestForm::Pump();
