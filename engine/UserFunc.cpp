@@ -110,6 +110,8 @@ std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& fil
 
 }  // namespace
 
+UINT FileIconCount(const std::wstring& file) { return IconCount(file); }
+
 base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small) {
   if (file.empty() || !base::FileExists(file)) return {};
   UINT count = IconCount(file);
