@@ -95,6 +95,9 @@ class TControl {
   virtual bool DialogKey(WORD key, TShiftState shift) { return false; }
   // A point in client coordinates belongs to the control.
   virtual bool HitTest(int x, int y) const { return true; }
+  // The form's focused control changed (null: none of the form's has it).
+  // The form tells every control it holds, windowed or not.
+  virtual void FocusChanged(TWinControl* focused) {}
 
   // Painting of a windowless control into its parent's context, whose origin
   // already stands at the control's top-left corner and whose clip is its rectangle.

@@ -69,6 +69,10 @@ struct TDispatchFrame {
 };
 TDispatchFrame* innermostFrame = nullptr;
 
+// The standard control whose window is being created: an owner-drawn list
+// asks its parent to measure its items before it is subclassed.
+TWinControl* creatingSystemControl = nullptr;
+
 class TDispatchScope {
  public:
   explicit TDispatchScope(const TWinControl* c) : frame_{c, false, innermostFrame} {
@@ -121,6 +125,27 @@ TWinControl* TWinControl::FindControl(HWND wnd) {
   return nullptr;
 }
 
+TControl* TWinControl::FindControlAtPos(POINT screen, bool allowDisabled) {
+  HWND wnd = WindowFromPoint(screen);
+  if (!wnd) return nullptr;
+  // WindowFromPoint stops at a disabled child's parent: look further down.
+  UINT skip = CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT | (allowDisabled ? 0 : CWP_SKIPDISABLED);
+  for (;;) {
+    POINT p = screen;
+    ::ScreenToClient(wnd, &p);
+    HWND child = ChildWindowFromPointEx(wnd, p, skip);
+    if (!child || child == wnd) break;
+    wnd = child;
+  }
+  TWinControl* w = FindControl(wnd);
+  if (!w || !w->handle_) return nullptr;
+  if (!allowDisabled && !IsWindowEnabled(w->handle_)) return nullptr;
+  POINT p = screen;
+  ::ScreenToClient(w->handle_, &p);
+  if (TControl* c = w->ControlAtPos(p, allowDisabled)) return c;
+  return w;
+}
+
 void TWinControl::CreateParams(TCreateParams& p) {
   p.className = L"ZelvarControl";
   p.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -151,9 +176,12 @@ void TWinControl::CreateWindowHandle() {
   if ((p.style & WS_CHILD) && !p.parent) return;
   creating_ = true;
   if (!p.systemClass) RegisterOwnClass(p, StaticWndProc);
+  TWinControl* outerCreating = creatingSystemControl;
+  if (p.systemClass) creatingSystemControl = this;
   HWND h =
       CreateWindowExW(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y, p.width, p.height,
                       p.parent, p.id, GetModuleHandleW(nullptr), p.systemClass ? nullptr : this);
+  creatingSystemControl = outerCreating;
   creating_ = false;
   if (!h) return;
   if (p.systemClass) {
@@ -449,6 +477,14 @@ bool TWinControl::DialogKey(WORD key, TShiftState shift) {
   return false;
 }
 
+void TWinControl::FocusChanged(TWinControl* focused) {
+  // A handler may free controls: only those still here hear of it.
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    if (HasChild(c)) c->FocusChanged(focused);
+    if (DestroyedInHandler(this)) return;
+  }
+}
+
 void TWinControl::Resize() {
   if (OnResize) OnResize();
 }
@@ -513,7 +549,13 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
     if (!trackingLeave_) {
       TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, handle_, 0};
       trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
-      if (!mouseIn_) MouseEnter();
+    }
+    // Also after a leave the control itself declared (a hover check that
+    // found the mouse elsewhere) while the system's tracking went on. A
+    // captured mouse outside the window has not entered it.
+    RECT client = ClientRect();
+    if (!mouseIn_ && PtInRect(&client, p)) {
+      MouseEnter();
       if (DestroyedInHandler(this)) return true;
     }
     TControl* under = ControlAtPos(p, false);
@@ -587,8 +629,9 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
 
 LRESULT TWinControl::ReflectToChild(HWND child, UINT msg, WPARAM w, LPARAM l, bool& handled) {
   handled = false;
-  if (!child || child == handle_) return 0;
-  TWinControl* c = FromHandle(child);
+  TWinControl* c = child && child != handle_ ? FromHandle(child) : nullptr;
+  if (!c && msg == WM_MEASUREITEM && creatingSystemControl && creatingSystemControl->parent_ == this)
+    c = creatingSystemControl;
   if (!c) return 0;
   handled = true;
   return c->Perform(CN_BASE + msg, w, l);

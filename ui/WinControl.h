@@ -46,6 +46,10 @@ class TWinControl : public TControl {
   static TWinControl* FromHandle(HWND wnd);
   // The object of the window or of its nearest ancestor that has one.
   static TWinControl* FindControl(HWND wnd);
+  // The control under a screen point, windowless children included; with
+  // allowDisabled, disabled windows and controls count too. Null when the
+  // point lies over no window of ours.
+  static TControl* FindControlAtPos(POINT screen, bool allowDisabled);
 
   void SetParent(TWinControl* parent) override;
   void SetBounds(int left, int top, int width, int height) override;
@@ -79,6 +83,7 @@ class TWinControl : public TControl {
 
   bool DialogChar(wchar_t ch) override;  // offered to every child in turn
   bool DialogKey(WORD key, TShiftState shift) override;
+  void FocusChanged(TWinControl* focused) override;  // passed on to every child
 
   // Sends the message to the window procedure of this object (through the
   // same exception barrier); works before the window exists too.
