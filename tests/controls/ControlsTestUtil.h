@@ -1,0 +1,68 @@
+#pragma once
+// Small helpers of the controls' tests: text measures, message pumps and
+// waits, the recording sound device.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/CommonCtrl.h"
+#include "ui/Application.h"
+#include "ui/Font.h"
+#include "ui/GdiObject.h"
+
+namespace controlstest {
+
+// The text's size in the font as DrawTextW measures it on the screen.
+inline SIZE TextSize(const ui::TFont& font, const std::wstring& text, bool underline = false) {
+  ui::TFont f;
+  f.Assign(font);
+  if (underline) f.SetStyle(f.Style() | ui::fsUnderline);
+  ui::TWindowDC screen;
+  ui::TSelectObject sel(screen.get(), f.Handle());
+  RECT r{0, 0, 0, 0};
+  DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_EXPANDTABS);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+inline void Pump(int rounds = 5) {
+  for (int i = 0; i < rounds; ++i) ui::Application.ProcessMessages();
+}
+
+// Handles messages until cond holds or timeoutMs pass; answers cond.
+inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 3000) {
+  DWORD start = GetTickCount();
+  while (!cond() && GetTickCount() - start < timeoutMs) {
+    ui::Application.ProcessMessages();
+    Sleep(5);
+  }
+  return cond();
+}
+
+// A sound device that records what the controls ask it to play.
+struct TSoundLog {
+  static inline std::vector<std::wstring> played;
+  static bool Present() { return true; }
+  static bool Play(const wchar_t* fileName, DWORD flags) {
+    played.push_back(fileName);
+    return true;
+  }
+  TSoundLog() : oldPresent_(WaveOutputPresent), oldPlayer_(SoundPlayer) {
+    played.clear();
+    WaveOutputPresent = Present;
+    SoundPlayer = Play;
+  }
+  TSoundLog(const TSoundLog&) = delete;
+  TSoundLog& operator=(const TSoundLog&) = delete;
+  ~TSoundLog() {
+    WaveOutputPresent = oldPresent_;
+    SoundPlayer = oldPlayer_;
+  }
+
+ private:
+  TWaveOutputPresentFunc oldPresent_;
+  TSoundPlayerFunc oldPlayer_;
+};
+
+}  // namespace controlstest
