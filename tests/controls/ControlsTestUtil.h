@@ -43,13 +43,16 @@ inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 3000) {
 // A sound device that records what the controls ask it to play.
 struct TSoundLog {
   static inline std::vector<std::wstring> played;
+  static inline std::vector<DWORD> flags;
   static bool Present() { return true; }
   static bool Play(const wchar_t* fileName, DWORD flags) {
     played.push_back(fileName);
+    TSoundLog::flags.push_back(flags);
     return true;
   }
   TSoundLog() : oldPresent_(WaveOutputPresent), oldPlayer_(SoundPlayer) {
     played.clear();
+    flags.clear();
     WaveOutputPresent = Present;
     SoundPlayer = Play;
   }
