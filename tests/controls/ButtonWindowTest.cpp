@@ -37,28 +37,6 @@ std::wstring ShotFile(const wchar_t* name) {
   return base::ExtractFilePath(base::ModuleFileName()) + L"shots\\" + name;
 }
 
-// The real mouse: the system sends the moves and clicks to what lies under it.
-void MoveMouse(POINT screen) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dx = static_cast<LONG>((screen.x * 65536LL + 65535) / GetSystemMetrics(SM_CXSCREEN));
-  in.mi.dy = static_cast<LONG>((screen.y * 65536LL + 65535) / GetSystemMetrics(SM_CYSCREEN));
-  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in, sizeof(in));
-}
-
-void ClickMouse(POINT screen) {
-  MoveMouse(screen);
-  Pump();
-  INPUT in[2]{};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof(INPUT));
-}
-
-POINT CentreOf(ui::TControl& c) { return c.ClientToScreen(POINT{c.Width() / 2, c.Height() / 2}); }
-
 // Modifier keys as GetKeyState sees them on this thread, for the posted keys.
 class THeldKeys {
  public:

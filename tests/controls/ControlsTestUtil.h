@@ -9,6 +9,7 @@
 
 #include "controls/CommonCtrl.h"
 #include "ui/Application.h"
+#include "ui/Control.h"
 #include "ui/Font.h"
 #include "ui/GdiObject.h"
 
@@ -39,6 +40,28 @@ inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 3000) {
   }
   return cond();
 }
+
+// The real mouse: the system sends the moves and clicks to what lies under it.
+inline void MoveMouse(POINT screen) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = static_cast<LONG>((screen.x * 65536LL + 65535) / GetSystemMetrics(SM_CXSCREEN));
+  in.mi.dy = static_cast<LONG>((screen.y * 65536LL + 65535) / GetSystemMetrics(SM_CYSCREEN));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof(in));
+}
+
+inline void ClickMouse(POINT screen) {
+  MoveMouse(screen);
+  Pump();
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+inline POINT CentreOf(ui::TControl& c) { return c.ClientToScreen(POINT{c.Width() / 2, c.Height() / 2}); }
 
 // A sound device that records what the controls ask it to play.
 struct TSoundLog {
