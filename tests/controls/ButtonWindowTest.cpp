@@ -81,6 +81,7 @@ class ButtonWindowTest : public ::testing::Test {
     Application.Initialize();
     Application.ResetTerminated();
     Application.OnMessage = nullptr;
+    Application.ExceptionCount = 0;
     InterfacePlaySound = true;
     form.SetBorderStyle(ui::bsSingle);
     form.SetBounds(120, 120, 420, 220);
@@ -149,6 +150,25 @@ TEST_F(ButtonWindowTest, AcceleratorShowsThePressedLookAndClicksOnce) {
   Press('N');
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(sounds.played.size(), 1u);
+}
+
+TEST_F(ButtonWindowTest, ButtonFreedWhileItsKeyPressWaitsIsLeftAlone) {
+  auto doomed = std::make_unique<TTransparentButton>();
+  doomed->SetCaption(L"&Go");
+  doomed->SetParent(&form);
+  int clicks = 0;
+  doomed->OnClick = [&] { ++clicks; };
+  ShowForm();
+  // A timer of the application frees the button inside the 100 ms wait.
+  ui::TTimer killer(30);
+  killer.OnTimer = [&] {
+    killer.SetEnabled(false);
+    doomed.reset();
+  };
+  Press('G');
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Application.ExceptionCount, 0);
 }
 
 TEST_F(ButtonWindowTest, EscapeOnlyWithCancelAndEnterOnlyOnTheFocusedButton) {
