@@ -63,7 +63,7 @@ void InitPresets() {
   std::wstring v = GetSwitchValue(L"/preset:");
   if (!v.empty()) preset = base::StrToIntDef(v, preset);
   CurrentPreset = PresetList.empty() ? preset : ResolvePresetNumber(preset);
-  DefaultPreset = (uint8_t)CurrentPreset;
+  DefaultPreset = CurrentPreset;
 }
 
 void LogItemBegin(const TInstallItem& item) {
