@@ -53,6 +53,11 @@ inline void MoveMouse(POINT screen) {
 
 inline void ClickMouse(POINT screen) {
   MoveMouse(screen);
+  WaitFor([&] {
+    POINT p;
+    GetCursorPos(&p);
+    return p.x == screen.x && p.y == screen.y;
+  });
   Pump();
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_MOUSE;
@@ -62,6 +67,23 @@ inline void ClickMouse(POINT screen) {
 }
 
 inline POINT CentreOf(ui::TControl& c) { return c.ClientToScreen(POINT{c.Width() / 2, c.Height() / 2}); }
+
+// Puts the cursor back where it was: other test programs send mouse
+// messages of their own and must not find it over their windows.
+class TCursorKeeper {
+ public:
+  TCursorKeeper() { GetCursorPos(&saved_); }
+  TCursorKeeper(const TCursorKeeper&) = delete;
+  TCursorKeeper& operator=(const TCursorKeeper&) = delete;
+  ~TCursorKeeper() {
+    MoveMouse(saved_);
+    SetCursorPos(saved_.x, saved_.y);
+    Pump();
+  }
+
+ private:
+  POINT saved_{};
+};
 
 // A sound device that records what the controls ask it to play.
 struct TSoundLog {
