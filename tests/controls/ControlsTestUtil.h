@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
-#include "ui/GdiObject.h"
 
 namespace controlstest {
 
@@ -20,8 +20,8 @@ inline SIZE TextSize(const ui::TFont& font, const std::wstring& text, bool under
   ui::TFont f;
   f.Assign(font);
   if (underline) f.SetStyle(f.Style() | ui::fsUnderline);
-  ui::TWindowDC screen;
-  ui::TSelectObject sel(screen.get(), f.Handle());
+  base::TWindowDC screen;
+  base::TSelectObject sel(screen.get(), f.Handle());
   RECT r{0, 0, 0, 0};
   DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_EXPANDTABS);
   return SIZE{r.right - r.left, r.bottom - r.top};
