@@ -243,7 +243,7 @@ void TCoolCheckListBox::ScrollToSelectedItem() { SetItemIndex(SelectedIndex()); 
 
 RECT TCoolCheckListBox::CheckColumnRect(int Index) const {
   RECT r = ItemRect(Index);
-  if (RightToLeft) {
+  if (UseRightToLeftAlignment()) {
     r.left = r.right - CheckColumnWidth();
   } else {
     r.right = r.left + CheckColumnWidth();
@@ -345,7 +345,7 @@ void TCoolCheckListBox::FocusChanged(ui::TWinControl* focused) {
 void TCoolCheckListBox::DrawCheck(int Index, const RECT& itemRect) {
   ui::TCanvas& c = ItemCanvas();
   int column = CheckColumnWidth();
-  int columnLeft = RightToLeft ? itemRect.right : itemRect.left - column;
+  int columnLeft = UseRightToLeftAlignment() ? itemRect.right : itemRect.left - column;
   RECT area;
   area.left = columnLeft + (column - FCheckWidth) / 2;
   area.top = itemRect.top + 5;
@@ -364,7 +364,7 @@ void TCoolCheckListBox::DrawTexts(int Index, const RECT& rect, bool selected) {
   ui::TCanvas& c = ItemCanvas();
   const std::wstring& text = Item(Index);
   std::wstring caption = TextBeforeSeparator(text), info = TextAfterSeparator(text);
-  UINT align = RightToLeft ? DT_RIGHT | DT_RTLREADING : 0;
+  UINT align = DrawTextBiDiModeFlags(DT_LEFT);
   RECT capRect{rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom};
   RECT measured = capRect;
   int capHeight = TextBlockHeight(c.Handle(), FCaptionFont->Handle(), caption, measured, CaptionFlags);
@@ -395,7 +395,7 @@ void TCoolCheckListBox::DrawTexts(int Index, const RECT& rect, bool selected) {
 void TCoolCheckListBox::DrawCoolItem(const DRAWITEMSTRUCT& dis) {
   if (destroying_ || Count() == 0) return;
   RECT rect = dis.rcItem;
-  if (RightToLeft) {
+  if (UseRightToLeftAlignment()) {
     rect.right -= CheckColumnWidth();
   } else {
     rect.left += CheckColumnWidth();

@@ -62,7 +62,6 @@ class TCoolCheckListBox : public ui::TListBox {
   bool AllowGrayed = false;
   bool AsRadioGroup = true;
   bool Flat = true;  // the flat frame is drawn in any case
-  bool RightToLeft = false;
   std::wstring ActivateSnd;  // stored, not played
   std::wstring ClickSnd;     // played when the user toggled an item
   ui::TNotifyEvent OnClickCheck;

@@ -342,6 +342,11 @@ void TWinControl::ColorChanged() {
 void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }
 void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
 
+void TWinControl::BiDiModeChanged() {
+  for (TControl* c : std::vector<TControl*>(controls_)) c->ParentBiDiModeChanged();
+  Invalidate();
+}
+
 HBRUSH TWinControl::BackgroundBrush() {
   if (!bgBrush_ || bgBrushColor_ != Color()) {
     bgBrush_.reset(CreateSolidBrush(ColorToRGB(Color())));
@@ -654,28 +659,10 @@ LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcW(handle_, msg, w, l);
 }
 
-LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
+bool TWinControl::HandleNotification(UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
   bool handled = false;
-  LRESULT r = 0;
   switch (msg) {
     case WM_COMMAND:
-      r = ReflectToChild(reinterpret_cast<HWND>(l), msg, w, l, handled);
-      break;
-    case WM_NOTIFY:
-      r = ReflectToChild(reinterpret_cast<NMHDR*>(l)->hwndFrom, msg, w, l, handled);
-      break;
-    case WM_DRAWITEM:
-      if (reinterpret_cast<DRAWITEMSTRUCT*>(l)->CtlType == ODT_MENU) break;
-      r = ReflectToChild(reinterpret_cast<DRAWITEMSTRUCT*>(l)->hwndItem, msg, w, l, handled);
-      if (handled) return TRUE;
-      break;
-    case WM_MEASUREITEM:
-      if (reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlType == ODT_MENU) break;
-      r = ReflectToChild(
-          GetDlgItem(handle_, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID)), msg, w, l,
-          handled);
-      if (handled) return TRUE;
-      break;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
@@ -683,56 +670,81 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_HSCROLL:
     case WM_VSCROLL:
       r = ReflectToChild(reinterpret_cast<HWND>(l), msg, w, l, handled);
-      break;
+      return handled;
+    case WM_NOTIFY:
+      r = ReflectToChild(reinterpret_cast<NMHDR*>(l)->hwndFrom, msg, w, l, handled);
+      return handled;
+    case WM_DRAWITEM:
+      if (reinterpret_cast<DRAWITEMSTRUCT*>(l)->CtlType == ODT_MENU) return false;
+      ReflectToChild(reinterpret_cast<DRAWITEMSTRUCT*>(l)->hwndItem, msg, w, l, handled);
+      r = TRUE;
+      return handled;
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      if (mis->CtlType == ODT_MENU) return false;
+      ReflectToChild(GetDlgItem(handle_, static_cast<int>(mis->CtlID)), msg, w, l, handled);
+      r = TRUE;
+      return handled;
+    }
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORSTATIC:
     case CN_CTLCOLORLISTBOX: {
       HDC dc = reinterpret_cast<HDC>(w);
       SetTextColor(dc, ColorToRGB(Font().Color()));
       SetBkColor(dc, ColorToRGB(Color()));
-      return reinterpret_cast<LRESULT>(BackgroundBrush());
+      r = reinterpret_cast<LRESULT>(BackgroundBrush());
+      return true;
     }
+    default:
+      return false;
+  }
+}
+
+bool TWinControl::HandlePaintMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
+  if (subclassed_) return false;  // a standard control paints itself
+  r = 0;
+  switch (msg) {
     case WM_PAINT: {
-      if (subclassed_) break;
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(handle_, &ps);
       if (dc) DoPaint(dc, ps.rcPaint);
       EndPaint(handle_, &ps);
-      return 0;
+      return true;
     }
-    case WM_PRINTCLIENT: {
-      if (subclassed_) break;
+    case WM_PRINTCLIENT:
       PaintWindow(reinterpret_cast<HDC>(w));
-      return 0;
-    }
-    case WM_ERASEBKGND: {
-      if (subclassed_) break;
+      return true;
+    case WM_ERASEBKGND:
+      r = 1;
       // Our paint fills everything: the system's own erase would only flicker.
       // DrawParentBackground asks for a real erase by passing the context twice.
-      if (DoubleBuffered && static_cast<WPARAM>(l) != w) return 1;
+      if (DoubleBuffered && static_cast<WPARAM>(l) != w) return true;
       PaintBackground(reinterpret_cast<HDC>(w));
-      return 1;
-    }
-    case WM_SIZE:
-    case WM_MOVE:
-      UpdateBoundsFromWindow();
-      break;
-    case WM_ENABLE:
-      TControl::SetEnabled(w != FALSE);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TWinControl::HandleSetCursor(WPARAM w, LPARAM l) {
+  if (reinterpret_cast<HWND>(w) != handle_ || LOWORD(l) != HTCLIENT) return false;
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(handle_, &p);
+  TControl* c = ControlAtPos(p, true);
+  HCURSOR cur = c && c->Cursor() ? c->Cursor() : Cursor();
+  if (!cur) return false;
+  ::SetCursor(cur);
+  return true;
+}
+
+bool TWinControl::HandleMouseMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
+  r = 0;
+  switch (msg) {
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(w) == handle_ && LOWORD(l) == HTCLIENT) {
-        POINT p;
-        GetCursorPos(&p);
-        ::ScreenToClient(handle_, &p);
-        TControl* c = ControlAtPos(p, true);
-        HCURSOR cur = c && c->Cursor() ? c->Cursor() : Cursor();
-        if (cur) {
-          ::SetCursor(cur);
-          return TRUE;
-        }
-      }
-      break;
+      if (!HandleSetCursor(w, l)) return false;
+      r = TRUE;
+      return true;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -744,39 +756,58 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK: {
       bool used = DispatchMouse(msg, w, l);
-      if (DestroyedInHandler(this) || (used && !subclassed_)) return 0;
-      break;
+      // A standard control still sees what our windowless children did not use.
+      return DestroyedInHandler(this) || (used && !subclassed_);
     }
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
       Application.HintMouseMove(nullptr, POINT{0, 0});
       SetMouseControl(nullptr);
       if (mouseIn_) MouseLeave();
-      break;
+      return false;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(l) != handle_) captureControl_ = nullptr;
-      break;
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool TWinControl::HandleKeyMessage(UINT msg, WPARAM& w, LRESULT& r) {
+  r = 0;
+  switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
       WORD key = static_cast<WORD>(w);
       KeyDown(key, KeyboardShiftState());
-      if (key == 0) return 0;
-      break;
+      return key == 0;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       WORD key = static_cast<WORD>(w);
       KeyUp(key, KeyboardShiftState());
-      if (key == 0) return 0;
-      break;
+      return key == 0;
     }
     case WM_CHAR: {
       wchar_t ch = static_cast<wchar_t>(w);
       KeyPress(ch);
-      if (ch == 0) return 0;
-      w = ch;
-      break;
+      w = ch;  // the handler may have changed the character
+      return ch == 0;
     }
+    default:
+      return false;
+  }
+}
+
+void TWinControl::HandleStateMessage(UINT msg, WPARAM w) {
+  switch (msg) {
+    case WM_SIZE:
+    case WM_MOVE:
+      UpdateBoundsFromWindow();
+      break;
+    case WM_ENABLE:
+      TControl::SetEnabled(w != FALSE);
+      break;
     case WM_SETFOCUS:
       if (TForm* f = ParentForm(); f && f != this) f->FocusChanged(this);
       if (OnEnter) OnEnter();
@@ -787,7 +818,14 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     default:
       break;
   }
-  if (handled) return r;
+}
+
+LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
+  LRESULT r = 0;
+  if (HandleNotification(msg, w, l, r) || HandlePaintMessage(msg, w, l, r) ||
+      HandleMouseMessage(msg, w, l, r) || HandleKeyMessage(msg, w, r))
+    return r;
+  HandleStateMessage(msg, w);              // the window's own handling follows
   if (DestroyedInHandler(this)) return 0;  // a handler above destroyed the control and its window
   return DefaultHandler(msg, w, l);
 }

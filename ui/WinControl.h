@@ -119,6 +119,7 @@ class TWinControl : public TControl {
   virtual void UpdateBoundsFromWindow();
   void ParentFontChanged() override;
   void ParentColorChanged() override;
+  void BiDiModeChanged() override;  // passed on to the children that follow it
 
   HWND handle_ = nullptr;
   // Set by the destructors: the window's last messages raise no events.
@@ -140,6 +141,14 @@ class TWinControl : public TControl {
   bool HasChild(const TControl* c) const;
   void SetMouseControl(TControl* c);
   LRESULT ReflectToChild(HWND child, UINT msg, WPARAM w, LPARAM l, bool& handled);
+  // The steps of WndProc. Each answers true when the message is done (its
+  // result in r); otherwise the window's own handling follows.
+  bool HandleNotification(UINT msg, WPARAM w, LPARAM l, LRESULT& r);
+  bool HandlePaintMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r);
+  bool HandleMouseMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r);
+  bool HandleSetCursor(WPARAM w, LPARAM l);
+  bool HandleKeyMessage(UINT msg, WPARAM& w, LRESULT& r);
+  void HandleStateMessage(UINT msg, WPARAM w);
   void DoPaint(HDC dc, const RECT& clip);
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
   static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR ref);

@@ -496,3 +496,41 @@ TEST_F(FormTest, PopupRunsItsOwnLoopAndLeavesTheOtherWindowsEnabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BiDiModeTest, FollowsTheParentAndMirrorsTextFlags) {
+  TForm form;
+  TPanel pane;
+  pane.SetParent(&form);
+  TSwatch own{clRed};
+  own.SetParent(&pane);
+  form.SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(pane.BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(own.BiDiMode(), bdRightToLeft);  // through the windowed container
+  own.SetBiDiMode(bdRightToLeftReadingOnly);
+  form.SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(pane.BiDiMode(), bdLeftToRight);
+  EXPECT_EQ(own.BiDiMode(), bdRightToLeftReadingOnly);  // set on its own: keeps it
+  own.SetParentBiDiMode(true);
+  EXPECT_EQ(own.BiDiMode(), bdLeftToRight);
+
+  struct Case {
+    TBiDiMode mode;
+    UINT in, out;
+  } cases[] = {
+      {bdLeftToRight, DT_LEFT, DT_LEFT},
+      {bdLeftToRight, DT_RIGHT, DT_RIGHT},
+      {bdRightToLeft, DT_LEFT | DT_WORDBREAK, DT_RIGHT | DT_WORDBREAK | DT_RTLREADING},
+      {bdRightToLeft, DT_RIGHT, DT_LEFT | DT_RTLREADING},
+      {bdRightToLeft, DT_CENTER, DT_CENTER | DT_RTLREADING},
+      {bdRightToLeftNoAlign, DT_LEFT, DT_LEFT | DT_RTLREADING},
+      {bdRightToLeftReadingOnly, DT_RIGHT, DT_RIGHT | DT_RTLREADING},
+  };
+  for (const auto& c : cases) {
+    own.SetBiDiMode(c.mode);
+    EXPECT_EQ(own.DrawTextBiDiModeFlags(c.in), c.out) << c.mode << " " << c.in;
+  }
+}
+
+}  // namespace

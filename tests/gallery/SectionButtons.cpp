@@ -1,0 +1,3 @@
+#include "Gallery.h"
+
+void BuildButtonSection(ui::TWinControl*, std::vector<TGalleryControl>&) {}

@@ -1,0 +1,3 @@
+#include "Gallery.h"
+
+void BuildListSection(ui::TWinControl*, std::vector<TGalleryControl>&) {}

@@ -1,0 +1,3 @@
+#include "Gallery.h"
+
+void BuildPictureSection(ui::TWinControl*, std::vector<TGalleryControl>&) {}
