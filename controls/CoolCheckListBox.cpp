@@ -66,6 +66,7 @@ void TCoolCheckListBox::CreateParams(ui::TCreateParams& p) {
 
 void TCoolCheckListBox::HandleCreated() {
   TListBox::HandleCreated();
+  RecalcFrame(handle_);
   ResetItemHeight();
 }
 

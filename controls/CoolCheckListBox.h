@@ -61,7 +61,7 @@ class TCoolCheckListBox : public ui::TListBox {
 
   bool AllowGrayed = false;
   bool AsRadioGroup = true;
-  bool Flat = true;  // the flat frame is drawn in any case
+  bool Flat = true;          // the flat frame is drawn in any case
   std::wstring ActivateSnd;  // stored, not played
   std::wstring ClickSnd;     // played when the user toggled an item
   ui::TNotifyEvent OnClickCheck;

@@ -22,6 +22,7 @@ void TCoolTreeView::CreateParams(ui::TCreateParams& p) {
 
 void TCoolTreeView::HandleCreated() {
   TTreeView::HandleCreated();
+  RecalcFrame(handle_);
   if (DoubleBuffered) SendMessageW(handle_, TVM_SETEXTENDEDSTYLE, TVS_EX_DOUBLEBUFFER, TVS_EX_DOUBLEBUFFER);
 }
 

@@ -63,6 +63,12 @@ void PaintFlatFrame(HWND Wnd, ui::TColor FrameColor, bool InnerLine, ui::TColor 
   FillRect(dc.get(), &band, brush.get());
 }
 
+void RecalcFrame(HWND Wnd) {
+  if (Wnd)
+    SetWindowPos(Wnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 void RedrawFrame(HWND Wnd) {
   if (Wnd) RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }

@@ -20,5 +20,9 @@ void ShrinkClientByBorder(WPARAM w, LPARAM l, int BorderWidth);
 // inner edge, and the BorderWidth band inside the edge in Color.
 void PaintFlatFrame(HWND Wnd, ui::TColor FrameColor, bool InnerLine, ui::TColor Color, int BorderWidth);
 
+// A standard control measures its frame before it is subclassed: once it
+// is, the frame is measured again with the band.
+void RecalcFrame(HWND Wnd);
+
 // Repaints the whole non-client area (the frame follows the focus).
 void RedrawFrame(HWND Wnd);

@@ -1,0 +1,178 @@
+#pragma once
+// Shared pieces of the control tests: a scratch folder beside the program,
+// a recording sound device, and a window run on a thread of its own while
+// the test thread looks at it and clicks as a user would.
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../skin/DialogDriver.h"
+#include "base/Files.h"
+#include "base/Str.h"
+#include "base/TextFile.h"
+#include "controls/CommonCtrl.h"
+#include "engine/SkinLoader.h"
+#include "ui/Bitmap.h"
+
+namespace ctltest {
+
+inline std::wstring ProgramDir() { return base::ExtractFilePath(base::ModuleFileName()); }
+
+// A fresh folder for one test's files.
+inline std::wstring ScratchDir(const std::wstring& name) {
+  std::wstring dir = ProgramDir() + L"scratch\\" + name + L"\\";
+  base::ForceDirectories(dir);
+  return dir;
+}
+
+inline std::wstring WriteBytes(const std::wstring& dir, const std::wstring& name, const std::string& bytes) {
+  std::wstring path = dir + name;
+  base::WriteFileBytesAtomic(path, bytes);
+  return path;
+}
+
+inline std::wstring SkinFile(const char* name) {
+  std::wstring p = L"Z:" + base::Utf8ToWide(ZELVAR_SOURCE_DIR "/skin/") + base::Utf8ToWide(name);
+  for (auto& c : p)
+    if (c == L'/') c = L'\\';
+  return p;
+}
+
+inline std::wstring ShotFile(const std::wstring& name) {
+  std::wstring dir = ProgramDir() + L"shots\\";
+  base::ForceDirectories(dir);
+  return dir + name + L".bmp";
+}
+
+// The sound device of a test: every request is recorded, nothing is played.
+struct SoundLog {
+  static std::vector<std::wstring>& Played() {
+    static std::vector<std::wstring> played;
+    return played;
+  }
+  SoundLog() : oldPresent_(WaveOutputPresent), oldPlayer_(SoundPlayer) {
+    Played().clear();
+    InterfacePlaySound = true;
+    WaveOutputPresent = [] { return true; };
+    SoundPlayer = [](const wchar_t* file, DWORD) {
+      Played().push_back(file);
+      return true;
+    };
+  }
+  ~SoundLog() {
+    WaveOutputPresent = oldPresent_;
+    SoundPlayer = oldPlayer_;
+    Played().clear();
+  }
+  TWaveOutputPresentFunc oldPresent_;
+  TSoundPlayerFunc oldPlayer_;
+};
+
+// Runs body on a thread of its own (which owns every window it makes) and
+// waits until a visible top-level window of the class appears there.
+class GuiThread {
+ public:
+  GuiThread(std::function<void()> body, const wchar_t* windowClass, DWORD timeoutMs = 10000) {
+    thread_ = std::thread([this, body] {
+      threadId_ = GetCurrentThreadId();
+      body();
+      done_ = true;
+    });
+    while (!threadId_) Sleep(1);
+    wnd_ = dlgtest::WaitForWindow(GetCurrentProcessId(), threadId_, windowClass, timeoutMs);
+  }
+  ~GuiThread() {
+    if (!done_ && wnd_ && IsWindow(wnd_)) PostMessageW(wnd_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+  HWND Window() const { return wnd_; }
+  DWORD ThreadId() const { return threadId_; }
+  bool Done() const { return done_; }
+  // True when the body ended within the time.
+  bool WaitDone(DWORD timeoutMs) const {
+    DWORD start = GetTickCount();
+    while (!done_ && GetTickCount() - start < timeoutMs) Sleep(10);
+    return done_;
+  }
+
+ private:
+  std::thread thread_;
+  std::atomic<DWORD> threadId_{0};
+  std::atomic<bool> done_{false};
+  HWND wnd_ = nullptr;
+};
+
+// A click of the left button at a client point of the window.
+inline void ClickAt(HWND wnd, int x, int y) {
+  PostMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  PostMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  PostMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// A 24-bit bitmap into a BMP file.
+inline bool SaveBitmap(const ui::TBitmap& bmp, const std::wstring& file) {
+  int w = bmp.Width(), h = bmp.Height(), stride = (w * 3 + 3) & ~3;
+  BITMAPFILEHEADER fh{};
+  BITMAPINFOHEADER ih{};
+  ih.biSize = sizeof(ih);
+  ih.biWidth = w;
+  ih.biHeight = h;  // bottom-up, as BMP files hold it
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof(fh) + sizeof(ih);
+  fh.bfSize = fh.bfOffBits + static_cast<DWORD>(stride * h);
+  std::string bytes(reinterpret_cast<const char*>(&fh), sizeof(fh));
+  bytes.append(reinterpret_cast<const char*>(&ih), sizeof(ih));
+  for (int y = h - 1; y >= 0; --y) {
+    std::string row(static_cast<size_t>(stride), '\0');
+    for (int x = 0; x < w; ++x) {
+      COLORREF c = bmp.PixelRGB(x, y);
+      row[x * 3] = static_cast<char>(GetBValue(c));
+      row[x * 3 + 1] = static_cast<char>(GetGValue(c));
+      row[x * 3 + 2] = static_cast<char>(GetRValue(c));
+    }
+    bytes += row;
+  }
+  return base::WriteFileBytesAtomic(file, bytes);
+}
+
+// The window as it shows, child windows included, into a 24-bit BMP file of
+// the shots folder. Read from the window's own surface: under Wine the
+// screen's copy of a window lags behind once its children took the focus.
+inline bool SaveShot(HWND wnd, const std::wstring& name) {
+  RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT r;
+  GetWindowRect(wnd, &r);
+  int width = r.right - r.left, height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return false;
+  ui::TBitmap bmp(width, height);
+  HDC src = GetWindowDC(wnd);
+  BitBlt(bmp.DC(), 0, 0, width, height, src, 0, 0, SRCCOPY);
+  ReleaseDC(wnd, src);
+  // Every child window from its own surface, in z-order.
+  std::vector<dlgtest::ChildWindow> children = dlgtest::ChildrenOf(wnd);
+  for (const auto& c : children) {
+    if (!IsWindowVisible(c.wnd)) continue;
+    HDC cdc = GetWindowDC(c.wnd);
+    BitBlt(bmp.DC(), c.rect.left - r.left, c.rect.top - r.top, c.rect.right - c.rect.left,
+           c.rect.bottom - c.rect.top, cdc, 0, 0, SRCCOPY);
+    ReleaseDC(c.wnd, cdc);
+  }
+  GdiFlush();
+  return SaveBitmap(bmp, ShotFile(name));
+}
+
+// The colour of a pixel of the whole window (frame included) on the screen.
+inline COLORREF WindowPixel(HWND wnd, int x, int y) {
+  HDC dc = GetWindowDC(wnd);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(wnd, dc);
+  return c;
+}
+
+}  // namespace ctltest
