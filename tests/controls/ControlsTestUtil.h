@@ -72,27 +72,32 @@ struct SoundLog {
   TSoundPlayerFunc oldPlayer_;
 };
 
-// Runs body on a thread of its own (which owns every window it makes) and
-// waits until a visible top-level window of the class appears there.
-class GuiThread {
+// The window layer keeps to one thread: the test's own thread runs the
+// windows (gui, which may block in a modal loop) while a driver thread waits
+// for a visible top-level window of the class there and looks at it and
+// clicks as a user would. A window still open when the driver is done gets
+// closed.
+class Driven {
  public:
-  GuiThread(std::function<void()> body, const wchar_t* windowClass, DWORD timeoutMs = 10000) {
-    thread_ = std::thread([this, body] {
-      threadId_ = GetCurrentThreadId();
-      body();
-      done_ = true;
+  using TDriver = std::function<void(Driven& d, HWND wnd)>;
+  static void Run(const std::function<void()>& gui, const wchar_t* windowClass, const TDriver& driver,
+                  DWORD timeoutMs = 10000) {
+    Driven d;
+    d.guiThread_ = GetCurrentThreadId();
+    std::thread t([&] {
+      HWND wnd = dlgtest::WaitForWindow(GetCurrentProcessId(), d.guiThread_, windowClass, timeoutMs);
+      driver(d, wnd);
+      while (!d.done_) {
+        HWND open = dlgtest::WaitForWindow(GetCurrentProcessId(), d.guiThread_, windowClass, 50);
+        if (open) PostMessageW(open, WM_CLOSE, 0, 0);
+      }
     });
-    while (!threadId_) Sleep(1);
-    wnd_ = dlgtest::WaitForWindow(GetCurrentProcessId(), threadId_, windowClass, timeoutMs);
+    gui();
+    d.done_ = true;
+    t.join();
   }
-  ~GuiThread() {
-    if (!done_ && wnd_ && IsWindow(wnd_)) PostMessageW(wnd_, WM_CLOSE, 0, 0);
-    thread_.join();
-  }
-  HWND Window() const { return wnd_; }
-  DWORD ThreadId() const { return threadId_; }
-  bool Done() const { return done_; }
-  // True when the body ended within the time.
+  DWORD GuiThreadId() const { return guiThread_; }
+  // True when the gui returned within the time.
   bool WaitDone(DWORD timeoutMs) const {
     DWORD start = GetTickCount();
     while (!done_ && GetTickCount() - start < timeoutMs) Sleep(10);
@@ -100,10 +105,8 @@ class GuiThread {
   }
 
  private:
-  std::thread thread_;
-  std::atomic<DWORD> threadId_{0};
+  DWORD guiThread_ = 0;
   std::atomic<bool> done_{false};
-  HWND wnd_ = nullptr;
 };
 
 // A click of the left button at a client point of the window.
