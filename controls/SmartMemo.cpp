@@ -19,6 +19,8 @@ void TSmartMemo::CreateParams(ui::TCreateParams& p) {
 
 void TSmartMemo::HandleCreated() {
   TRichEdit::HandleCreated();
+  // The rich edit wraps at the window's width only when told so.
+  if (WordWrap) SendMessageW(handle_, EM_SETTARGETDEVICE, 0, 0);
   ApplyFont();
 }
 
