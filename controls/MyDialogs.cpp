@@ -50,11 +50,12 @@ class TMeasureDC {
   TMeasureDC& operator=(const TMeasureDC&) = delete;
   HDC Handle() const { return dc_; }
   void Select(HFONT font) { SelectObject(dc_, font); }
-  // Width and height of the text wrapped to maxWidth, tabs expanded.
+  // Width and height of the text wrapped to maxWidth, tabs expanded, a word
+  // longer than a line (a path) broken at its edge as the label breaks it.
   SIZE Wrapped(const std::wstring& text, int maxWidth) {
     RECT r{0, 0, maxWidth, 0};
     DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
     return SIZE{r.right, r.bottom};
   }
   int LineWidth(const std::wstring& text) {
@@ -124,8 +125,9 @@ void TDialogText::CreateParams(ui::TCreateParams& p) {
     p.style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
   } else {
     p.className = L"STATIC";
-    // Drawn with the flags it was measured with (word break, tabs, no prefix).
-    p.style |= SS_LEFT | SS_NOPREFIX;
+    // Drawn with the flags it was measured with (word break, tabs, no prefix,
+    // long words broken: without that the rest of a long path is never drawn).
+    p.style |= SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL;
   }
 }
 
@@ -178,15 +180,20 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialogDef(const std::wstring& tex
   return CreateMyMessageDialog(text, caption, type, buttons, def);
 }
 
-std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, const std::wstring& caption,
-                                                      TMsgDlgType type, TMsgDlgButtons buttons,
-                                                      TMsgDlgBtn defaultButton) {
-  const std::wstring heading = MessageHeading(text);
-  const std::wstring body = MessageBody(text);
-  const bool withIcon = DialogIconIDs[type] != 0;
+namespace {
 
-  auto form = std::make_unique<TMyMessageForm>();
-  TMyMessageForm& f = *form;
+// The sizes of a dialog, worked out before any of its controls is made.
+struct TDialogLayout {
+  SIZE avg{0, 0};  // average character size of the form's font
+  TDialogMetrics m{};
+  int iconSpace = 0;  // the icon and the space beside it, 0 without an icon
+  int buttonWidth = 0, buttonCount = 0, groupWidth = 0;
+  SIZE headBox{0, 0}, bodyBox{0, 0};
+  int textWidth = 0, clientWidth = 0, clientHeight = 0;
+  bool scrolling = false;  // the body is cut and scrolls
+};
+
+void SetUpDialogForm(TMyMessageForm& f) {
   SetVistaDialogFont(f);
   f.SetBorderStyle(ui::bsDialog);
   f.MinimizeBox = false;
@@ -198,83 +205,102 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   // One rule for translucency: the dialog's own level, which the main window
   // sets from the skin when it blends itself.
   if (DialogAlphaLevel < 255) f.SetAlphaBlend(true, static_cast<BYTE>(DialogAlphaLevel));
+}
 
-  ui::TFont headingFont(f.Font());
-  headingFont.SetSize(f.Font().Size() + 2);
-  headingFont.SetColor(DialogHeaderFontColor);
-
-  TMeasureDC dc(f.Font().Handle());
-  const SIZE avg = GetAverageCharSize(dc.Handle());
-  const TDialogMetrics m = MetricsOf(avg);
-  int buttonWidth = m.buttonWidth, buttonCount = 0;
+// Every button has the width of the widest caption, at least the standard width.
+void MeasureButtons(TMeasureDC& dc, TMsgDlgButtons buttons, TDialogLayout& L) {
+  L.buttonWidth = L.m.buttonWidth;
   for (int k = 0; k < ButtonKindCount; ++k) {
     if (!HasMsgDlgBtn(buttons, static_cast<TMsgDlgBtn>(k))) continue;
     if (ButtonWidths[k] == 0) ButtonWidths[k] = dc.LineWidth(ButtonCaptions[k]) + 8;
-    buttonWidth = std::max(buttonWidth, ButtonWidths[k]);
-    ++buttonCount;
+    L.buttonWidth = std::max(L.buttonWidth, ButtonWidths[k]);
+    ++L.buttonCount;
   }
+  L.groupWidth = L.buttonCount ? L.buttonWidth * L.buttonCount + L.m.buttonSpacing * (L.buttonCount - 1) : 0;
+}
 
-  const int wrapWidth = GetSystemMetrics(SM_CXSCREEN) / 2;
-  SIZE headBox{0, 0};
+// The largest client area whose window fits into the work area.
+SIZE MaxClientSize(ui::TForm& f) {
+  f.SetClientSize(100, 100);
+  const RECT work = WorkArea();
+  return SIZE{(work.right - work.left) - (f.Width() - 100), (work.bottom - work.top) - (f.Height() - 100)};
+}
+
+void MeasureTexts(TMeasureDC& dc, const ui::TFont& font, const ui::TFont& headingFont,
+                  const std::wstring& heading, const std::wstring& body, int wrapWidth, TDialogLayout& L) {
   if (!heading.empty()) {
     dc.Select(headingFont.Handle());
-    headBox = dc.Wrapped(heading, wrapWidth);
-    dc.Select(f.Font().Handle());
+    L.headBox = dc.Wrapped(heading, wrapWidth);
+    dc.Select(font.Handle());
   }
-  SIZE bodyBox = dc.Wrapped(body, wrapWidth);
+  L.bodyBox = dc.Wrapped(body, wrapWidth);
+}
 
-  int textWidth = std::max(headBox.cx, bodyBox.cx);
-  int textHeight = bodyBox.cy + headBox.cy + (heading.empty() ? 0 : m.vspacing);
-  const int iconSpace = withIcon ? m.hspacing + 32 : 0;
-  const int groupWidth = buttonCount ? buttonWidth * buttonCount + m.buttonSpacing * (buttonCount - 1) : 0;
-  auto clientWidthFor = [&](int tw) { return std::max(tw + iconSpace, groupWidth) + 2 * m.margin; };
-  auto clientHeightFor = [&](int th) {
-    return (withIcon ? std::max(th, 32) : th) + m.buttonHeight + 4 * m.vmargin;
-  };
-  int clientWidth = clientWidthFor(textWidth);
-  int clientHeight = clientHeightFor(textHeight);
+void SizeClientToTexts(bool withHeading, bool withIcon, TDialogLayout& L) {
+  L.textWidth = std::max(L.headBox.cx, L.bodyBox.cx);
+  const int textHeight = L.bodyBox.cy + L.headBox.cy + (withHeading ? L.m.vspacing : 0);
+  L.clientWidth = std::max(L.textWidth + L.iconSpace, L.groupWidth) + 2 * L.m.margin;
+  L.clientHeight = (withIcon ? std::max(textHeight, 32) : textHeight) + L.m.buttonHeight + 4 * L.m.vmargin;
+}
 
-  // A message taller than the work area (a long list of missing keys) would
-  // push the buttons off the screen: cut the body and let it scroll.
-  const RECT work = WorkArea();
-  f.SetClientSize(clientWidth, clientHeight);
-  const int frameW = f.Width() - clientWidth, frameH = f.Height() - clientHeight;
-  const int maxClientW = (work.right - work.left) - frameW, maxClientH = (work.bottom - work.top) - frameH;
-  bool scrolling = false;
-  if (clientHeight > maxClientH) {
-    scrolling = true;
-    bodyBox.cy = std::max<int>(bodyBox.cy - (clientHeight - maxClientH), m.buttonHeight);
+// A message taller than the work area (a long list of missing keys) would
+// push the buttons off the screen: cut the body and let it scroll. A button
+// row wider than the work area is cut at its edge.
+void FitIntoWorkArea(SIZE maxClient, bool withHeading, bool withIcon, TDialogLayout& L) {
+  if (L.clientHeight > maxClient.cy) {
+    L.scrolling = true;
+    L.bodyBox.cy = std::max<int>(L.bodyBox.cy - (L.clientHeight - maxClient.cy), L.m.buttonHeight);
     // Room for the scroll bar, and slack for the edit control's own wrapping.
-    bodyBox.cx += GetSystemMetrics(SM_CXVSCROLL) + 2 * avg.cx;
-    textWidth = std::max(headBox.cx, bodyBox.cx);
-    textHeight = bodyBox.cy + headBox.cy + (heading.empty() ? 0 : m.vspacing);
-    clientWidth = clientWidthFor(textWidth);
-    clientHeight = clientHeightFor(textHeight);
+    L.bodyBox.cx += GetSystemMetrics(SM_CXVSCROLL) + 2 * L.avg.cx;
+    SizeClientToTexts(withHeading, withIcon, L);
   }
-  if (clientWidth > maxClientW) {
-    clientWidth = maxClientW;
-    textWidth = std::max(clientWidth - 2 * m.margin - iconSpace, 0);
+  if (L.clientWidth > maxClient.cx) {
+    L.clientWidth = maxClient.cx;
+    L.textWidth = std::max<int>(L.clientWidth - 2 * L.m.margin - L.iconSpace, 0);
   }
-  f.SetClientSize(clientWidth, clientHeight);
-  f.SetBounds(GetSystemMetrics(SM_CXSCREEN) / 2 - f.Width() / 2,
-              GetSystemMetrics(SM_CYSCREEN) / 2 - f.Height() / 2, f.Width(), f.Height());
+}
 
+TDialogLayout LayOutDialog(TMyMessageForm& f, const ui::TFont& headingFont, const std::wstring& heading,
+                           const std::wstring& body, bool withIcon, TMsgDlgButtons buttons) {
+  TDialogLayout L;
+  TMeasureDC dc(f.Font().Handle());
+  L.avg = GetAverageCharSize(dc.Handle());
+  L.m = MetricsOf(L.avg);
+  L.iconSpace = withIcon ? L.m.hspacing + 32 : 0;
+  MeasureButtons(dc, buttons, L);
+  const SIZE maxClient = MaxClientSize(f);
+  // Wrapped at half the screen, or narrower where the work area is: the
+  // text is measured at the width it gets.
+  const int wrapWidth = std::max<int>(
+      std::min<int>(GetSystemMetrics(SM_CXSCREEN) / 2, maxClient.cx - 2 * L.m.margin - L.iconSpace),
+      L.avg.cx);
+  MeasureTexts(dc, f.Font(), headingFont, heading, body, wrapWidth, L);
+  SizeClientToTexts(!heading.empty(), withIcon, L);
+  FitIntoWorkArea(maxClient, !heading.empty(), withIcon, L);
+  return L;
+}
+
+void SetDialogCaption(TMyMessageForm& f, const std::wstring& caption, TMsgDlgType type) {
   if (!caption.empty())
     f.SetCaption(caption);
   else if (type == mtCustom)
     f.SetCaption(ui::Application.Title);
   else
     f.SetCaption(DialogCaptions[type]);
+}
 
-  if (withIcon) {
-    f.Image = std::make_unique<ui::TImage>();
-    f.Image->Name = L"Image";
-    f.Image->SetParent(&f);
-    f.Image->SetBounds(m.margin, m.vmargin, 32, 32);
-    f.Image->SetIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(DialogIconIDs[type])));
-  }
-  const int textLeft = m.margin + iconSpace;
-  int bodyTop = m.vmargin;
+void AddIcon(TMyMessageForm& f, TMsgDlgType type, const TDialogLayout& L) {
+  f.Image = std::make_unique<ui::TImage>();
+  f.Image->Name = L"Image";
+  f.Image->SetParent(&f);
+  f.Image->SetBounds(L.m.margin, L.m.vmargin, 32, 32);
+  f.Image->SetIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(DialogIconIDs[type])));
+}
+
+void AddTexts(TMyMessageForm& f, const ui::TFont& headingFont, const std::wstring& heading,
+              const std::wstring& body, const TDialogLayout& L) {
+  const int textLeft = L.m.margin + L.iconSpace;
+  int bodyTop = L.m.vmargin;
   if (!heading.empty()) {
     f.MessageCaption = std::make_unique<TDialogText>(false);
     TDialogText& h = *f.MessageCaption;
@@ -284,10 +310,10 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
     h.Font().Assign(headingFont);
     h.SetColor(DialogColor);
     h.SetCaption(heading);
-    h.SetBounds(textLeft, m.vmargin, textWidth, headBox.cy);
-    bodyTop = m.vmargin + headBox.cy + m.vspacing;
+    h.SetBounds(textLeft, L.m.vmargin, L.textWidth, L.headBox.cy);
+    bodyTop = L.m.vmargin + L.headBox.cy + L.m.vspacing;
   }
-  f.Message = std::make_unique<TDialogText>(scrolling);
+  f.Message = std::make_unique<TDialogText>(L.scrolling);
   TDialogText& b = *f.Message;
   b.Name = L"Message";
   b.SetParent(&f);
@@ -295,14 +321,16 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   b.Font().Assign(f.Font());
   b.Font().SetColor(DialogFontColor);
   b.SetColor(DialogColor);
-  b.SetCaption(scrolling ? EditLineBreaks(body) : body);
-  b.SetBounds(textLeft, bodyTop, textWidth, bodyBox.cy);
+  b.SetCaption(L.scrolling ? EditLineBreaks(body) : body);
+  b.SetBounds(textLeft, bodyTop, L.textWidth, L.bodyBox.cy);
   if (ui::Application.RightToLeft) {
     for (ui::TControl* label :
          {static_cast<ui::TControl*>(f.MessageCaption.get()), static_cast<ui::TControl*>(&b)})
-      if (label) label->SetLeft(clientWidth - label->Left() - label->Width());
+      if (label) label->SetLeft(L.clientWidth - label->Left() - label->Width());
   }
+}
 
+void AddButtons(TMyMessageForm& f, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, const TDialogLayout& L) {
   f.ButtonPane = std::make_unique<ui::TPanel>();
   ui::TPanel& pane = *f.ButtonPane;
   pane.Name = L"ButtonPane";
@@ -310,11 +338,11 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
   pane.SetParent(&f);
   pane.SetColor(DialogPaneColor);
   pane.SetAlign(ui::alBottom);
-  pane.SetBounds(0, clientHeight - (2 * m.vmargin + m.buttonHeight), clientWidth,
-                 2 * m.vmargin + m.buttonHeight);
+  const int paneHeight = 2 * L.m.vmargin + L.m.buttonHeight;
+  pane.SetBounds(0, L.clientHeight - paneHeight, L.clientWidth, paneHeight);
 
   const TMsgDlgBtn cancelKind = CancelKind(buttons);
-  int x = clientWidth - groupWidth - m.margin;
+  int x = L.clientWidth - L.groupWidth - L.m.margin;
   for (int k = 0; k < ButtonKindCount; ++k) {
     if (!HasMsgDlgBtn(buttons, static_cast<TMsgDlgBtn>(k))) continue;
     auto button = std::make_unique<ui::TButton>();
@@ -325,12 +353,38 @@ std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, 
     bt.ModalResult = ButtonModalResults[k];
     bt.SetDefault(k == defaultButton);
     bt.Cancel = k == cancelKind;
-    bt.SetBounds(x, pane.Height() - m.vmargin - m.buttonHeight, buttonWidth, m.buttonHeight);
+    bt.SetBounds(x, pane.Height() - L.m.vmargin - L.m.buttonHeight, L.buttonWidth, L.m.buttonHeight);
     if (k == mbHelp) bt.OnClick = [&f] { f.HelpButtonClick(); };
     if (k == defaultButton) f.SetActiveControl(&bt);
-    x += buttonWidth + m.buttonSpacing;
+    x += L.buttonWidth + L.m.buttonSpacing;
     f.Buttons[k] = std::move(button);
   }
+}
+
+}  // namespace
+
+std::unique_ptr<TMyMessageForm> CreateMyMessageDialog(const std::wstring& text, const std::wstring& caption,
+                                                      TMsgDlgType type, TMsgDlgButtons buttons,
+                                                      TMsgDlgBtn defaultButton) {
+  const std::wstring heading = MessageHeading(text);
+  const std::wstring body = MessageBody(text);
+  const bool withIcon = DialogIconIDs[type] != 0;
+
+  auto form = std::make_unique<TMyMessageForm>();
+  TMyMessageForm& f = *form;
+  SetUpDialogForm(f);
+  ui::TFont headingFont(f.Font());
+  headingFont.SetSize(f.Font().Size() + 2);
+  headingFont.SetColor(DialogHeaderFontColor);
+
+  const TDialogLayout L = LayOutDialog(f, headingFont, heading, body, withIcon, buttons);
+  f.SetClientSize(L.clientWidth, L.clientHeight);
+  f.SetBounds(GetSystemMetrics(SM_CXSCREEN) / 2 - f.Width() / 2,
+              GetSystemMetrics(SM_CYSCREEN) / 2 - f.Height() / 2, f.Width(), f.Height());
+  SetDialogCaption(f, caption, type);
+  if (withIcon) AddIcon(f, type, L);
+  AddTexts(f, headingFont, heading, body, L);
+  AddButtons(f, buttons, defaultButton, L);
   return form;
 }
 

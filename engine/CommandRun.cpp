@@ -16,11 +16,7 @@ bool SkipStop() { return SkipRequested; }
 DWORD RunPrepared(const TPreparedRun& run, uint32_t killWait, bool& timedOut) {
   timedOut = false;
   HANDLE process = nullptr;
-  DWORD error = 0;
-  if (!StartProgram(run.Program, run.Params, run.Folder, run.Hidden, AppWindowHandle, process, error)) {
-    LogRunError(error);
-    return 0;
-  }
+  if (!StartPreparedRun(run, AppWindowHandle, &process)) return 0;
   if (!process) return 0;  // handed to another program that keeps it
   RunningProcess = process;
   DWORD exitCode = 0;
@@ -34,6 +30,20 @@ DWORD RunPrepared(const TPreparedRun& run, uint32_t killWait, bool& timedOut) {
 }
 
 }  // namespace
+
+bool StartPreparedRun(const TPreparedRun& run, HWND owner, HANDLE* process, INT_PTR* shellResult) {
+  HANDLE started = nullptr;
+  DWORD error = 0;
+  if (!StartProgram(run.Program, run.Params, run.Folder, run.Hidden, owner, started, error, shellResult)) {
+    LogRunError(error);
+    return false;
+  }
+  if (process)
+    *process = started;
+  else if (started)
+    CloseHandle(started);
+  return true;
+}
 
 DWORD RunItemCommand(const std::wstring& root, const std::wstring& folder, const std::wstring& command,
                      uint32_t killWait) {

@@ -120,7 +120,7 @@ bool RunShellCopy(std::vector<wchar_t>& src, std::vector<wchar_t>& dst, HWND own
   op.pTo = dst.data();
   op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | (silent ? FOF_SILENT : 0);
   int rc = SHFileOperationW(&op);
-  if (op.fAnyOperationsAborted) throw ESilentAbort{};
+  if (op.fAnyOperationsAborted) throw base::ESilentAbort{};
   return rc == 0;
 }
 

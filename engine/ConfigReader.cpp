@@ -3,13 +3,16 @@
 #include <climits>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/Files.h"
 #include "base/Str.h"
 #include "engine/ChkSumm.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
+#include "engine/ConfigWriter.h"
 #include "engine/GlobalConst.h"
+#include "engine/LogEngine.h"
 #include "engine/SelectModel.h"
 #include "engine/SkinTexts.h"
 #include "engine/UserFunc.h"
@@ -202,11 +205,16 @@ void ReadItemKeys(const TMemIniFile& ini, const TItemSection& s, TInstallItem& i
   item.RebootNeed = s.Bool(L"REBOOTNEED", false);
 }
 
-// Version text "major.minor.buildSPn" of a WinMinVer/WinMaxVer part.
-TWinVersion ParseVersionLimit(std::wstring t, bool nt) {
-  auto number = [](const std::wstring& s) {
+// Version text "major.minor.buildSPn" of a WinMinVer/WinMaxVer part. A
+// number that is missing or not a number counts as 0; readable is cleared
+// for one that is there but not a number.
+TWinVersion ParseVersionLimit(std::wstring t, bool nt, bool& readable) {
+  readable = true;
+  auto number = [&readable](const std::wstring& s) {
     int v;
-    return TryDecimal(s, v) && v >= 0 ? (DWORD)v : 0;
+    if (TryDecimal(s, v) && v >= 0) return (DWORD)v;
+    if (!base::Trim(s).empty()) readable = false;
+    return (DWORD)0;
   };
   auto cut = [&t](wchar_t sep) {
     size_t at = t.find(sep);
@@ -290,13 +298,25 @@ void AddGroups(const base::TStringList& lines) {
   }
 }
 
+// The INI object finds the first of sections named alike (letter case aside)
+// by every one of their names: a repeat would read that section again.
+bool FirstOfItsName(std::unordered_set<std::wstring>& seen, const TMemIniFile& ini,
+                    const std::wstring& name) {
+  if (seen.insert(base::UpperCase(name)).second) return true;
+  LogWarning(SafeFormat(
+      L"%s: the section [%s] has the name of an earlier section (letter case aside) and is not read",
+      {ini.FileName(), name}));
+  return false;
+}
+
 void ReadItems(const TMemIniFile& ini, PInstallGroup orphans) {
   std::unordered_map<std::wstring, PInstallGroup> byName;  // first group of a name wins
   for (auto& g : GroupList) byName.try_emplace(g->Group, g.get());
   base::TStringList sections;
   ini.ReadSections(sections);
+  std::unordered_set<std::wstring> seen;
   for (const std::wstring& name : sections) {
-    if (FindItemPrefix(name) == std::wstring_view::npos) continue;
+    if (FindItemPrefix(name) == std::wstring_view::npos || !FirstOfItsName(seen, ini, name)) continue;
     ProcessMessagesNowAndThen();
     std::unique_ptr<TInstallItem> item = ReadInstallItem(&ini, name);
     if (!item) continue;
@@ -431,18 +451,44 @@ TWinVersion CurrentWinVersion() {
 }
 
 bool WinVersionFits(const TWinVersion& v, std::wstring_view minVer, std::wstring_view maxVer) {
-  bool nt = !v.Win9x;
+  bool nt = !v.Win9x, readable;
   std::wstring lo = PlatformPart(minVer, nt), hi = PlatformPart(maxVer, nt);
   if (lo.empty() && hi.empty()) return true;
   if (lo == L"0") return false;
-  if (!lo.empty() && CompareVersions(v, ParseVersionLimit(lo, nt)) < 0) return false;
-  if (!hi.empty() && CompareVersions(v, ParseVersionLimit(hi, nt)) > 0) return false;
+  if (!lo.empty() && CompareVersions(v, ParseVersionLimit(lo, nt, readable)) < 0) return false;
+  if (!hi.empty() && CompareVersions(v, ParseVersionLimit(hi, nt, readable)) > 0) return false;
   return true;
 }
 
+namespace {
+
+// A limit such as "99999999999.9999" would silently count as 0.9999: the
+// author hears of it. Only the part of this platform is looked at.
+void WarnUnreadableLimits(const TInstallItem& item, bool win9x) {
+  const std::pair<const wchar_t*, const std::wstring*> limits[] = {{L"WinMinVer", &item.WinMinVer},
+                                                                   {L"WinMaxVer", &item.WinMaxVer}};
+  for (auto& [key, value] : limits) {
+    std::wstring part = PlatformPart(*value, !win9x);
+    bool readable = true;
+    if (!part.empty()) ParseVersionLimit(part, !win9x, readable);
+    if (!readable)
+      LogWarning(
+          SafeFormat(L"Program \"%s\" (%s): %s=%s is not a Windows version; a part that is not a "
+                     L"number counts as 0",
+                     {item.Caption, ItemSectionName(item.Number), key, *value}));
+  }
+}
+
+bool FitsThisWindows(const TInstallItem& item, const TWinVersion& v) {
+  WarnUnreadableLimits(item, v.Win9x);
+  return WinVersionFits(v, item.WinMinVer, item.WinMaxVer);
+}
+
+}  // namespace
+
 bool CheckItemWinVersion(TInstallItem& item) {
   if (item.Blocked) return false;
-  if (WinVersionFits(CurrentWinVersion(), item.WinMinVer, item.WinMaxVer)) return true;
+  if (FitsThisWindows(item, CurrentWinVersion())) return true;
   BlockItem(item);
   return false;
 }
@@ -462,7 +508,7 @@ void CheckWinBits() {
 void CheckWinVersions() {
   TWinVersion v = CurrentWinVersion();
   ForEachItem([&v](TInstallItem& it) {
-    if (!it.Blocked && !WinVersionFits(v, it.WinMinVer, it.WinMaxVer)) BlockItem(it);
+    if (!it.Blocked && !FitsThisWindows(it, v)) BlockItem(it);
   });
 }
 
@@ -536,4 +582,9 @@ void BlockUnresolvableItems() {
       for (PInstallItem p : f->second)
         if (!p->Blocked && NoUsableAlternative(*p)) blockAndQueue(p);
   }
+}
+
+void ResetConfigReaderState() {
+  FreeIconLists();
+  DefaultIconIndex = 3;
 }

@@ -24,7 +24,11 @@ extern int DefaultIconIndex;
 extern HIMAGELIST CommonSmallIcons;
 extern HIMAGELIST CommonBigIcons;
 
+// A program section named like an earlier one (letter case aside) is not
+// read again; a warning says so.
 bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans);
+// Frees the common icon lists and forgets the default icon.
+void ResetConfigReaderState();
 std::unique_ptr<TInstallItem> ReadInstallItem(const base::TMemIniFile* ini, std::wstring_view section);
 
 // The number after "installitem_" in a section name (any letter case); 0 when
@@ -35,6 +39,8 @@ int ItemNumberFromSection(std::wstring_view section);
 void BlockItem(TInstallItem& item);
 
 void CheckWinBits();
+// Here and in CheckItemWinVersion, a limit of this platform that holds a part
+// that is not a number is logged as a warning (the part counts as 0).
 void CheckWinVersions();
 void CheckTagFiles();
 void ApplyExcludeRules();

@@ -15,22 +15,11 @@
 
 using base::TMemIniFile;
 
-std::wstring ConfigVer, ConfigAuthor, ConfigDate, CustomAboutCaption, CustomAboutString, CustomAboutLogo,
-    ConfigDescription;
+#define ZW_(s) L##s
+#define ZW(s) ZW_(s)
 
-std::wstring TempDir, CommonIconLib, CommonShotFolder, CommonScreenShotImage, LogFile;
-bool LogInstall, DetaliseLog, EnableUserInput, EnableCloseMsg, EnableWelcomeDlg, EnablePresetsPage,
-    EnableScipProgramButton, AdminRightsRequired, CheckFDD, CheckCd, CheckFlash, CheckHDD, CheckNet;
-std::wstring SourceTagFile;
-int DefaultTimer;
-std::wstring ReadMeText, LicenseText, RunOnceKey, RunValyeName;
-bool UseRunKey, ShowLog, AutoClose, BeepOnStart, SupressReboot;
-uint8_t DefaultPreset;
-
-std::wstring PreInstallFolder, PreInstallScreenShot, PreInstallPreRegFile, PreInstallPostRegFile;
-bool PreInstallMinToTray, PreInstallRunAs64;
-std::wstring PostInstallFolder, PostInstallScreenShot, PostInstallPreRegFile, PostInstallPostRegFile;
-bool PostInstallMinToTray, PostInstallRunAs64, RebootFlag, PowerOffFlag;
+#define CONFIG_SETTING(section, variable, key, type, def, omit) TConfig##type variable = def;
+#include "engine/ConfigSettings.def"
 
 std::wstring CommonShotDir, CommonIconLibPath;
 bool ConfigIsUnicode;
@@ -39,10 +28,13 @@ std::wstring SourceOverrideFolder;
 
 namespace {
 
-const wchar_t kDefaultLogFile[] = L"%SystemDrive%\\InstallLog.txt";
-
+// The definitions above hold the keys' defaults; the few starting values that
+// differ are set once the definitions are made.
 struct TStartValues {
-  TStartValues() { ResetConfigSettings(); }
+  TStartValues() {
+#define CONFIG_START(variable, value) variable = value;
+#include "engine/ConfigSettings.def"
+  }
 } StartValues;
 
 bool IsMultiByteEncoding(base::TTextEncoding e) {
@@ -59,69 +51,45 @@ void ReadCommands(const TMemIniFile& ini, std::wstring_view section, base::TStri
   }
 }
 
-void ReadCommonInfo(const TMemIniFile& ini) {
-  const wchar_t* s = L"Common_Info";
-  ConfigVer = ini.ReadString(s, L"Ver", L"");
-  ConfigAuthor = ini.ReadString(s, L"Author", L"NoName");
-  ConfigDate = ini.ReadString(s, L"Date", L"XX.XX.XX");
-  CustomAboutCaption = ini.ReadString(s, L"CustomAboutCaption", L"");
-  CustomAboutString = ini.ReadString(s, L"CustomAboutString", L"");
-  CustomAboutLogo = ini.ReadString(s, L"CustomAboutLogo", L"");
-  ConfigDescription = ini.ReadString(s, L"Description", L"No Description");
+void ReadText(const TMemIniFile& ini, std::wstring_view section, std::wstring_view key, std::wstring& value,
+              const wchar_t* def) {
+  value = ini.ReadString(section, key, def);
 }
 
-void ReadSetup(const TMemIniFile& ini) {
-  const wchar_t* s = L"Setup";
-  auto str = [&](const wchar_t* key, const wchar_t* def) { return ini.ReadString(s, key, def); };
-  auto flag = [&](const wchar_t* key, bool def) { return ReadConfigBool(ini, s, key, def); };
-  RootInstallDir = str(L"RootInstallDir", L"");
-  TempDir = str(L"TempDir", L"%TEMP%");
-  CommonIconLib = str(L"CommonIconLib", L"");
-  CommonShotFolder = str(L"CommonShotFolder", L"");
-  CommonScreenShotImage = str(L"CommonScreenShotImage", L"");
-  LogFile = str(L"LogFile", kDefaultLogFile);
-  LogInstall = flag(L"LogInstall", true);
-  DetaliseLog = flag(L"DetaliseLog", true);
+void ReadFlag(const TMemIniFile& ini, std::wstring_view section, std::wstring_view key, bool& value,
+              int def) {
+  value = ReadConfigBool(ini, section, key, def != 0);
+}
+
+void ReadNumber(const TMemIniFile& ini, std::wstring_view section, std::wstring_view key, int& value,
+                int def) {
+  value = ReadConfigInteger(ini, section, key, def);
+}
+
+// A number that no preset can have (their keys are 1 to 99) names none, so
+// the first existing preset is taken; cut to a byte, 258 would name preset 2.
+void ReadPreset(const TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
+                TConfigPreset& value, int def) {
+  value = ReadConfigInteger(ini, section, key, def);
+  if (value < 1 || value > 99) value = 0;
+}
+
+void ReadSettings(const TMemIniFile& ini) {
+#define CONFIG_SETTING(section, variable, key, type, def, omit) \
+  Read##type(ini, ZW(#section), ZW(#key), variable, def);
+#define CONFIG_CORE_SETTING CONFIG_SETTING
+#define CONFIG_COMMANDS(section, list) ReadCommands(ini, ZW(#section), list);
+#include "engine/ConfigSettings.def"
   if (!DetailedLog) DetailedLog = DetaliseLog;  // "/logfile:" may have turned it on already
-  EnableUserInput = flag(L"EnableUserInput", true);
-  EnableCloseMsg = flag(L"EnableCloseMsg", true);
-  EnableWelcomeDlg = flag(L"EnableWelcomeDlg", true);
-  EnablePresetsPage = flag(L"EnablePresetsPage", true);
-  EnableScipProgramButton = flag(L"EnableScipProgramButton", true);
-  AdminRightsRequired = flag(L"AdminRightsRequired", false);
-  CheckFDD = flag(L"CheckFDD", false);
-  CheckCd = flag(L"CheckCd", true);
-  CheckFlash = flag(L"CheckFlash", true);
-  CheckHDD = flag(L"CheckHDD", false);
-  CheckNet = flag(L"CheckNet", false);
-  SourceTagFile = str(L"SourceTagFile", L"");
-  DefaultTimer = ReadConfigInteger(ini, s, L"DefaultTimer", 0);
-  ReadMeText = str(L"ReadMeText", L"");
-  LicenseText = str(L"LicenseText", L"");
-  RunOnceKey = str(L"RunOnceKey", L"999");
-  RunValyeName = str(L"RunValyeName", L"TEMP_ZELVARINSTALLER");
-  UseRunKey = flag(L"UseRunKey", false);
-  ShowLog = flag(L"ShowLog", false);
-  AutoClose = flag(L"AutoClose", true);
-  BeepOnStart = flag(L"BeepOnStart", false);
-  SupressReboot = flag(L"SupressReboot", false);
-  DefaultPreset = (uint8_t)ReadConfigInteger(ini, s, L"DefaultPreset", 1);
 }
 
-struct TRunSettings {
-  std::wstring *Folder, *ScreenShot, *PreRegFile, *PostRegFile;
-  bool *MinToTray, *RunAs64;
-  base::TStringList* Commands;
-};
-
-void ReadRunSection(const TMemIniFile& ini, std::wstring_view s, const TRunSettings& r) {
-  *r.Folder = ini.ReadString(s, L"Folder", L"");
-  *r.ScreenShot = ini.ReadString(s, L"ScreenShotImage", L"");
-  *r.MinToTray = ReadConfigBool(ini, s, L"MinToTray", false);
-  *r.RunAs64 = ReadConfigBool(ini, s, L"RunAsNative64bitApp", false);
-  *r.PreRegFile = ini.ReadString(s, L"PreRegFile", L"");
-  ReadCommands(ini, s, *r.Commands);
-  *r.PostRegFile = ini.ReadString(s, L"PostRegFile", L"");
+void ReadUserButtons(const TMemIniFile& ini) {
+  for (int i = 1; i <= 3; ++i) {
+    std::wstring s = L"UserButton_" + base::IntToStr(i);
+    TUserFuncItem& u = UserFuncItems[i];
+#define CONFIG_BUTTON(field, key, type, def, omit) Read##type(ini, s, ZW(#key), u.field, def);
+#include "engine/ConfigSettings.def"
+  }
 }
 
 void ReadPresets(const TMemIniFile& ini) {
@@ -129,19 +97,6 @@ void ReadPresets(const TMemIniFile& ini) {
     std::wstring key = base::IntToStr(n);
     if (ini.ValueExists(L"SoftwarePreSets", key))
       PresetList.push_back({base::Trim(ini.ReadString(L"SoftwarePreSets", key, L"")), n});
-  }
-}
-
-void ReadUserButtons(const TMemIniFile& ini) {
-  for (int i = 1; i <= 3; ++i) {
-    std::wstring s = L"UserButton_" + base::IntToStr(i);
-    TUserFuncItem& u = UserFuncItems[i];
-    u.Caption = ini.ReadString(s, L"Caption", L"");
-    u.Hint = ini.ReadString(s, L"Hint", L"");
-    u.Folder = ini.ReadString(s, L"Folder", L"");
-    u.Command = ini.ReadString(s, L"Command", L"");
-    u.Text = ini.ReadString(s, L"Text", L"");
-    u.Visible = ReadConfigBool(ini, s, L"Visible", false);
   }
 }
 
@@ -167,40 +122,11 @@ std::wstring ResolveCommonPath(const std::wstring& value) {
 
 }  // namespace
 
+// RootInstallDir is reset with the run state, which the stub shares.
 void ResetConfigSettings() {
-  ConfigVer.clear();
-  ConfigAuthor.clear();
-  ConfigDate.clear();
-  CustomAboutCaption.clear();
-  CustomAboutString.clear();
-  CustomAboutLogo.clear();
-  ConfigDescription.clear();
-  TempDir = L"%TEMP%";
-  CommonIconLib.clear();
-  CommonShotFolder.clear();
-  CommonScreenShotImage.clear();
-  LogFile = kDefaultLogFile;
-  AutoClose = EnableUserInput = EnableCloseMsg = EnableWelcomeDlg = EnablePresetsPage = true;
-  CheckFlash = CheckCd = LogInstall = DetaliseLog = BeepOnStart = true;
-  ShowLog = EnableScipProgramButton = CheckFDD = CheckHDD = CheckNet = false;
-  SupressReboot = AdminRightsRequired = UseRunKey = false;
-  SourceTagFile.clear();
-  DefaultTimer = 0;
-  ReadMeText.clear();
-  LicenseText.clear();
-  RunOnceKey = L"999";
-  RunValyeName = L"TEMP_ZELVARINSTALLER";
-  DefaultPreset = 1;
-  PreInstallFolder.clear();
-  PreInstallScreenShot.clear();
-  PreInstallPreRegFile.clear();
-  PreInstallPostRegFile.clear();
-  PostInstallFolder.clear();
-  PostInstallScreenShot.clear();
-  PostInstallPreRegFile.clear();
-  PostInstallPostRegFile.clear();
-  PreInstallMinToTray = PreInstallRunAs64 = PostInstallMinToTray = PostInstallRunAs64 = false;
-  RebootFlag = PowerOffFlag = false;
+#define CONFIG_SETTING(section, variable, key, type, def, omit) variable = def;
+#define CONFIG_START(variable, value) variable = value;
+#include "engine/ConfigSettings.def"
   CommonShotDir.clear();
   CommonIconLibPath.clear();
   ConfigIsUnicode = false;
@@ -271,16 +197,7 @@ bool ReadCommonConfig(const std::wstring& fileName, bool checkVersion) {
     ConfigIsUnicode = wasUnicode;  // a refused set changes no setting
     return false;
   }
-  ReadCommonInfo(*ini);
-  ReadSetup(*ini);
-  ReadRunSection(*ini, L"Preinstall",
-                 {&PreInstallFolder, &PreInstallScreenShot, &PreInstallPreRegFile, &PreInstallPostRegFile,
-                  &PreInstallMinToTray, &PreInstallRunAs64, &PreInstallCommands});
-  ReadRunSection(*ini, L"Postinstall",
-                 {&PostInstallFolder, &PostInstallScreenShot, &PostInstallPreRegFile, &PostInstallPostRegFile,
-                  &PostInstallMinToTray, &PostInstallRunAs64, &PostInstallCommands});
-  RebootFlag = ReadConfigBool(*ini, L"Postinstall", L"Reboot", false);
-  PowerOffFlag = ReadConfigBool(*ini, L"Postinstall", L"PowerOff", false);
+  ReadSettings(*ini);
   ReadPresets(*ini);
   ReadUserButtons(*ini);
   FindSourceDrive();

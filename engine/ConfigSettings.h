@@ -1,72 +1,21 @@
 #pragma once
 // The common part of a configuration set: one process-wide setting per key of
-// [Common_Info], [Setup], [Preinstall] and [Postinstall] (RootInstallDir lives
-// in GlobalConst.h), and the reader that fills them and the model's
-// non-program lists.
-#include <cstdint>
+// [Common_Info], [Setup], [Preinstall] and [Postinstall], all listed in
+// ConfigSettings.def (RootInstallDir lives in GlobalConst.h), and the reader
+// that fills them and the model's non-program lists.
 #include <memory>
 #include <string>
 
 #include "base/IniFile.h"
 
-// [Common_Info]
-extern std::wstring ConfigVer;
-extern std::wstring ConfigAuthor;
-extern std::wstring ConfigDate;
-extern std::wstring CustomAboutCaption;
-extern std::wstring CustomAboutString;
-extern std::wstring CustomAboutLogo;
-extern std::wstring ConfigDescription;
+// The C++ type of each kind of setting in ConfigSettings.def.
+using TConfigText = std::wstring;
+using TConfigFlag = bool;
+using TConfigNumber = int;
+using TConfigPreset = int;  // 1 to 99; 0 names no preset
 
-// [Setup]
-extern std::wstring TempDir;
-extern std::wstring CommonIconLib;
-extern std::wstring CommonShotFolder;
-extern std::wstring CommonScreenShotImage;
-extern std::wstring LogFile;
-extern bool LogInstall;
-extern bool DetaliseLog;
-extern bool EnableUserInput;
-extern bool EnableCloseMsg;
-extern bool EnableWelcomeDlg;
-extern bool EnablePresetsPage;
-extern bool EnableScipProgramButton;
-extern bool AdminRightsRequired;
-extern bool CheckFDD;
-extern bool CheckCd;
-extern bool CheckFlash;
-extern bool CheckHDD;
-extern bool CheckNet;
-extern std::wstring SourceTagFile;
-extern int DefaultTimer;
-extern std::wstring ReadMeText;
-extern std::wstring LicenseText;
-extern std::wstring RunOnceKey;
-extern std::wstring RunValyeName;
-extern bool UseRunKey;
-extern bool ShowLog;
-extern bool AutoClose;
-extern bool BeepOnStart;
-extern bool SupressReboot;
-extern uint8_t DefaultPreset;  // a preset number; the file's value wraps at one byte
-
-// [Preinstall]
-extern std::wstring PreInstallFolder;
-extern std::wstring PreInstallScreenShot;
-extern bool PreInstallMinToTray;
-extern bool PreInstallRunAs64;
-extern std::wstring PreInstallPreRegFile;
-extern std::wstring PreInstallPostRegFile;
-
-// [Postinstall]
-extern std::wstring PostInstallFolder;
-extern std::wstring PostInstallScreenShot;
-extern bool PostInstallMinToTray;
-extern bool PostInstallRunAs64;
-extern std::wstring PostInstallPreRegFile;
-extern std::wstring PostInstallPostRegFile;
-extern bool RebootFlag;
-extern bool PowerOffFlag;
+#define CONFIG_SETTING(section, variable, key, type, def, omit) extern TConfig##type variable;
+#include "engine/ConfigSettings.def"
 
 // CommonShotFolder and CommonIconLib made absolute; empty when not set.
 extern std::wstring CommonShotDir;

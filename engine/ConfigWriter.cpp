@@ -34,8 +34,9 @@ class TKeyWriter {
   }
   void BoolAlways(std::wstring_view key, bool value) { Always(key, value ? L"1" : L"0"); }
   void Int(std::wstring_view key, int value, int omitWhen) {
-    if (!nd_ || value != omitWhen) Always(key, Digits(value));
+    if (!nd_ || value != omitWhen) IntAlways(key, value);
   }
+  void IntAlways(std::wstring_view key, int value) { Always(key, Digits(value)); }
   // Command1... numbered densely from 1.
   void Commands(const base::TStringList& lines) {
     int n = 1;
@@ -243,86 +244,42 @@ void CollectItem(TKeyWriter& k, TInstallItem& item) {
   k.Bool(L"RebootNeed", item.RebootNeed, false);
 }
 
-void CollectCommonInfo(TKeyWriter& k) {
-  k.Section(L"Common_Info");
-  k.Always(L"Ver", ConfigVer);
-  k.Always(L"Author", ConfigAuthor);
-  k.Always(L"Description", ConfigDescription);
-  k.Always(L"Date", ConfigDate);
-  k.Str(L"CustomAboutCaption", CustomAboutCaption);
-  k.Str(L"CustomAboutString", CustomAboutString);
-  k.Str(L"CustomAboutLogo", CustomAboutLogo);
+// When the non-default option leaves a common setting out.
+enum class TOmit { Never, Empty, Default };
+
+void CollectSetting(TKeyWriter& k, std::wstring_view key, const std::wstring& value, const wchar_t* def,
+                    TOmit omit) {
+  bool leaveOut = (omit == TOmit::Empty && value.empty()) || (omit == TOmit::Default && value == def);
+  if (!k.NonDefaultOnly() || !leaveOut) k.Always(key, value);
 }
 
-void CollectSetup(TKeyWriter& k) {
-  k.Section(L"Setup");
-  k.Always(L"RootInstallDir", RootInstallDir);
-  k.Str(L"TempDir", TempDir);
-  k.Str(L"CommonIconLib", CommonIconLib);
-  k.Str(L"CommonShotFolder", CommonShotFolder);
-  k.Str(L"CommonScreenShotImage", CommonScreenShotImage);
-  k.Str(L"LogFile", LogFile);
-  k.Bool(L"LogInstall", LogInstall, true);
-  k.Bool(L"DetaliseLog", DetaliseLog, true);
-  k.Bool(L"EnableUserInput", EnableUserInput, true);
-  k.Bool(L"EnableCloseMsg", EnableCloseMsg, true);
-  k.Bool(L"EnableWelcomeDlg", EnableWelcomeDlg, true);
-  k.Bool(L"EnablePresetsPage", EnablePresetsPage, true);
-  k.Bool(L"EnableScipProgramButton", EnableScipProgramButton, true);
-  k.Bool(L"AdminRightsRequired", AdminRightsRequired, false);
-  k.Bool(L"CheckFDD", CheckFDD, false);
-  k.Bool(L"CheckCd", CheckCd, true);
-  k.Bool(L"CheckFlash", CheckFlash, true);
-  k.Bool(L"CheckHDD", CheckHDD, false);
-  k.Bool(L"CheckNet", CheckNet, false);
-  k.Str(L"SourceTagFile", SourceTagFile);
-  k.Int(L"DefaultTimer", DefaultTimer, 0);
-  k.Str(L"ReadMeText", ReadMeText);
-  k.Str(L"LicenseText", LicenseText);
-  k.Str(L"RunOnceKey", RunOnceKey);
-  k.Str(L"RunValyeName", RunValyeName);
-  k.BoolAlways(L"UseRunKey", UseRunKey);
-  k.BoolAlways(L"ShowLog", ShowLog);
-  k.BoolAlways(L"AutoClose", AutoClose);
-  k.BoolAlways(L"SupressReboot", SupressReboot);
-  k.BoolAlways(L"BeepOnStart", BeepOnStart);
-  k.Int(L"DefaultPreset", DefaultPreset, 1);
+void CollectSetting(TKeyWriter& k, std::wstring_view key, bool value, int def, TOmit omit) {
+  if (!k.NonDefaultOnly() || omit == TOmit::Never || value != (def != 0)) k.BoolAlways(key, value);
 }
 
-void CollectPreinstall(TKeyWriter& k) {
-  k.Section(L"Preinstall");
-  k.Str(L"Folder", PreInstallFolder);
-  k.Str(L"ScreenShotImage", PreInstallScreenShot);
-  k.Bool(L"MinToTray", PreInstallMinToTray, false);
-  k.BoolAlways(L"RunAsNative64bitApp", PreInstallRunAs64);
-  k.Str(L"PreRegFile", PreInstallPreRegFile);
-  k.Commands(PreInstallCommands);
-  k.Str(L"PostRegFile", PreInstallPostRegFile);
+void CollectSetting(TKeyWriter& k, std::wstring_view key, int value, int def, TOmit omit) {
+  if (!k.NonDefaultOnly() || omit == TOmit::Never || value != def) k.IntAlways(key, value);
 }
 
-void CollectPostinstall(TKeyWriter& k) {
-  k.Section(L"Postinstall");
-  k.Str(L"Folder", PostInstallFolder);
-  k.Str(L"ScreenShotImage", PostInstallScreenShot);
-  k.Bool(L"MinToTray", PostInstallMinToTray, false);
-  k.Bool(L"RunAsNative64bitApp", PostInstallRunAs64, false);
-  k.Str(L"PreRegFile", PostInstallPreRegFile);
-  k.Commands(PostInstallCommands);
-  k.Always(L"PostRegFile", PostInstallPostRegFile);
-  k.Bool(L"Reboot", RebootFlag, false);
-  k.Bool(L"PowerOff", PowerOffFlag, false);
+#define ZW_(s) L##s
+#define ZW(s) ZW_(s)
+
+// [Common_Info], [Setup], [Preinstall] and [Postinstall].
+void CollectCommonSettings(TKeyWriter& k) {
+#define CONFIG_SETTING(section, variable, key, type, def, omit) \
+  k.Section(ZW(#section));                                      \
+  CollectSetting(k, ZW(#key), variable, def, TOmit::omit);
+#define CONFIG_CORE_SETTING CONFIG_SETTING
+#define CONFIG_COMMANDS(section, list) k.Commands(list);
+#include "engine/ConfigSettings.def"
 }
 
 void CollectUserButtons(TKeyWriter& k) {
   for (int i = 1; i <= 3; ++i) {
     const TUserFuncItem& u = UserFuncItems[i];
     k.Section(L"UserButton_" + base::IntToStr(i));
-    k.Str(L"Caption", u.Caption);
-    k.Str(L"Hint", u.Hint);
-    k.Str(L"Folder", u.Folder);
-    k.Str(L"Command", u.Command);
-    k.Str(L"Text", u.Text);
-    k.Bool(L"Visible", u.Visible, false);
+#define CONFIG_BUTTON(field, key, type, def, omit) CollectSetting(k, ZW(#key), u.field, def, TOmit::omit);
+#include "engine/ConfigSettings.def"
   }
 }
 
@@ -469,10 +426,7 @@ bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly
   if (fileName.empty()) return Fail(L"No file name given.");
 
   TKeyList common(nonDefaultOnly);
-  CollectCommonInfo(common);
-  CollectSetup(common);
-  CollectPreinstall(common);
-  CollectPostinstall(common);
+  CollectCommonSettings(common);
   CollectUserButtons(common);
   CollectPresetsAndVariables(common);
   if (!CheckPrograms(workOnly, nonDefaultOnly, common) || !CheckLists(nonDefaultOnly)) return false;

@@ -133,3 +133,8 @@ void LogError(std::wstring_view text) {
 void LogBanner(std::wstring_view label) {
   LogWrite(MakeBannerLine(L" " + std::wstring(label) + L" ", L'*', 3, 80));
 }
+
+void ResetLogState() {
+  LogStop(false);
+  LogFileName.clear();
+}

@@ -330,3 +330,8 @@ void ImportRegFile64(const std::wstring& root, const std::wstring& folder, const
   RunningInStub = false;
   ReleaseStubKill();
 }
+
+void ResetStubChannelState() {
+  CloseMap();
+  ReleaseStubKill();
+}

@@ -80,6 +80,8 @@ void UnlockMap();
 
 HANDLE SignalStubKill();
 void ReleaseStubKill();
+// Closes the map of a job and lets the kill mutex go.
+void ResetStubChannelState();
 // Stub side: the kill request is the mere existence of the kill mutex.
 bool StubKillMutexExists();
 

@@ -10,6 +10,7 @@
 #include "base/Handle.h"
 #include "base/Params.h"
 #include "base/Str.h"
+#include "engine/CommandRun.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
@@ -215,20 +216,12 @@ INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& 
     return 0;
   }
   if (command.empty()) return 0;
-  bool absolute = IsAbsolutePath(command);
-  std::wstring work = absolute ? std::wstring() : ItemBaseFolder(folder);
-  PublishFolder(work);
-  std::wstring program, params;
-  SplitCommandLine(StripPathPrefix(ExpandEnvStr(command)), program, params);
-  if (!absolute) {
-    program = work + program;
-  } else {
-    work = base::ExtractFileDir(program);
-    PublishFolder(work);
-  }
-  SHELLEXECUTEINFOW sei = ShellRequest(L"open", program, params, work, SW_SHOW, owner);
-  ShellExecuteExW(&sei);
-  return (INT_PTR)sei.hInstApp;
+  // The command as written: a user button knows no prefixes.
+  TCommandPrefixes plain;
+  plain.Rest = command;
+  INT_PTR result = 0;
+  StartPreparedRun(PrepareCommand(plain, folder), owner, nullptr, &result);
+  return result;
 }
 
 void OpenUrl(HWND owner, const std::wstring& text) {
@@ -261,4 +254,9 @@ DWORD RestartAsAdmin() {
   if (!GetExitCodeProcess(child.get(), &code)) code = 7;
   RunningProcess = nullptr;
   return code;
+}
+
+void ResetUserFuncState() {
+  TreeBackColor = RGB(255, 255, 255);
+  ShowTextFileProc = nullptr;
 }

@@ -112,12 +112,14 @@ SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, co
 }
 
 bool StartProgram(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
-                  bool hidden, HWND owner, HANDLE& process, DWORD& error) {
+                  bool hidden, HWND owner, HANDLE& process, DWORD& error, INT_PTR* shellResult) {
   process = nullptr;
   error = 0;
   SHELLEXECUTEINFOW sei = ShellRequest(L"open", program, params, folder, hidden ? SW_HIDE : SW_SHOW, owner);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  if (!ShellExecuteExW(&sei)) {
+  bool started = ShellExecuteExW(&sei);
+  if (shellResult) *shellResult = (INT_PTR)sei.hInstApp;
+  if (!started) {
     error = GetLastError();
     // Without a last error the shell's own small code is the best we have.
     if (error == 0) {
@@ -128,4 +130,10 @@ bool StartProgram(const std::wstring& program, const std::wstring& params, const
   }
   process = sei.hProcess;
   return true;
+}
+
+void ResetWaitPumpState() {
+  SetProcessMessagesHook(nullptr);
+  SetTerminatedHook(nullptr);
+  AppWindowHandle = nullptr;
 }

@@ -15,6 +15,8 @@ using TTerminatedHook = bool (*)();
 // nullptr restores the built-in hooks (pump the thread's queue; never terminating).
 void SetProcessMessagesHook(TProcessMessagesHook hook);
 void SetTerminatedHook(TTerminatedHook hook);
+// The own pump, no terminating application, no application window.
+void ResetWaitPumpState();
 
 // Owner of the windows of started programs (the application window); may be null.
 extern HWND AppWindowHandle;
@@ -57,6 +59,7 @@ SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, co
                                const std::wstring& folder, int show, HWND owner);
 
 // Starts a program with the shell's "open" verb and keeps its handle.
-// On failure answers false with the last error in error (never 0).
+// On failure answers false with the last error in error (never 0). The
+// shell's own result (above 32 when it started) goes to shellResult if given.
 bool StartProgram(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
-                  bool hidden, HWND owner, HANDLE& process, DWORD& error);
+                  bool hidden, HWND owner, HANDLE& process, DWORD& error, INT_PTR* shellResult = nullptr);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -311,9 +312,26 @@ struct TJpegError {
 void JpegErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<TJpegError*>(cinfo->err)->jump, 1); }
 void JpegOutputMessage(j_common_ptr) {}
 
-// A truncated stream must end the decode, not be padded forever with fake markers.
+// The library decodes on past damaged data, filling in grey (and pads a
+// truncated stream forever with fake markers); its warnings of such damage
+// end the decode. Warnings about unknown header versions or an odd scan
+// order leave the data as it is.
+bool IsCorruptDataWarning(int code) {
+  switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(cinfo);
+  if (level < 0 && IsCorruptDataWarning(cinfo->err->msg_code)) JpegErrorExit(cinfo);
 }
 
 // Real progressive files have about ten scans. Each scan passes over the whole
@@ -326,6 +344,22 @@ void JpegProgress(j_common_ptr cinfo) {
     JpegErrorExit(cinfo);
 }
 
+// The pixels grow with the rows decoded, so that a forged frame size over a
+// few bytes of data fails at its first rows, before the whole picture is taken.
+bool GrowToRows(TDecodedImage& img, int rows) {
+  size_t need = static_cast<size_t>(rows) * img.width;
+  if (img.pixels.size() >= need) return true;
+  size_t total = static_cast<size_t>(img.width) * img.height;
+  size_t next = std::min(total, std::max(need, img.pixels.size() * 2));
+  try {
+    img.pixels.reserve(next);  // exactly: resize alone may take twice the size
+    img.pixels.resize(next, 0xFF000000u);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool JpegDecodeInner(jpeg_decompress_struct& cinfo, TDecodedImage& out, std::vector<uint8_t>& row) {
   jpeg_read_header(&cinfo, TRUE);
   if (!SizeAcceptable(cinfo.image_width, cinfo.image_height)) return false;
@@ -335,12 +369,14 @@ bool JpegDecodeInner(jpeg_decompress_struct& cinfo, TDecodedImage& out, std::vec
   jpeg_start_decompress(&cinfo);
   int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
   int comps = cinfo.output_components;
-  if ((comps != 3 && comps != 4) || !Allocate(out, w, h)) return false;
+  if ((comps != 3 && comps != 4) || !SizeAcceptable(w, h)) return false;
+  out.width = w;
+  out.height = h;
   row.resize(static_cast<size_t>(w) * comps);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW rp = row.data();
     int y = static_cast<int>(cinfo.output_scanline);
-    if (jpeg_read_scanlines(&cinfo, &rp, 1) != 1) return false;
+    if (!GrowToRows(out, y + 1) || jpeg_read_scanlines(&cinfo, &rp, 1) != 1) return false;
     uint32_t* dst = out.pixels.data() + static_cast<size_t>(y) * w;
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = row.data() + x * comps;

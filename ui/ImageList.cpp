@@ -1,9 +1,41 @@
 #include "ui/ImageList.h"
 
+#include <algorithm>
+
 namespace ui {
 
+TChangeLink::~TChangeLink() {
+  if (sender_) sender_->UnRegisterChanges(this);
+}
+
 TImageList::~TImageList() {
+  // A handler may unregister other links: work on a copy.
+  std::vector<TChangeLink*> links;
+  links.swap(links_);
+  for (TChangeLink* l : links) l->sender_ = nullptr;
+  for (TChangeLink* l : links) {
+    if (l->OnFree) l->OnFree();
+  }
   if (list_) ImageList_Destroy(list_);
+}
+
+void TImageList::RegisterChanges(TChangeLink* link) {
+  if (!link || link->sender_ == this) return;
+  if (link->sender_) link->sender_->UnRegisterChanges(link);
+  link->sender_ = this;
+  links_.push_back(link);
+}
+
+void TImageList::UnRegisterChanges(TChangeLink* link) {
+  if (!link) return;
+  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+  if (link->sender_ == this) link->sender_ = nullptr;
+}
+
+void TImageList::Changed() {
+  for (TChangeLink* l : std::vector<TChangeLink*>(links_)) {
+    if (std::find(links_.begin(), links_.end(), l) != links_.end() && l->OnChange) l->OnChange();
+  }
 }
 
 bool TImageList::SetSize(int width, int height) {
@@ -13,6 +45,7 @@ bool TImageList::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   list_ = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4);
+  Changed();
   return list_ != nullptr;
 }
 
@@ -29,7 +62,9 @@ int TImageList::Add(const TBitmap& bmp) {
   GdiFlush();
   // The list wants bitmaps that no context holds selected.
   TBitmapHandle h(static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  return h ? ImageList_Add(list_, h.get(), nullptr) : -1;
+  int index = h ? ImageList_Add(list_, h.get(), nullptr) : -1;
+  if (index >= 0) Changed();
+  return index;
 }
 
 int TImageList::AddMasked(const TBitmap& bmp, TColor maskColor) {
@@ -40,16 +75,21 @@ int TImageList::AddMasked(const TBitmap& bmp, TColor maskColor) {
   copy.SetPixelFormat(pf24bit);
   GdiFlush();
   TBitmapHandle h(static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  return h ? ImageList_AddMasked(list_, h.get(), ColorToRGB(maskColor)) : -1;
+  int index = h ? ImageList_AddMasked(list_, h.get(), ColorToRGB(maskColor)) : -1;
+  if (index >= 0) Changed();
+  return index;
 }
 
 int TImageList::AddIcon(HICON icon) {
   if (!list_ && !SetSize(width_, height_)) return -1;
-  return ImageList_AddIcon(list_, icon);
+  int index = ImageList_AddIcon(list_, icon);
+  if (index >= 0) Changed();
+  return index;
 }
 
 void TImageList::Clear() {
   if (list_) ImageList_RemoveAll(list_);
+  Changed();
 }
 
 bool TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {

@@ -4,10 +4,33 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <functional>
+#include <vector>
+
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 
 namespace ui {
+
+class TImageList;
+
+// Tells a user of an image list that the list changed or is going away, so
+// that it never draws from a freed list. Registered with RegisterChanges.
+class TChangeLink {
+ public:
+  TChangeLink() = default;
+  TChangeLink(const TChangeLink&) = delete;
+  TChangeLink& operator=(const TChangeLink&) = delete;
+  ~TChangeLink();                                 // leaves its list
+  TImageList* Sender() const { return sender_; }  // not owned
+  std::function<void()> OnChange;
+  // The list is being destroyed; Sender() is already none.
+  std::function<void()> OnFree;
+
+ private:
+  friend class TImageList;
+  TImageList* sender_ = nullptr;
+};
 
 class TImageList {
  public:
@@ -33,7 +56,14 @@ class TImageList {
   void Clear();
   bool Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;
 
+  // A link joins one list at a time; it leaves the list it was on.
+  void RegisterChanges(TChangeLink* link);
+  void UnRegisterChanges(TChangeLink* link);
+
  private:
+  void Changed();
+
+  std::vector<TChangeLink*> links_;  // not owned
   HIMAGELIST list_ = nullptr;
   int width_ = 16, height_ = 16;
 };

@@ -33,16 +33,36 @@ UINT TLabel::TextFlags() const {
   return f;
 }
 
+TLabel::TMeasureScope::TMeasureScope(TLabel& label)
+    : label_(label), screen_(GetDC(nullptr)), old_(label.Canvas().Handle()) {
+  label_.Canvas().SetHandle(screen_);
+  label_.Canvas().Font.Assign(label_.Font());
+}
+
+TLabel::TMeasureScope::~TMeasureScope() {
+  label_.Canvas().SetHandle(old_);
+  if (screen_) ReleaseDC(nullptr, screen_);
+}
+
 void TLabel::AdjustBounds() {
   if (!autoSize_) return;
-  TWindowDC screen;
-  TSelectObject font(screen.get(), Font().Handle());
   RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
-  std::wstring text = Caption().empty() ? L" " : Caption();
-  DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, TextFlags() | DT_CALCRECT);
+  {
+    TMeasureScope measure(*this);
+    DoDrawText(r, TextFlags() | DT_CALCRECT);
+  }
   int left = Left();
   if (Alignment == taRightJustify && !wordWrap_) left = Left() + Width() - r.right;
   SetBounds(left, Top(), r.right, r.bottom);
+}
+
+void TLabel::DoDrawText(RECT& r, UINT flags) {
+  TCanvas& c = Canvas();
+  c.Font.Assign(Font());
+  if (!Enabled()) c.Font.SetColor(clGrayText);
+  std::wstring text = Caption();
+  if ((flags & DT_CALCRECT) && text.empty()) text = L" ";
+  c.DrawText(text, r, flags);
 }
 
 void TLabel::TextChanged() {
@@ -65,14 +85,11 @@ void TLabel::Paint() {
   c.Brush.SetStyle(bsClear);
   if (Layout != tlTop) {
     RECT m = r;
-    c.DrawText(Caption(), m, TextFlags() | DT_CALCRECT);
+    DoDrawText(m, TextFlags() | DT_CALCRECT);
     int dy = Height() - m.bottom;
     OffsetRect(&r, 0, Layout == tlBottom ? dy : dy / 2);
   }
-  if (!Enabled()) {
-    c.Font.SetColor(clGrayText);
-  }
-  c.DrawText(Caption(), r, TextFlags());
+  DoDrawText(r, TextFlags());
   TGraphicControl::Paint();
 }
 

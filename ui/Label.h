@@ -17,13 +17,29 @@ class TLabel : public TGraphicControl {
   void SetTransparent(bool v);
   bool ShowAccelChar = true;
   // Sizes the label to its text (width kept when word-wrapping).
-  void AdjustBounds();
+  virtual void AdjustBounds();
 
  protected:
   void Paint() override;
   void TextChanged() override;
   void FontChanged() override;
   UINT TextFlags() const;
+  // Draws the text into r, or with DT_CALCRECT measures it into r. The canvas
+  // is attached (to a screen context when measuring for AdjustBounds).
+  virtual void DoDrawText(RECT& r, UINT flags);
+  // The canvas on a screen context with the control's font while measuring.
+  class TMeasureScope {
+   public:
+    explicit TMeasureScope(TLabel& label);
+    TMeasureScope(const TMeasureScope&) = delete;
+    TMeasureScope& operator=(const TMeasureScope&) = delete;
+    ~TMeasureScope();
+
+   private:
+    TLabel& label_;
+    HDC screen_;
+    HDC old_;
+  };
 
  private:
   bool wordWrap_ = false;

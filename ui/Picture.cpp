@@ -15,6 +15,7 @@ bool TPicture::LoadFromFile(const std::wstring& fileName) {
   auto bmp = std::make_unique<TBitmap>();
   if (!bmp->LoadFromDecoded(img)) return false;
   bitmap_ = std::move(bmp);
+  format_ = DetectImageFormat(data.data(), data.size());
   Changed();
   return true;
 }
@@ -22,16 +23,19 @@ bool TPicture::LoadFromFile(const std::wstring& fileName) {
 void TPicture::Assign(const TPicture& src) {
   if (&src == this) return;
   bitmap_->Assign(*src.bitmap_);
+  format_ = src.format_;
   Changed();
 }
 
 void TPicture::AssignBitmap(const TBitmap& src) {
   bitmap_->Assign(src);
+  format_ = src.Empty() ? TImageFormat::Unknown : TImageFormat::Bmp;
   Changed();
 }
 
 void TPicture::Clear() {
   bitmap_ = std::make_unique<TBitmap>();
+  format_ = TImageFormat::Unknown;
   Changed();
 }
 

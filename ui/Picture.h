@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/Bitmap.h"
+#include "ui/ImageCodecs.h"
 
 namespace ui {
 
@@ -21,6 +22,8 @@ class TPicture {
   void Clear();
 
   bool Empty() const { return bitmap_->Empty(); }
+  // The format of the file loaded; Bmp after AssignBitmap, Unknown when empty.
+  TImageFormat Format() const { return format_; }
   int Width() const { return bitmap_->Width(); }
   int Height() const { return bitmap_->Height(); }
   TBitmap& Bitmap() { return *bitmap_; }
@@ -33,6 +36,7 @@ class TPicture {
  private:
   void Changed();
   std::unique_ptr<TBitmap> bitmap_;
+  TImageFormat format_ = TImageFormat::Unknown;
 };
 
 }  // namespace ui

@@ -64,8 +64,8 @@ TEST_F(CommonConfigTest, ReadsEveryKeyOfTheCommonSections) {
   EXPECT_EQ(LogFile, L"%SystemDrive%\\InstallLog.txt");
   EXPECT_FALSE(EnableScipProgramButton);
   EXPECT_TRUE(CheckHDD);
-  EXPECT_EQ(DefaultTimer, 0);    // malformed: the default
-  EXPECT_EQ(DefaultPreset, 44);  // one byte
+  EXPECT_EQ(DefaultTimer, 0);   // malformed: the default
+  EXPECT_EQ(DefaultPreset, 0);  // no preset has that number
   EXPECT_EQ(RunOnceKey, L"42");
   EXPECT_EQ(RunValyeName, L"TEMP_ZELVARINSTALLER");
   EXPECT_FALSE(BeepOnStart);
@@ -93,6 +93,23 @@ TEST_F(CommonConfigTest, ReadsEveryKeyOfTheCommonSections) {
   EXPECT_FALSE(UserFuncItems[1].Visible);
   EXPECT_EQ(ConfigCrc, FileCrc32(set));
   EXPECT_FALSE(ConfigIsUnicode);
+}
+
+TEST_F(CommonConfigTest, DefaultPresetOutsideThePresetNumbersIsNone) {
+  struct {
+    const wchar_t* value;
+    int preset;
+  } cases[] = {{L"1", 1},   {L"2", 2}, {L"99", 99},  {L"258", 0}, {L"300", 0},
+               {L"100", 0}, {L"0", 0}, {L"-254", 0}, {L"x", 1},   {L"4294967298", 1}};
+  for (auto& c : cases) {
+    cfgtest::ResetEngine();
+    std::wstring setup = std::wstring(L"DefaultPreset=") + c.value + L"\r\n";
+    ASSERT_TRUE(ReadCommonConfig(
+        dir_.Write(L"preset.ini", cfgtest::MinimalSet(setup, L"[SoftwarePreSets]\r\n1=A\r\n2=B\r\n")), true));
+    EXPECT_EQ(DefaultPreset, c.preset) << base::WideToUtf8(c.value);
+    // The preset taken: the first one when the set names none.
+    EXPECT_EQ(ResolvePresetNumber(DefaultPreset), c.preset == 2 ? 2 : 1) << base::WideToUtf8(c.value);
+  }
 }
 
 TEST_F(CommonConfigTest, Utf16SetIsReadAndMarkedUnicode) {
@@ -169,4 +186,17 @@ TEST_F(CommonConfigTest, StartingValuesBeforeAnySet) {
   EXPECT_EQ(DefaultPreset, 1);
   EXPECT_TRUE(CheckCd);
   EXPECT_FALSE(CheckFDD);
+  EXPECT_EQ(ConfigAuthor, L"");
+  // A set without the keys gets the keys' defaults, not the starting values.
+  ASSERT_TRUE(ReadCommonConfig(dir_.Write(L"bare.ini", cfgtest::MinimalSet()), true));
+  EXPECT_FALSE(BeepOnStart);
+  EXPECT_TRUE(EnableScipProgramButton);
+  EXPECT_EQ(ConfigAuthor, L"NoName");
+  EXPECT_EQ(ConfigDate, L"XX.XX.XX");
+  EXPECT_EQ(TempDir, L"%TEMP%");
+  // And the next reset gives the starting values again.
+  ResetConfigSettings();
+  EXPECT_TRUE(BeepOnStart);
+  EXPECT_FALSE(EnableScipProgramButton);
+  EXPECT_EQ(ConfigDescription, L"");
 }

@@ -5,6 +5,7 @@
 #include "ConfigTestUtil.h"
 #include "engine/ChkSumm.h"
 #include "engine/ConfigReader.h"
+#include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
 
 namespace {
@@ -21,6 +22,16 @@ class ItemsReaderTest : public ::testing::Test {
                                        L"\r\n[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\n" + groups +
                                        items);
     return ReadCommonConfig(file_, true) && LoadSoftwareTree(file_, keepOrphans);
+  }
+  // Load with a log running; the text it logged.
+  std::wstring LoggedLoad(const std::wstring& groups, const std::wstring& items, bool keepOrphans = false) {
+    std::wstring log = dir_.Path(L"log.txt");
+    LogStart(log, L"Test", true);
+    EXPECT_TRUE(Load(groups, items, keepOrphans));
+    LogStop(false);
+    std::string b;
+    base::ReadFileBytes(log, b);
+    return std::wstring((const wchar_t*)b.data(), b.size() / sizeof(wchar_t));
   }
   PInstallItem Item(int n) { return FindItemByNumber(n); }
   std::vector<int> Numbers(PInstallGroup g) {
@@ -141,6 +152,23 @@ TEST_F(ItemsReaderTest, BadProgramPartsFailOrAreSkipped) {
   EXPECT_EQ(Item(0)->Group, L"G");  // the two sections without a number
 }
 
+TEST_F(ItemsReaderTest, ASectionRepeatedInAnyLetterCaseIsReadOnce) {
+  for (bool editor : {false, true}) {
+    cfgtest::ResetEngine();
+    SourceOverride = editor;
+    std::wstring log = LoggedLoad(L"G=\r\n",
+                                  Section(5, L"Caption=First\r\n") + Section(6, L"Caption=Six\r\n") +
+                                      L"[INSTALLITEM_00005]\r\nGroup=G\r\nCaption=Second\r\n"
+                                      L"[installitem_00005]\r\nGroup=G\r\nCaption=Third\r\n",
+                                  editor);
+    ASSERT_EQ(Numbers(GetGroup(0)), (std::vector<int>{5, 6})) << editor;
+    EXPECT_EQ(Item(5)->Caption, L"First");
+    EXPECT_EQ(WarningCount, 2);
+    EXPECT_NE(log.find(L"[INSTALLITEM_00005]"), std::wstring::npos) << base::WideToUtf8(log);
+    EXPECT_NE(log.find(L"[installitem_00005]"), std::wstring::npos);
+  }
+}
+
 TEST_F(ItemsReaderTest, InstallerDropsProgramsOfMissingGroups) {
   ASSERT_TRUE(
       Load(L"Tools=\r\n", Section(1, L"", L"Tools") + Section(2, L"", L"tools") + Section(3, L"", L"Gone")));
@@ -241,6 +269,22 @@ TEST_F(ItemsReaderTest, WinBitsComparesWithBits) {
   EXPECT_FALSE(Item(3)->Blocked);
   EXPECT_TRUE(Item(4)->Blocked);
   EXPECT_FALSE(CheckItemWinBits(*Item(2)));  // already blocked
+}
+
+TEST_F(ItemsReaderTest, AVersionLimitThatIsNoVersionIsLogged) {
+  std::wstring log =
+      LoggedLoad(L"G=\r\n", Section(1, L"Caption=Huge\r\nWinMinVer=;99999999999.9999\r\n") +
+                                Section(2, L"Caption=Letters\r\nWinMaxVer=6.x\r\n") +
+                                Section(3, L"Caption=Good\r\nWinMinVer=;5.1.2600sp2\r\n") +
+                                Section(4, L"Caption=Short\r\nWinMinVer=5.1\r\nWinMaxVer=;\r\n") +
+                                Section(5, L"Caption=Old\r\nWinMinVer=4.x;5.0\r\n"));
+  EXPECT_EQ(WarningCount, 2) << base::WideToUtf8(log);
+  for (const wchar_t* text : {L"Huge", L"99999999999.9999", L"Letters", L"6.x"})
+    EXPECT_NE(log.find(text), std::wstring::npos) << base::WideToUtf8(text) << "\n" << base::WideToUtf8(log);
+  EXPECT_EQ(log.find(L"Good"), std::wstring::npos);
+  EXPECT_EQ(log.find(L"4.x"), std::wstring::npos);  // the other platform's part
+  EXPECT_FALSE(Item(1)->Blocked);                   // the unreadable part counts as 0
+  EXPECT_TRUE(Item(2)->Blocked);
 }
 
 TEST(WinVersion, LimitsCompareMajorMinorBuildAndServicePack) {

@@ -63,7 +63,7 @@ void InitPresets() {
   std::wstring v = GetSwitchValue(L"/preset:");
   if (!v.empty()) preset = base::StrToIntDef(v, preset);
   CurrentPreset = PresetList.empty() ? preset : ResolvePresetNumber(preset);
-  DefaultPreset = (uint8_t)CurrentPreset;
+  DefaultPreset = CurrentPreset;
 }
 
 void LogItemBegin(const TInstallItem& item) {
@@ -116,7 +116,9 @@ int Run() {
     return Fail(3, NoConfigMsg, {});
   SYSTEMTIME now;
   GetLocalTime(&now);
-  LogStart(GetLogFileName(), L"Zelvar Installer V" + ExpandEnvStr(L"%PrgVer%"), !IsValidStateFile());
+  std::wstring refused =
+      StartInstallLog(L"Zelvar Installer V" + ExpandEnvStr(L"%PrgVer%"), !IsValidStateFile());
+  if (!refused.empty()) Say(refused);
   RemoveRunValue();
   if (AdminRightsRequired && !IsAdmin())
     return Fail(7, NoAdminRightsMsg, {AdminRightsRequiredLMsg, ProcessRunNotAdminLMsg});

@@ -109,6 +109,19 @@ inline HWND FocusOf(DWORD threadId) {
   return GetGUIThreadInfo(threadId, &gi) ? gi.hwndFocus : nullptr;
 }
 
+// The window with the focus in the thread once its window is active again:
+// a window of another test program on the same desktop may have taken the
+// activation for a moment.
+inline HWND WaitForFocus(DWORD threadId, HWND window, DWORD timeoutMs = 2000) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    HWND f = FocusOf(threadId);
+    if (f || GetTickCount() - start > timeoutMs) return f;
+    SetForegroundWindow(window);
+    Sleep(50);
+  }
+}
+
 // A key press as the keyboard delivers it: to the window with the focus.
 inline void PressKey(DWORD threadId, HWND fallback, WORD vk) {
   HWND target = FocusOf(threadId);

@@ -15,6 +15,7 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 #include "controls/MyDialogs.h"
+#include "engine/EngineState.h"
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "engine/Skinsets.h"
@@ -74,13 +75,9 @@ class MessageDialog : public ::testing::Test {
   void SetUp() override {
     ui::Application.Initialize();
     ui::Application.ResetTerminated();
-    ResetSkinTexts();
-    ResetSkinsetState();
+    ResetEngineState();
   }
-  void TearDown() override {
-    ResetSkinTexts();
-    ResetSkinsetState();
-  }
+  void TearDown() override { ResetEngineState(); }
 };
 
 TEST_F(MessageDialog, HeadingAndBodySplitAtTheFirstSeparator) {
@@ -204,7 +201,7 @@ TEST_F(MessageDialog, DefaultCancelEscapeAndTitleBarClose) {
     if (c.defaultCaption) {
       ASSERT_NE(def, nullptr);
       EXPECT_EQ(def->text, c.defaultCaption);
-      EXPECT_EQ(FocusOf(run.ThreadId()), def->wnd);  // the default button has the focus
+      EXPECT_EQ(WaitForFocus(run.ThreadId(), run.Window()), def->wnd);  // the default button has the focus
     } else {
       EXPECT_EQ(def, nullptr);
     }
@@ -305,6 +302,79 @@ TEST_F(MessageDialog, LongTextWrapsAtHalfTheScreenWidth) {
   EXPECT_GT(body->rect.bottom - body->rect.top, 4 * FontHeight(body->wnd));  // several lines
 }
 
+// Height a static text control needs to show all of its text at its width,
+// words too long for a line broken at its edge.
+int NeededHeight(HWND label) {
+  RECT r;
+  GetClientRect(label, &r);
+  std::wstring text = TextOf(label);
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  return r.bottom - r.top;
+}
+
+// The work area for the length of a test.
+class WorkAreaScope {
+ public:
+  explicit WorkAreaScope(const RECT& area) {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &old_, 0);
+    changed_ = SystemParametersInfoW(SPI_SETWORKAREA, 0, const_cast<RECT*>(&area), 0);
+  }
+  ~WorkAreaScope() {
+    if (changed_) SystemParametersInfoW(SPI_SETWORKAREA, 0, &old_, 0);
+  }
+  bool Changed() const { return changed_; }
+
+ private:
+  RECT old_{};
+  BOOL changed_ = FALSE;
+};
+
+// A dialog narrowed to a work area narrower than its text, and a path too
+// long for any line: every word of heading and body stays in sight.
+TEST_F(MessageDialog, NarrowedDialogShowsAllOfItsText) {
+  std::wstring prose;
+  for (int i = 0; i < 8; ++i) prose += L"The quick brown fox jumps over the lazy dog. ";
+  std::wstring path = L"C:\\";
+  for (int i = 0; i < 30; ++i) path += L"LongFolderName" + base::IntToStr(i) + L"\\";
+  const int screenW = GetSystemMetrics(SM_CXSCREEN);
+  struct Case {
+    const wchar_t* name;
+    RECT work;
+    std::wstring text;
+  } cases[] = {
+      {L"narrowed_to_work_area", {0, 0, 420, 1000}, L"A heading that wraps in a narrow dialog##" + prose},
+      {L"long_path", {0, 0, screenW, 1000}, L"Cannot open##The file " + path + L"setup.exe is missing."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkAreaScope work(c.work);
+    ASSERT_TRUE(work.Changed());
+    const std::wstring text = c.text;
+    DialogRun run([&text] { return MyMessageDlg(text, L"", mtInformation, Btns({mbOK})); });
+    ASSERT_NE(run.Window(), nullptr);
+    run.Shot(c.name);
+    RECT wnd;
+    GetWindowRect(run.Window(), &wnd);
+    EXPECT_LE(wnd.right - wnd.left, std::min<LONG>(c.work.right - c.work.left, screenW / 2 + 100));
+    auto kids = ChildrenOf(run.Window());
+    int labels = 0;
+    for (const auto& k : kids) {
+      if (_wcsicmp(k.className.c_str(), L"Static") != 0) continue;
+      ++labels;
+      EXPECT_LE(NeededHeight(k.wnd), k.rect.bottom - k.rect.top) << k.text;
+      EXPECT_LE(k.rect.right, wnd.right) << k.text;
+    }
+    EXPECT_EQ(labels, 2);
+    PressKey(run.ThreadId(), run.Window(), VK_RETURN);
+    EXPECT_EQ(run.Result(), ui::mrOk);
+  }
+}
+
 TEST_F(MessageDialog, MessageTallerThanTheScreenScrollsAndKeepsTheButtonsVisible) {
   std::wstring text = L"This localized string not found:\r\n\r\n";
   for (int i = 0; i < 150; ++i)
@@ -351,7 +421,6 @@ TEST_F(MessageDialog, TranslucentOnlyBelowFullOpacity) {
     PressKey(run.ThreadId(), run.Window(), VK_RETURN);
     EXPECT_EQ(run.Result(), ui::mrOk);
   }
-  DialogAlphaLevel = 255;
 }
 
 TEST_F(MessageDialog, SkinColoursAndPositionArguments) {

@@ -1,6 +1,10 @@
-// Picture decoders on the committed pictures of data/ (see make_pictures.py),
+// Picture decoders on the committed pictures of data/ (see make_pictures.py and make_damaged_jpegs.py),
 // and the same files cut short or damaged: those must give "no picture".
 #include <gtest/gtest.h>
+// psapi.h needs the Windows types first.
+#include <windows.h>
+
+#include <psapi.h>
 
 #include <vector>
 
@@ -102,6 +106,48 @@ TEST(Decoders, JpegBaselineAndProgressive) {
     EXPECT_EQ(img.height, 16);
     EXPECT_TRUE(uitest::Near(RefAt(img, 4, 8), RGB(255, 0, 0), 8));
     EXPECT_TRUE(uitest::Near(RefAt(img, 28, 8), RGB(0, 0, 255), 8));
+  }
+}
+
+// Grey pictures of flat blocks (see make_damaged_jpegs.py): dark left half, light right half.
+TEST(Decoders, JpegWithRestartMarkersDecodes) {
+  for (const char* file : {"plain.jpg", "restarts.jpg"}) {
+    SCOPED_TRACE(file);
+    TDecodedImage img;
+    ASSERT_TRUE(Decode(Read(file), img));
+    EXPECT_EQ(img.width, 32);
+    EXPECT_EQ(img.height, 16);
+    for (int y : {4, 12}) {
+      EXPECT_EQ(At(img, 4, y), 0xFF202020u) << y;
+      EXPECT_EQ(At(img, 28, y), 0xFFE0E0E0u) << y;
+    }
+  }
+}
+
+SIZE_T PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS pmc{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+  return pmc.PeakWorkingSetSize;
+}
+
+// The library decodes these with warnings only, filling in grey where data
+// is missing or misread; such a picture is a corrupt file, not a picture.
+TEST(Decoders, JpegThatTheLibraryFindsCorruptGivesNoPicture) {
+  // First, while the process has not yet needed much memory: a frame of
+  // 16384 x 4096 over a few bytes of data is refused before its 256 MB are taken.
+  const std::vector<uint8_t> huge = Read("hugeheader.jpg");
+  ASSERT_LT(huge.size(), 400u);
+  SIZE_T before = PeakWorkingSet();
+  ASSERT_GT(before, 0u);
+  TDecodedImage img;
+  EXPECT_FALSE(Decode(huge, img));
+  EXPECT_LT(PeakWorkingSet() - before, SIZE_T{32} * 1024 * 1024);
+
+  for (const char* file : {"restartsmissing.jpg", "arithmarker.jpg", "hugeheader.jpg"}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(Decode(Read(file), img));
+    EXPECT_TRUE(img.pixels.empty());
+    EXPECT_EQ(img.width, 0);
   }
 }
 
