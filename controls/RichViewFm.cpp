@@ -101,32 +101,6 @@ void FitPictureSize(int& Width, int& Height, int ClientWidth, int ClientHeight) 
   }
 }
 
-TShotView::TShotView() { SetBounds(0, 0, 105, 105); }
-
-RECT TShotView::DestRect() const {
-  int w = picture_.Width(), h = picture_.Height();
-  int cw = Width(), ch = Height();
-  if (w > cw || h > ch) FitPictureSize(w, h, cw, ch);
-  RECT r{0, 0, w, h};
-  OffsetRect(&r, (cw - w) / 2, (ch - h) / 2);
-  return r;
-}
-
-void TShotView::Paint() {
-  if (!picture_.Empty()) {
-    RECT d = DestRect();
-    const ui::TBitmap& bmp = picture_.Bitmap();
-    if (Transparent) {
-      DrawBitmapBlended(Canvas(), d.left, d.top, d.right - d.left, d.bottom - d.top, bmp, 0, 0, bmp.Width(),
-                        bmp.Height());
-    } else {
-      DrawBitmapStretched(Canvas(), d.left, d.top, d.right - d.left, d.bottom - d.top, bmp, 0, 0, bmp.Width(),
-                          bmp.Height());
-    }
-  }
-  DrawDesignerFrame(Canvas(), ClientRect(), this);
-}
-
 TRichViewFm::TRichViewFm() : EndTimer(std::make_unique<ui::TTimer>()), OkBt(std::make_unique<ui::TButton>()) {
   WindowClassName = L"TRichViewFm";
   MinimizeBox = false;
@@ -303,7 +277,12 @@ void ShowNfoPreview(ui::TControl* Control, const std::wstring& FileName, const s
 
 void ShowShotPreview(ui::TControl* Control, const std::wstring& FileName, const std::wstring& Caption) {
   if (!Control || !base::FileExists(FileName)) return;
-  auto shot = std::make_unique<TShotView>();
+  auto shot = std::make_unique<TCoolImage>();
+  shot->SetCenter(true);
+  shot->SetProportional(true);
+  shot->SetStretch(stReduce);
+  shot->IncrementalDisplay = true;
+  shot->SetTransparent(UseTranspShots);
   if (!shot->Picture().LoadFromFile(FileName)) return;
   TRichViewFm form;
   form.PopupParent = OwnerWindowOf(Control);
@@ -318,7 +297,6 @@ void ShowShotPreview(ui::TControl* Control, const std::wstring& FileName, const 
     FitPictureSize(w, h, form.ClientWidth(), form.ClientHeight());
   form.SetInnerClientSize(w, h);
   form.ShotView = std::move(shot);
-  form.ShotView->Transparent = UseTranspShots;
   form.ShotView->SetParent(&form);
   form.ShotView->SetAlign(ui::alClient);
   form.ShotView->OnClick = [&form] { form.OkBtClick(); };

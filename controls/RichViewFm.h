@@ -9,33 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "controls/CoolImage.h"
 #include "controls/SmartMemo.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
-#include "ui/GraphicControl.h"
-#include "ui/Picture.h"
 #include "ui/Timer.h"
 
 // True while a popup is open (until 150 ms after it was hidden), so that the
 // program tree can swallow the click that closed it.
 extern bool PreviewShowing;
-
-// The picture of a picture popup: reduced to the control when larger,
-// proportionally, centred.
-class TShotView : public ui::TGraphicControl {
- public:
-  TShotView();
-  ui::TPicture& Picture() { return picture_; }
-  bool Transparent = false;
-  // Where the picture is drawn in the control.
-  RECT DestRect() const;
-
- protected:
-  void Paint() override;
-
- private:
-  ui::TPicture picture_;
-};
 
 class TRichViewFm : public ui::TForm {
  public:
@@ -45,7 +27,7 @@ class TRichViewFm : public ui::TForm {
   std::unique_ptr<ui::TTimer> EndTimer;
   std::unique_ptr<ui::TButton> OkBt;
   std::unique_ptr<TSmartMemo> RichViev;  // the text of a text view
-  std::unique_ptr<TShotView> ShotView;   // the picture of a picture view
+  std::unique_ptr<TCoolImage> ShotView;  // the picture of a picture view
   bool Animate = false;                  // set for the popups
   bool FTransparent = false;             // the background is not erased
 

@@ -7,6 +7,7 @@
 
 #include "Gallery.h"
 #include "controls/CoolCheckListBox.h"
+#include "controls/CoolImage.h"
 #include "controls/CoolTreeView.h"
 #include "controls/RichViewFm.h"
 #include "controls/SmartMemo.h"
@@ -125,6 +126,9 @@ void BuildListSection(ui::TWinControl* parent, std::vector<TGalleryControl>& mad
   tree->Select(office);
 
   Caption(parent, L"Viewer picture (reduced, centred)", 4, 680);
-  auto* shot = Make<TShotView>(parent, made, L"viewer picture", 4, 696, w, 60);
+  auto* shot = Make<TCoolImage>(parent, made, L"viewer picture", 4, 696, w, 60);
+  shot->SetCenter(true);
+  shot->SetProportional(true);
+  shot->SetStretch(stReduce);
   shot->Picture().LoadFromFile(GallerySkinFile(L"leftwiz_logo.bmp"));
 }
