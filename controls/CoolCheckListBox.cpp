@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "controls/FlatFrame.h"
 #include "engine/CommonProc.h"
-#include "ui/GdiObject.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr UINT CaptionFlags = DT_END_ELLIPSIS | DT_NOPREFIX;
 constexpr UINT InfoFlags = DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX;
 
 int TextBlockHeight(HDC dc, HFONT font, const std::wstring& text, RECT r, UINT flags) {
-  ui::TSelectObject sel(dc, font);
+  base::TSelectObject sel(dc, font);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags | DT_CALCRECT);
   return r.bottom - r.top;
 }
@@ -260,7 +260,7 @@ void TCoolCheckListBox::InvalidateCheck(int Index) {
 
 int TCoolCheckListBox::MeasureItemHeight(int Index) {
   CheckIndex(Index);
-  ui::TWindowDC dc(handle_);
+  base::TWindowDC dc(handle_);
   if (!dc.get()) return 0;
   const std::wstring& text = Item(Index);
   std::wstring caption = TextBeforeSeparator(text), info = TextAfterSeparator(text);
@@ -278,7 +278,7 @@ void TCoolCheckListBox::ResetItemHeight() {
   if (!HandleAllocated()) return;
   int height = 10;
   if (Count() == 0) {
-    ui::TWindowDC dc(handle_);
+    base::TWindowDC dc(handle_);
     RECT r{0, 0, 0, 0};
     if (dc.get()) height = 3 * TextBlockHeight(dc.get(), FCaptionFont->Handle(), L"Wg", r, DT_SINGLELINE);
   } else {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
-#include "ui/GdiObject.h"
 
 ui::TColor FlatFrameColor(const ui::TControl* Control, bool Focused) {
   if (Control && Control == DesignerSelControl) return DesignerSelFrameColor;
@@ -22,7 +22,7 @@ void ShrinkClientByBorder(WPARAM w, LPARAM l, int BorderWidth) {
 namespace {
 
 void FrameInColor(HDC dc, const RECT& r, ui::TColor color) {
-  ui::TBrushHandle brush(CreateSolidBrush(ui::ColorToRGB(color)));
+  base::TBrushHandle brush(CreateSolidBrush(ui::ColorToRGB(color)));
   FrameRect(dc, &r, brush.get());
 }
 
@@ -30,7 +30,7 @@ void FrameInColor(HDC dc, const RECT& r, ui::TColor color) {
 
 void PaintFlatFrame(HWND Wnd, ui::TColor FrameColor, bool InnerLine, ui::TColor Color, int BorderWidth) {
   if (!Wnd) return;
-  ui::TWindowDC dc(Wnd, true);
+  base::TWindowDC dc(Wnd, true);
   if (!dc.get()) return;
   RECT wr;
   GetWindowRect(Wnd, &wr);
@@ -57,9 +57,9 @@ void PaintFlatFrame(HWND Wnd, ui::TColor FrameColor, bool InnerLine, ui::TColor 
     }
   }
   if (style & WS_HSCROLL) client.bottom += GetSystemMetrics(SM_CYHSCROLL);
-  ui::TSaveDC save(dc.get());
+  base::TSaveDC save(dc.get());
   ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
-  ui::TBrushHandle brush(CreateSolidBrush(ui::ColorToRGB(Color)));
+  base::TBrushHandle brush(CreateSolidBrush(ui::ColorToRGB(Color)));
   FillRect(dc.get(), &band, brush.get());
 }
 

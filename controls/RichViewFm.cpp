@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "controls/FlatFrame.h"
 #include "engine/SkinLoader.h"
@@ -11,7 +12,6 @@
 #include "engine/UserFunc.h"
 #include "engine/WaitPump.h"
 #include "ui/Application.h"
-#include "ui/GdiObject.h"
 
 bool PreviewShowing = false;
 
@@ -189,7 +189,7 @@ void TRichViewFm::PaintBackground(HDC dc) {
 
 void TRichViewFm::PaintBorderBand() {
   if (borderWidth_ <= 0 || !HandleAllocated()) return;
-  ui::TWindowDC dc(handle_, true);
+  base::TWindowDC dc(handle_, true);
   if (!dc.get()) return;
   RECT wr, client;
   GetWindowRect(handle_, &wr);
@@ -198,7 +198,7 @@ void TRichViewFm::PaintBorderBand() {
   OffsetRect(&client, -wr.left, -wr.top);
   RECT band = client;
   InflateRect(&band, borderWidth_, borderWidth_);
-  ui::TSaveDC save(dc.get());
+  base::TSaveDC save(dc.get());
   ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
   FillRect(dc.get(), &band, BackgroundBrush());
 }

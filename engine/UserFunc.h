@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "base/GdiHandle.h"
+
 // The program tree's background colour: the item icons are drawn on it.
 extern COLORREF TreeBackColor;
 
@@ -17,7 +19,7 @@ using TShowTextFileProc = void (*)(HWND owner, const std::wstring& fileName, con
 extern TShowTextFileProc ShowTextFileProc;
 void ResetUserFuncState();
 
-HICON ExtractFileIcon(const std::wstring& file, int index, bool small);
+base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small);
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex);
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);
