@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Str.h"
+#include "editor/PathPickers.h"
 #include "engine/CommonProc.h"
 
 std::vector<std::wstring> IconEntryTexts(int count) {
@@ -19,7 +20,7 @@ int IconEntryPosition(int count, int number) {
 }
 
 std::wstring IconDisplayFile(std::wstring_view root, std::wstring_view folder, std::wstring_view iconFile) {
-  return ItemFilePathBelow(root, folder, iconFile);
+  return ItemFilePathBelow(PickerRoot(root), folder, iconFile);
 }
 
 std::wstring IconChoiceFile(const TIconChoice& choice) {

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
+#include "engine/GlobalConst.h"
 
 namespace {
 
@@ -34,8 +35,12 @@ size_t RootPartCount(std::wstring_view path) {
 
 }  // namespace
 
+std::wstring PickerRoot(std::wstring_view root) {
+  return RootInstallDir.empty() ? std::wstring(root) : RootInstallDir;
+}
+
 std::wstring PickerBaseFolder(std::wstring_view root, std::wstring_view folder) {
-  return ItemBaseFolderBelow(root, folder);
+  return ItemBaseFolderBelow(PickerRoot(root), folder);
 }
 
 std::wstring PickerStartFolder(std::wstring_view root, std::wstring_view folder, std::wstring_view value) {

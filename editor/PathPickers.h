@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+// The root the installer resolves relative program folders below: the Setup
+// value RootInstallDir (which the editor expands with SELF and ROOT at the
+// project root); the project root folder while that value is empty.
+std::wstring PickerRoot(std::wstring_view root);
 // The folder relative values of a program with this Folder are resolved
-// against, with a trailing backslash: the installer's rule, below the
-// project root folder.
+// against, with a trailing backslash: the installer's rule below PickerRoot.
 std::wstring PickerBaseFolder(std::wstring_view root, std::wstring_view folder);
 // The folder a picker opens in for the current value: the value's own
 // folder when it is absolute, else the base folder.

@@ -105,7 +105,14 @@ TEST(CommandLineEdit, AnUnchangedCommandRunsAsBefore) {
   }
 }
 
-TEST(PathPickers, StartFolderAndRelativeOption) {
+class PathPickers : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
+};
+
+// A new project has no RootInstallDir yet: the project root stands in.
+TEST_F(PathPickers, StartFolderAndRelativeOption) {
   struct Case {
     const wchar_t* value;
     const wchar_t* folder;
@@ -129,7 +136,7 @@ TEST(PathPickers, StartFolderAndRelativeOption) {
   }
 }
 
-TEST(PathPickers, RelativeToTheProgramsBaseFolder) {
+TEST_F(PathPickers, RelativeToTheProgramsBaseFolder) {
   struct Case {
     const wchar_t* folder;
     const wchar_t* chosen;
@@ -160,8 +167,7 @@ TEST(PathPickers, RelativeToTheProgramsBaseFolder) {
 // A file picked while the command's own folder is elsewhere is made relative
 // to the folder the installer resolves it from, and the installer then finds
 // the very file that was picked.
-TEST(PathPickers, ARelativeResultResolvesToThePickedFile) {
-  ResetEngineState();
+TEST_F(PathPickers, ARelativeResultResolvesToThePickedFile) {
   RootInstallDir = L"D:\\Dist";
   TEditedCommand e = SplitEditedCommand(L"C:\\Tools\\x.exe /S");
   EXPECT_EQ(PickerStartFolder(L"D:\\Dist", L"Apps\\Foo", e.StartValue), L"C:\\Tools\\");
@@ -172,7 +178,22 @@ TEST(PathPickers, ARelativeResultResolvesToThePickedFile) {
   TPreparedRun run = PrepareCommand(ApplyCommandPrefixes(line, true), L"Apps\\Foo");
   EXPECT_EQ(base::ExpandFileName(run.Program), chosen);
   EXPECT_EQ(run.Params, L" /S");
-  ResetEngineState();
+}
+
+// The programs' folders lie below RootInstallDir, which need not be the
+// project root itself: pickers start and relate there, where the installer
+// looks.
+TEST_F(PathPickers, TheBaseFolderLiesBelowTheInstallersRoot) {
+  std::wstring oldSelf = base::GetEnv(L"SELF");
+  base::SetEnv(L"SELF", L"D:\\Dist");
+  RootInstallDir = L"%SELF%\\Soft";
+  EXPECT_EQ(PickerStartFolder(L"D:\\Dist", L"Apps\\Foo", L"setup.exe"), L"D:\\Dist\\Soft\\Apps\\Foo\\");
+  EXPECT_EQ(PickedFilePath(L"D:\\Dist", L"Apps\\Foo", L"D:\\Dist\\Soft\\Apps\\Foo\\bin\\setup.exe", true),
+            L"bin\\setup.exe");
+  EXPECT_EQ(IconDisplayFile(L"D:\\Dist", L"Apps\\Foo", L"app.ico"), L"D:\\Dist\\Soft\\Apps\\Foo\\app.ico");
+  RootInstallDir = L"|E:\\Root\\";
+  EXPECT_EQ(PickerStartFolder(L"D:\\Dist", L"", L"a.reg"), L"E:\\Root\\");
+  base::SetEnv(L"SELF", oldSelf);
 }
 
 class PreviewPaths : public ::testing::Test {
@@ -208,7 +229,7 @@ TEST_F(PreviewPaths, PicturesAndTextsResolveFromTheCurrentSetupValues) {
   EXPECT_EQ(PreviewTextPath(L"Apps\\Foo", L""), L"");
 }
 
-TEST(IconPickerPaths, ARelativeIconFileIsShownFromTheProgramsFolder) {
+TEST_F(PathPickers, ARelativeIconFileIsShownFromTheProgramsFolder) {
   EXPECT_EQ(IconDisplayFile(L"D:\\Dist", L"Apps\\Foo", L"app.ico"), L"D:\\Dist\\Apps\\Foo\\app.ico");
   EXPECT_EQ(IconDisplayFile(L"D:\\Dist", L"", L"\\app.ico"), L"D:\\Dist\\app.ico");
   EXPECT_EQ(IconDisplayFile(L"D:\\Dist", L"Apps", L"|C:\\i\\a.dll"), L"C:\\i\\a.dll");
