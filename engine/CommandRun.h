@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Handle.h"
 #include "engine/StubInterfaceCommand.h"
 
 // root is the installation root (RootInstallDir, which the routine reads
@@ -18,7 +19,8 @@ void ImportRegFile(const std::wstring& root, const std::wstring& folder, const s
 // Starts the prepared program without waiting for it; a start that fails is
 // logged and counted as the runners do. process may be null when the caller
 // does not keep it; shellResult receives the shell's result if given.
-bool StartPreparedRun(const TPreparedRun& run, HWND owner, HANDLE* process, INT_PTR* shellResult = nullptr);
+bool StartPreparedRun(const TPreparedRun& run, HWND owner, base::THandle* process,
+                      INT_PTR* shellResult = nullptr);
 
 // The skip request of the windows: ends the running program, or asks the stub to.
 void KillRunningProcess();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Files.h"
+#include "base/Handle.h"
 #include "base/IniFile.h"
 #include "base/Registry.h"
 #include "base/Str.h"
@@ -271,9 +272,9 @@ bool TempDirWritable() {
   if (dir.empty()) return false;
   if (!base::DirectoryExists(dir) && !base::ForceDirectories(dir)) return false;
   std::wstring probe = dir + L"$tq_install$.test";
-  HANDLE h =
-      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  // Closed at once: only whether it can be made counts.
+  base::THandle(
+      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   bool ok = base::FileExists(probe);
   base::DeleteFileIfExists(probe);
   return ok;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "base/GdiHandle.h"
+
 // The program tree's background colour: the item icons are drawn on it.
 extern COLORREF TreeBackColor;
 
@@ -17,7 +19,10 @@ using TShowTextFileProc = void (*)(HWND owner, const std::wstring& fileName, con
 extern TShowTextFileProc ShowTextFileProc;
 void ResetUserFuncState();
 
-HICON ExtractFileIcon(const std::wstring& file, int index, bool small);
+// The icons in the file as the shell counts them (an .ico file is one icon);
+// 0 for a file without icons and for an icon file cut short.
+UINT FileIconCount(const std::wstring& file);
+base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small);
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex);
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);

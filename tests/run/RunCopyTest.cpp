@@ -163,16 +163,17 @@ TEST_F(ItemFiles, IconsOfAProgram) {
 
   // From the common library: its fourth icon for IconNumber 3.
   CommonIconLib = L"lib.ico";
-  CommonSmallIcons = ImageList_Create(16, 20, ILC_COLOR32 | ILC_MASK, 1, 1);
-  CommonBigIcons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1);
+  CommonSmallIcons.reset(ImageList_Create(16, 20, ILC_COLOR32 | ILC_MASK, 1, 1));
+  CommonBigIcons.reset(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
   std::wstring lib = demoArchiver + L"\\archiver.ico";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(LoadCommonIcons(lib, CommonSmallIcons, CommonBigIcons), 1);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(LoadCommonIcons(lib, CommonSmallIcons.get(), CommonBigIcons.get()), 1);
   LoadItemIcons(L"", L"", 3, s, b);
   EXPECT_EQ(s, 7);
   EXPECT_EQ(b, 4);
   LoadItemIcons(L"", L"", 9, s, b);  // beyond the library: the default
   EXPECT_EQ(s, 3);
-  EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons, nullptr), 0);
+  EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons.get(), nullptr), 0);
 }
 
 // A file that is there but that the shell cannot open answers an icon count
@@ -210,7 +211,7 @@ TEST_F(ItemFiles, TruncatedIconFilesGiveNoIcons) {
     std::wstring file = Dir + L"bad.ico";
     ASSERT_TRUE(base::WriteFileBytesAtomic(file, c.bytes));
     EXPECT_EQ(LoadCommonIcons(file, SmallImages, BigImages), 0);
-    EXPECT_EQ(ExtractFileIcon(file, 0, true), nullptr);
+    EXPECT_FALSE(ExtractFileIcon(file, 0, true));
     int s = -1, b = -1;
     LoadItemIcons(L"bad.ico", L"|" + Dir, 0, s, b);
     EXPECT_EQ(s, 3);  // the default
