@@ -1,5 +1,7 @@
 #include "editor/CommandLineEdit.h"
 
+#include <initializer_list>
+
 #include "base/Files.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
