@@ -171,10 +171,16 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateWindowHandle() {
   TCreateParams p;
+  // Asking for the parent's window may create it, and with it the windows of
+  // all its children, this one among them: that nested request must not make
+  // a second window for this control.
+  creating_ = true;
   CreateParams(p);
   // A child window needs its parent's window first.
-  if ((p.style & WS_CHILD) && !p.parent) return;
-  creating_ = true;
+  if (handle_ || ((p.style & WS_CHILD) && !p.parent)) {
+    creating_ = false;
+    return;
+  }
   if (!p.systemClass) RegisterOwnClass(p, StaticWndProc);
   TWinControl* outerCreating = creatingSystemControl;
   if (p.systemClass) creatingSystemControl = this;
