@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/GdiHandle.h"
 #include "base/Str.h"
+#include "controls/RichViewFm.h"
 #include "engine/SkinLoader.h"
 #include "engine/WaitPump.h"
 #include "ui/Application.h"
@@ -55,6 +56,7 @@ void ProcessDelay(int Milliseconds) {
 void ConnectEngineWaits() {
   SetProcessMessagesHook([] { ui::Application.ProcessMessages(); });
   SetTerminatedHook([] { return ui::Application.Terminated(); });
+  ConnectTextViewer();
 }
 
 bool IsAccelKey(wchar_t Key, const std::wstring& Caption) { return ui::IsAccelChar(Key, Caption); }

@@ -4,6 +4,7 @@
 
 #include "base/Files.h"
 #include "base/Str.h"
+#include "editor/EditModel.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
@@ -12,7 +13,6 @@
 #include "engine/SoftwareTree.h"
 
 const wchar_t* const CurrentConfigVersion = L"2.1";
-void (*RenumberItemsProc)() = nullptr;
 
 void CreateNewProject() {
   ClearInstallGroups(false);
@@ -45,7 +45,7 @@ TProjectSaveResult SaveProjectFile(const std::wstring& target, bool unicode, boo
       r.BackupError = GetLastError();
     }
   }
-  if (RenumberItemsProc) RenumberItemsProc();
+  RenumberItems();
   ConfigIsUnicode = unicode;
   r.Written = SaveConfig(target, false, nonDefaultOnly, true);
   if (!r.Written) r.Error = SaveConfigError();

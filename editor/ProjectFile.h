@@ -9,10 +9,6 @@
 // The configuration set version the editor writes.
 extern const wchar_t* const CurrentConfigVersion;
 
-// Runs before every save, to give the programs dense numbers (the model
-// operations' renumbering); none leaves the numbers as they are.
-extern void (*RenumberItemsProc)();
-
 // An empty model with the header of a new project: today's date, the
 // current version, and the keys' own defaults for the two settings that no
 // page edits (no beep at start, the skip button shown).

@@ -19,11 +19,18 @@ using TShowTextFileProc = void (*)(HWND owner, const std::wstring& fileName, con
 extern TShowTextFileProc ShowTextFileProc;
 void ResetUserFuncState();
 
+// The icons in the file as the shell counts them (an .ico file is one icon);
+// 0 for a file without icons and for an icon file cut short.
+UINT FileIconCount(const std::wstring& file);
 base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small);
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex);
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);
 std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image);
+// A program's screenshot value below a given screenshot folder (empty: the
+// program's folder); empty for an empty value.
+std::wstring ResolveShotPath(const std::wstring& shotDir, const std::wstring& folder,
+                             const std::wstring& image);
 std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& file);
 
 // The shell's result of starting the command (above 32 when it started); 0

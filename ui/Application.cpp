@@ -92,6 +92,17 @@ void TApplication::Activated(bool active) {
   if (!active && OnDeactivate) OnDeactivate();
 }
 
+void TApplication::ModalStarted() {
+  ++modalLevel_;
+  CancelHint();
+  if (OnModalBegin) OnModalBegin();
+}
+
+void TApplication::ModalFinished() {
+  if (modalLevel_ > 0) --modalLevel_;
+  if (OnModalEnd) OnModalEnd();
+}
+
 void TApplication::HandleException() {
   std::wstring what = L"unknown exception";
   try {

@@ -57,6 +57,14 @@ class TApplication {
   void Activated(bool active);
   bool Active() const { return active_; }
 
+  // A modal form or popup runs its own loop: hints go, and the handlers
+  // hear of it. Phases nest; ModalLevel counts the open ones.
+  void ModalStarted();
+  void ModalFinished();
+  int ModalLevel() const { return modalLevel_; }
+  std::function<void()> OnModalBegin;
+  std::function<void()> OnModalEnd;
+
   // Tool tips: the control under the mouse shows its Hint after HintPause ms,
   // for HintHidePause ms, in a window the factory makes.
   bool ShowHint() const { return showHint_; }
@@ -92,9 +100,19 @@ class TApplication {
   bool hintShowing_ = false;
   bool terminated_ = false;
   bool active_ = false;
+  int modalLevel_ = 0;
   TForm* mainForm_ = nullptr;
 };
 
 extern TApplication Application;
+
+// One modal phase for the lifetime of the object.
+class TModalPhase {
+ public:
+  TModalPhase() { Application.ModalStarted(); }
+  TModalPhase(const TModalPhase&) = delete;
+  TModalPhase& operator=(const TModalPhase&) = delete;
+  ~TModalPhase() { Application.ModalFinished(); }
+};
 
 }  // namespace ui

@@ -32,6 +32,7 @@ void TControl::SetParent(TWinControl* parent) {
     parent_ = parent;
     ParentFontChanged();
     ParentColorChanged();
+    ParentBiDiModeChanged();
     Invalidate();
   }
 }
@@ -147,6 +148,41 @@ void TControl::ParentColorChanged() {
   if (!parentColor_ || !parent_ || parent_->Color() == color_) return;
   color_ = parent_->Color();
   ColorChanged();
+}
+
+void TControl::SetBiDiMode(TBiDiMode v) {
+  parentBiDiMode_ = false;
+  if (v == bidiMode_) return;
+  bidiMode_ = v;
+  BiDiModeChanged();
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+  if (v == parentBiDiMode_) return;
+  parentBiDiMode_ = v;
+  if (v) ParentBiDiModeChanged();
+}
+
+void TControl::ParentBiDiModeChanged() {
+  if (!parentBiDiMode_ || !parent_ || parent_->BiDiMode() == bidiMode_) return;
+  bidiMode_ = parent_->BiDiMode();
+  BiDiModeChanged();
+}
+
+UINT TControl::DrawTextBiDiModeFlagsReadingOnly() const {
+  return UseRightToLeftReading() ? DT_RTLREADING : 0;
+}
+
+UINT TControl::DrawTextBiDiModeFlags(UINT flags) const {
+  if (UseRightToLeftAlignment()) {
+    // DT_LEFT is 0: a text without DT_CENTER or DT_RIGHT is left aligned.
+    if (flags & DT_RIGHT) {
+      flags &= ~DT_RIGHT;
+    } else if (!(flags & DT_CENTER)) {
+      flags |= DT_RIGHT;
+    }
+  }
+  return flags | DrawTextBiDiModeFlagsReadingOnly();
 }
 
 void TControl::SetAlign(TAlign v) {

@@ -73,6 +73,18 @@ class TControl {
   void SetOpaque(bool v) { opaque_ = v; }
   TAlign Align() const { return align_; }
   void SetAlign(TAlign v);
+  // Reading order: right-to-left reading for every mode but bdLeftToRight,
+  // mirrored alignment only for bdRightToLeft.
+  TBiDiMode BiDiMode() const { return bidiMode_; }
+  void SetBiDiMode(TBiDiMode v);
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool v);
+  bool UseRightToLeftReading() const { return bidiMode_ != bdLeftToRight; }
+  bool UseRightToLeftAlignment() const { return bidiMode_ == bdRightToLeft; }
+  // DT_RTLREADING when reading right to left.
+  UINT DrawTextBiDiModeFlagsReadingOnly() const;
+  // Flags with DT_LEFT and DT_RIGHT swapped for mirrored alignment, plus the reading flag.
+  UINT DrawTextBiDiModeFlags(UINT flags) const;
   HCURSOR Cursor() const { return cursor_; }
   void SetCursor(HCURSOR c) { cursor_ = c; }
 
@@ -95,6 +107,9 @@ class TControl {
   virtual bool DialogKey(WORD key, TShiftState shift) { return false; }
   // A point in client coordinates belongs to the control.
   virtual bool HitTest(int x, int y) const { return true; }
+  // The form's focused control changed (null: none of the form's has it).
+  // The form tells every control it holds, windowed or not.
+  virtual void FocusChanged(TWinControl* focused) {}
 
   // Painting of a windowless control into its parent's context, whose origin
   // already stands at the control's top-left corner and whose clip is its rectangle.
@@ -128,6 +143,8 @@ class TControl {
   // The parent's font or colour changed: take them when following the parent.
   virtual void ParentFontChanged();
   virtual void ParentColorChanged();
+  virtual void BiDiModeChanged() { Invalidate(); }
+  virtual void ParentBiDiModeChanged();
 
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TWinControl* parent_ = nullptr;
@@ -142,6 +159,8 @@ class TControl {
   bool enabled_ = true;
   bool parentFont_ = true;
   bool parentColor_ = false;
+  bool parentBiDiMode_ = true;
+  TBiDiMode bidiMode_ = bdLeftToRight;
   bool opaque_ = false;
   bool settingParentFont_ = false;
   TAlign align_ = alNone;

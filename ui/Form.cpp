@@ -279,7 +279,35 @@ TModalResult TForm::ShowModal() {
       f.modal_ = false;
     }
   } restore{*this, disabled, previous};
+  TModalPhase phase;
   Show();
+  RunModalLoop();
+  return modalResult_;
+}
+
+TModalResult TForm::ShowPopup() {
+  if (modal_) return mrCancel;
+  HandleNeeded();
+  if (!handle_) return mrCancel;
+  // The mouse may be captured by the control that opened the popup.
+  ReleaseCapture();
+  modal_ = true;
+  modalResult_ = mrNone;
+  struct TRestore {
+    TForm& f;
+    ~TRestore() {
+      f.Hide();
+      f.modal_ = false;
+    }
+  } restore{*this};
+  TModalPhase phase;
+  Show();
+  if (handle_) SetForegroundWindow(handle_);
+  RunModalLoop();
+  return modalResult_;
+}
+
+void TForm::RunModalLoop() {
   for (;;) {
     if (Application.Terminated()) {
       if (modalResult_ == mrNone) modalResult_ = mrCancel;
@@ -301,7 +329,6 @@ TModalResult TForm::ShowModal() {
     }
     Application.HandleMessage();
   }
-  return modalResult_;
 }
 
 void TForm::SetActiveControl(TWinControl* c) {
@@ -309,7 +336,11 @@ void TForm::SetActiveControl(TWinControl* c) {
   if (c && handle_ && IsWindowVisible(handle_) && c->CanFocus()) c->SetFocus();
 }
 
-void TForm::FocusChanged(TWinControl* c) { activeControl_ = c; }
+void TForm::FocusChanged(TWinControl* c) {
+  if (c == this) c = nullptr;
+  activeControl_ = c;
+  TWinControl::FocusChanged(c);
+}
 
 void TForm::CollectTabStops(TWinControl* parent, std::vector<TWinControl*>& out) {
   for (TControl* c : parent->Controls()) {

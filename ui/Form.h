@@ -22,6 +22,10 @@ class TForm : public TWinControl {
   // ModalResult is set), a modeless one runs OnCloseQuery and OnClose.
   void Close();
   TModalResult ShowModal();
+  // A popup that runs like a modal form (its own loop until ModalResult is
+  // set, Close sets mrCancel, termination ends it) but leaves the other
+  // windows enabled. The form is hidden when the loop ends.
+  TModalResult ShowPopup();
   bool Modal() const { return modal_; }
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult v) { modalResult_ = v; }
@@ -73,7 +77,8 @@ class TForm : public TWinControl {
 
   // Called by the message loop: shortcuts and key preview of this form.
   bool IsShortCut(WORD key, TShiftState shift);
-  void FocusChanged(TWinControl* c);
+  // The focused control changed: remembered, and every control of the form is told.
+  void FocusChanged(TWinControl* c) override;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -85,6 +90,9 @@ class TForm : public TWinControl {
 
  private:
   bool CloseQuery();
+  // Handles messages until a ModalResult the close handlers accept is set,
+  // the window is gone or the application terminates.
+  void RunModalLoop();
   void ApplyLayered();
   void PlaceOnShow();
   void CollectTabStops(TWinControl* parent, std::vector<TWinControl*>& out);

@@ -69,6 +69,10 @@ struct TDispatchFrame {
 };
 TDispatchFrame* innermostFrame = nullptr;
 
+// The standard control whose window is being created: an owner-drawn list
+// asks its parent to measure its items before it is subclassed.
+TWinControl* creatingSystemControl = nullptr;
+
 class TDispatchScope {
  public:
   explicit TDispatchScope(const TWinControl* c) : frame_{c, false, innermostFrame} {
@@ -121,6 +125,27 @@ TWinControl* TWinControl::FindControl(HWND wnd) {
   return nullptr;
 }
 
+TControl* TWinControl::FindControlAtPos(POINT screen, bool allowDisabled) {
+  HWND wnd = WindowFromPoint(screen);
+  if (!wnd) return nullptr;
+  // WindowFromPoint stops at a disabled child's parent: look further down.
+  UINT skip = CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT | (allowDisabled ? 0 : CWP_SKIPDISABLED);
+  for (;;) {
+    POINT p = screen;
+    ::ScreenToClient(wnd, &p);
+    HWND child = ChildWindowFromPointEx(wnd, p, skip);
+    if (!child || child == wnd) break;
+    wnd = child;
+  }
+  TWinControl* w = FindControl(wnd);
+  if (!w || !w->handle_) return nullptr;
+  if (!allowDisabled && !IsWindowEnabled(w->handle_)) return nullptr;
+  POINT p = screen;
+  ::ScreenToClient(w->handle_, &p);
+  if (TControl* c = w->ControlAtPos(p, allowDisabled)) return c;
+  return w;
+}
+
 void TWinControl::CreateParams(TCreateParams& p) {
   p.className = L"ZelvarControl";
   p.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -146,14 +171,23 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateWindowHandle() {
   TCreateParams p;
+  // Asking for the parent's window may create it, and with it the windows of
+  // all its children, this one among them: that nested request must not make
+  // a second window for this control.
+  creating_ = true;
   CreateParams(p);
   // A child window needs its parent's window first.
-  if ((p.style & WS_CHILD) && !p.parent) return;
-  creating_ = true;
+  if (handle_ || ((p.style & WS_CHILD) && !p.parent)) {
+    creating_ = false;
+    return;
+  }
   if (!p.systemClass) RegisterOwnClass(p, StaticWndProc);
+  TWinControl* outerCreating = creatingSystemControl;
+  if (p.systemClass) creatingSystemControl = this;
   HWND h =
       CreateWindowExW(p.exStyle, p.className.c_str(), p.caption.c_str(), p.style, p.x, p.y, p.width, p.height,
                       p.parent, p.id, GetModuleHandleW(nullptr), p.systemClass ? nullptr : this);
+  creatingSystemControl = outerCreating;
   creating_ = false;
   if (!h) return;
   if (p.systemClass) {
@@ -314,6 +348,11 @@ void TWinControl::ColorChanged() {
 void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }
 void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
 
+void TWinControl::BiDiModeChanged() {
+  for (TControl* c : std::vector<TControl*>(controls_)) c->ParentBiDiModeChanged();
+  Invalidate();
+}
+
 HBRUSH TWinControl::BackgroundBrush() {
   if (!bgBrush_ || bgBrushColor_ != Color()) {
     bgBrush_.reset(CreateSolidBrush(ColorToRGB(Color())));
@@ -449,6 +488,14 @@ bool TWinControl::DialogKey(WORD key, TShiftState shift) {
   return false;
 }
 
+void TWinControl::FocusChanged(TWinControl* focused) {
+  // A handler may free controls: only those still here hear of it.
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    if (HasChild(c)) c->FocusChanged(focused);
+    if (DestroyedInHandler(this)) return;
+  }
+}
+
 void TWinControl::Resize() {
   if (OnResize) OnResize();
 }
@@ -513,7 +560,13 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
     if (!trackingLeave_) {
       TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, handle_, 0};
       trackingLeave_ = TrackMouseEvent(&tme) != FALSE;
-      if (!mouseIn_) MouseEnter();
+    }
+    // Also after a leave the control itself declared (a hover check that
+    // found the mouse elsewhere) while the system's tracking went on. A
+    // captured mouse outside the window has not entered it.
+    RECT client = ClientRect();
+    if (!mouseIn_ && PtInRect(&client, p)) {
+      MouseEnter();
       if (DestroyedInHandler(this)) return true;
     }
     TControl* under = ControlAtPos(p, false);
@@ -587,8 +640,9 @@ bool TWinControl::DispatchMouse(UINT msg, WPARAM w, LPARAM l) {
 
 LRESULT TWinControl::ReflectToChild(HWND child, UINT msg, WPARAM w, LPARAM l, bool& handled) {
   handled = false;
-  if (!child || child == handle_) return 0;
-  TWinControl* c = FromHandle(child);
+  TWinControl* c = child && child != handle_ ? FromHandle(child) : nullptr;
+  if (!c && msg == WM_MEASUREITEM && creatingSystemControl && creatingSystemControl->parent_ == this)
+    c = creatingSystemControl;
   if (!c) return 0;
   handled = true;
   return c->Perform(CN_BASE + msg, w, l);
@@ -611,28 +665,10 @@ LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcW(handle_, msg, w, l);
 }
 
-LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
+bool TWinControl::HandleNotification(UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
   bool handled = false;
-  LRESULT r = 0;
   switch (msg) {
     case WM_COMMAND:
-      r = ReflectToChild(reinterpret_cast<HWND>(l), msg, w, l, handled);
-      break;
-    case WM_NOTIFY:
-      r = ReflectToChild(reinterpret_cast<NMHDR*>(l)->hwndFrom, msg, w, l, handled);
-      break;
-    case WM_DRAWITEM:
-      if (reinterpret_cast<DRAWITEMSTRUCT*>(l)->CtlType == ODT_MENU) break;
-      r = ReflectToChild(reinterpret_cast<DRAWITEMSTRUCT*>(l)->hwndItem, msg, w, l, handled);
-      if (handled) return TRUE;
-      break;
-    case WM_MEASUREITEM:
-      if (reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlType == ODT_MENU) break;
-      r = ReflectToChild(
-          GetDlgItem(handle_, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(l)->CtlID)), msg, w, l,
-          handled);
-      if (handled) return TRUE;
-      break;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
@@ -640,54 +676,79 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_HSCROLL:
     case WM_VSCROLL:
       r = ReflectToChild(reinterpret_cast<HWND>(l), msg, w, l, handled);
-      break;
+      return handled;
+    case WM_NOTIFY:
+      r = ReflectToChild(reinterpret_cast<NMHDR*>(l)->hwndFrom, msg, w, l, handled);
+      return handled;
+    case WM_DRAWITEM:
+      if (reinterpret_cast<DRAWITEMSTRUCT*>(l)->CtlType == ODT_MENU) return false;
+      ReflectToChild(reinterpret_cast<DRAWITEMSTRUCT*>(l)->hwndItem, msg, w, l, handled);
+      r = TRUE;
+      return handled;
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+      if (mis->CtlType == ODT_MENU) return false;
+      ReflectToChild(GetDlgItem(handle_, static_cast<int>(mis->CtlID)), msg, w, l, handled);
+      r = TRUE;
+      return handled;
+    }
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORSTATIC:
     case CN_CTLCOLORLISTBOX: {
       HDC dc = reinterpret_cast<HDC>(w);
       SetTextColor(dc, ColorToRGB(Font().Color()));
       SetBkColor(dc, ColorToRGB(Color()));
-      return reinterpret_cast<LRESULT>(BackgroundBrush());
+      r = reinterpret_cast<LRESULT>(BackgroundBrush());
+      return true;
     }
+    default:
+      return false;
+  }
+}
+
+bool TWinControl::HandlePaintMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
+  if (subclassed_) return false;  // a standard control paints itself
+  r = 0;
+  switch (msg) {
     case WM_PAINT: {
-      if (subclassed_) break;
       base::TPaintDC paint(handle_);
       if (paint.get()) DoPaint(paint.get(), paint.PaintRect());
-      return 0;
+      return true;
     }
-    case WM_PRINTCLIENT: {
-      if (subclassed_) break;
+    case WM_PRINTCLIENT:
       PaintWindow(reinterpret_cast<HDC>(w));
-      return 0;
-    }
-    case WM_ERASEBKGND: {
-      if (subclassed_) break;
+      return true;
+    case WM_ERASEBKGND:
+      r = 1;
       // Our paint fills everything: the system's own erase would only flicker.
       // DrawParentBackground asks for a real erase by passing the context twice.
-      if (DoubleBuffered && static_cast<WPARAM>(l) != w) return 1;
+      if (DoubleBuffered && static_cast<WPARAM>(l) != w) return true;
       PaintBackground(reinterpret_cast<HDC>(w));
-      return 1;
-    }
-    case WM_SIZE:
-    case WM_MOVE:
-      UpdateBoundsFromWindow();
-      break;
-    case WM_ENABLE:
-      TControl::SetEnabled(w != FALSE);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TWinControl::HandleSetCursor(WPARAM w, LPARAM l) {
+  if (reinterpret_cast<HWND>(w) != handle_ || LOWORD(l) != HTCLIENT) return false;
+  POINT p;
+  GetCursorPos(&p);
+  ::ScreenToClient(handle_, &p);
+  TControl* c = ControlAtPos(p, true);
+  HCURSOR cur = c && c->Cursor() ? c->Cursor() : Cursor();
+  if (!cur) return false;
+  ::SetCursor(cur);
+  return true;
+}
+
+bool TWinControl::HandleMouseMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
+  r = 0;
+  switch (msg) {
     case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(w) == handle_ && LOWORD(l) == HTCLIENT) {
-        POINT p;
-        GetCursorPos(&p);
-        ::ScreenToClient(handle_, &p);
-        TControl* c = ControlAtPos(p, true);
-        HCURSOR cur = c && c->Cursor() ? c->Cursor() : Cursor();
-        if (cur) {
-          ::SetCursor(cur);
-          return TRUE;
-        }
-      }
-      break;
+      if (!HandleSetCursor(w, l)) return false;
+      r = TRUE;
+      return true;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -699,39 +760,58 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK: {
       bool used = DispatchMouse(msg, w, l);
-      if (DestroyedInHandler(this) || (used && !subclassed_)) return 0;
-      break;
+      // A standard control still sees what our windowless children did not use.
+      return DestroyedInHandler(this) || (used && !subclassed_);
     }
     case WM_MOUSELEAVE:
       trackingLeave_ = false;
       Application.HintMouseMove(nullptr, POINT{0, 0});
       SetMouseControl(nullptr);
       if (mouseIn_) MouseLeave();
-      break;
+      return false;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(l) != handle_) captureControl_ = nullptr;
-      break;
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool TWinControl::HandleKeyMessage(UINT msg, WPARAM& w, LRESULT& r) {
+  r = 0;
+  switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
       WORD key = static_cast<WORD>(w);
       KeyDown(key, KeyboardShiftState());
-      if (key == 0) return 0;
-      break;
+      return key == 0;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       WORD key = static_cast<WORD>(w);
       KeyUp(key, KeyboardShiftState());
-      if (key == 0) return 0;
-      break;
+      return key == 0;
     }
     case WM_CHAR: {
       wchar_t ch = static_cast<wchar_t>(w);
       KeyPress(ch);
-      if (ch == 0) return 0;
-      w = ch;
-      break;
+      w = ch;  // the handler may have changed the character
+      return ch == 0;
     }
+    default:
+      return false;
+  }
+}
+
+void TWinControl::HandleStateMessage(UINT msg, WPARAM w) {
+  switch (msg) {
+    case WM_SIZE:
+    case WM_MOVE:
+      UpdateBoundsFromWindow();
+      break;
+    case WM_ENABLE:
+      TControl::SetEnabled(w != FALSE);
+      break;
     case WM_SETFOCUS:
       if (TForm* f = ParentForm(); f && f != this) f->FocusChanged(this);
       if (OnEnter) OnEnter();
@@ -742,7 +822,14 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
     default:
       break;
   }
-  if (handled) return r;
+}
+
+LRESULT TWinControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
+  LRESULT r = 0;
+  if (HandleNotification(msg, w, l, r) || HandlePaintMessage(msg, w, l, r) ||
+      HandleMouseMessage(msg, w, l, r) || HandleKeyMessage(msg, w, r))
+    return r;
+  HandleStateMessage(msg, w);              // the window's own handling follows
   if (DestroyedInHandler(this)) return 0;  // a handler above destroyed the control and its window
   return DefaultHandler(msg, w, l);
 }

@@ -47,6 +47,10 @@ class TWinControl : public TControl {
   static TWinControl* FromHandle(HWND wnd);
   // The object of the window or of its nearest ancestor that has one.
   static TWinControl* FindControl(HWND wnd);
+  // The control under a screen point, windowless children included; with
+  // allowDisabled, disabled windows and controls count too. Null when the
+  // point lies over no window of ours.
+  static TControl* FindControlAtPos(POINT screen, bool allowDisabled);
 
   void SetParent(TWinControl* parent) override;
   void SetBounds(int left, int top, int width, int height) override;
@@ -80,6 +84,7 @@ class TWinControl : public TControl {
 
   bool DialogChar(wchar_t ch) override;  // offered to every child in turn
   bool DialogKey(WORD key, TShiftState shift) override;
+  void FocusChanged(TWinControl* focused) override;  // passed on to every child
 
   // Sends the message to the window procedure of this object (through the
   // same exception barrier); works before the window exists too.
@@ -115,6 +120,7 @@ class TWinControl : public TControl {
   virtual void UpdateBoundsFromWindow();
   void ParentFontChanged() override;
   void ParentColorChanged() override;
+  void BiDiModeChanged() override;  // passed on to the children that follow it
 
   HWND handle_ = nullptr;
   // Set by the destructors: the window's last messages raise no events.
@@ -136,6 +142,14 @@ class TWinControl : public TControl {
   bool HasChild(const TControl* c) const;
   void SetMouseControl(TControl* c);
   LRESULT ReflectToChild(HWND child, UINT msg, WPARAM w, LPARAM l, bool& handled);
+  // The steps of WndProc. Each answers true when the message is done (its
+  // result in r); otherwise the window's own handling follows.
+  bool HandleNotification(UINT msg, WPARAM w, LPARAM l, LRESULT& r);
+  bool HandlePaintMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r);
+  bool HandleMouseMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r);
+  bool HandleSetCursor(WPARAM w, LPARAM l);
+  bool HandleKeyMessage(UINT msg, WPARAM& w, LRESULT& r);
+  void HandleStateMessage(UINT msg, WPARAM w);
   void DoPaint(HDC dc, const RECT& clip);
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
   static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR ref);

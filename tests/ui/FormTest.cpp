@@ -422,3 +422,143 @@ TEST_F(FormTest, HintOfTheControlUnderTheMouseShowsInTheInstalledWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control of each kind that records the focus broadcasts it hears.
+class TFocusWatch : public TSwatch {
+ public:
+  TFocusWatch() : TSwatch(clLime) {}
+  std::vector<TWinControl*> heard;
+  void FocusChanged(TWinControl* focused) override { heard.push_back(focused); }
+};
+
+class TFocusEdit : public TEdit {
+ public:
+  std::vector<TWinControl*> heard;
+  void FocusChanged(TWinControl* focused) override {
+    heard.push_back(focused);
+    TEdit::FocusChanged(focused);
+  }
+};
+
+TEST_F(FormTest, FocusChangeIsToldToEveryControlOfTheForm) {
+  TFocusWatch watch;
+  watch.SetParent(&form);
+  TPanel pane;
+  pane.SetParent(&form);
+  TFocusWatch nested;  // windowless, inside a windowed container
+  nested.SetParent(&pane);
+  TFocusEdit first, second;
+  first.SetParent(&form);
+  second.SetBounds(0, 40, 80, 20);
+  second.SetParent(&form);
+  form.Show();
+  first.SetFocus();
+  second.SetFocus();
+  const std::vector<TWinControl*> expected{&first, &second};
+  EXPECT_EQ(watch.heard, expected);
+  EXPECT_EQ(nested.heard, expected);
+  EXPECT_EQ(first.heard, expected);
+  EXPECT_EQ(form.ActiveControl(), &second);
+}
+
+TEST_F(FormTest, ControlUnderAScreenPointIncludesWindowlessAndOnRequestDisabledOnes) {
+  TButton off;
+  off.SetBounds(150, 100, 80, 25);
+  off.SetParent(&form);
+  off.SetEnabled(false);
+  form.Show();
+  Pump();
+  auto at = [&](int x, int y, bool allowDisabled) {
+    return TWinControl::FindControlAtPos(form.ClientToScreen(POINT{x, y}), allowDisabled);
+  };
+  EXPECT_EQ(at(25, 35, false), &swatch);
+  EXPECT_EQ(at(60, 60, false), &top);  // the topmost of two
+  EXPECT_EQ(at(250, 20, false), &form);
+  EXPECT_EQ(at(160, 110, true), &off);
+  EXPECT_EQ(at(160, 110, false), &form);
+  swatch.SetEnabled(false);
+  EXPECT_EQ(at(25, 35, true), &swatch);
+  EXPECT_EQ(at(25, 35, false), &form);
+}
+
+TEST_F(FormTest, WindowEntersAgainAfterItsOwnLeave) {
+  int enters = 0;
+  form.OnMouseEnter = [&] { ++enters; };
+  form.Show();
+  HWND h = form.Handle();
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(250, 150));
+  EXPECT_EQ(enters, 1);
+  // A hover check found the mouse elsewhere and declared the leave itself,
+  // while the system's leave tracking still runs.
+  form.MouseLeave();
+  SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, At(-20, -20));  // captured, outside
+  EXPECT_EQ(enters, 1);
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(251, 150));
+  EXPECT_EQ(enters, 2);
+  EXPECT_TRUE(form.MouseInControl());
+}
+
+TEST_F(FormTest, PopupRunsItsOwnLoopAndLeavesTheOtherWindowsEnabled) {
+  form.Show();
+  TForm popup;
+  popup.SetBorderStyle(bsNone);
+  bool ownerEnabled = false;
+  int level = 0;
+  popup.OnShow = [&] {
+    ownerEnabled = IsWindowEnabled(form.Handle()) != FALSE;
+    level = Application.ModalLevel();
+    PostMessageW(popup.Handle(), WM_CLOSE, 0, 0);
+  };
+  EXPECT_EQ(popup.ShowPopup(), mrCancel);
+  EXPECT_TRUE(ownerEnabled);
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(Application.ModalLevel(), 0);
+  EXPECT_FALSE(IsWindowVisible(popup.Handle()));
+
+  popup.OnShow = [] { Application.Terminate(); };
+  EXPECT_EQ(popup.ShowPopup(), mrCancel);
+  EXPECT_EQ(Application.ModalLevel(), 0);
+  Application.ResetTerminated();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BiDiModeTest, FollowsTheParentAndMirrorsTextFlags) {
+  TForm form;
+  TPanel pane;
+  pane.SetParent(&form);
+  TSwatch own{clRed};
+  own.SetParent(&pane);
+  form.SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(pane.BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(own.BiDiMode(), bdRightToLeft);  // through the windowed container
+  own.SetBiDiMode(bdRightToLeftReadingOnly);
+  form.SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(pane.BiDiMode(), bdLeftToRight);
+  EXPECT_EQ(own.BiDiMode(), bdRightToLeftReadingOnly);  // set on its own: keeps it
+  own.SetParentBiDiMode(true);
+  EXPECT_EQ(own.BiDiMode(), bdLeftToRight);
+
+  struct Case {
+    TBiDiMode mode;
+    UINT in, out;
+  } cases[] = {
+      {bdLeftToRight, DT_LEFT, DT_LEFT},
+      {bdLeftToRight, DT_RIGHT, DT_RIGHT},
+      {bdRightToLeft, DT_LEFT | DT_WORDBREAK, DT_RIGHT | DT_WORDBREAK | DT_RTLREADING},
+      {bdRightToLeft, DT_RIGHT, DT_LEFT | DT_RTLREADING},
+      {bdRightToLeft, DT_CENTER, DT_CENTER | DT_RTLREADING},
+      {bdRightToLeftNoAlign, DT_LEFT, DT_LEFT | DT_RTLREADING},
+      {bdRightToLeftReadingOnly, DT_RIGHT, DT_RIGHT | DT_RTLREADING},
+  };
+  for (const auto& c : cases) {
+    own.SetBiDiMode(c.mode);
+    EXPECT_EQ(own.DrawTextBiDiModeFlags(c.in), c.out) << c.mode << " " << c.in;
+  }
+}
+
+}  // namespace

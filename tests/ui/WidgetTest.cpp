@@ -352,3 +352,28 @@ TEST_F(WidgetTest, ComposedWindowScreenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+class TMeasuredList : public TListBox {
+ public:
+  int measured = 0;
+
+ protected:
+  void MeasureItem(int index, int& height) override {
+    ++measured;
+    TListBox::MeasureItem(index, height);
+  }
+};
+
+TEST_F(WidgetTest, OwnerDrawnListIsMeasuredWhileItsWindowIsCreated) {
+  // A fixed owner-drawn list asks its parent once, from inside its creation,
+  // before the control's object is tied to the window.
+  TMeasuredList list;
+  list.Style = lbOwnerDrawFixed;
+  list.SetParent(&form);
+  form.Show();
+  EXPECT_GE(list.measured, 1);
+}
+
+}  // namespace
