@@ -166,6 +166,11 @@ void TQuenbyFm::RegisterCollapsibleBox(const std::wstring& name, std::function<b
   if (boxes_[i].SetCollapsed) boxes_[i].SetCollapsed(settings_.BoxCollapsed[i]);
 }
 
+void TQuenbyFm::RegisterCollapsibleBox(ui::TCollapsibleGroupBox& box) {
+  RegisterCollapsibleBox(
+      box.Name, [&box] { return box.Collapsed(); }, [&box](bool v) { box.SetCollapsed(v); });
+}
+
 void TQuenbyFm::ShowWindowState() {
   Show();
   if (settings_.Maximize) ShowWindow(Handle(), SW_MAXIMIZE);

@@ -13,6 +13,7 @@
 #include "engine/InstallProc.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
+#include "ui/GroupBox.h"
 #include "ui/ImageList.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
@@ -83,6 +84,8 @@ class TQuenbyFm : public ui::TForm {
   // the state the file held.
   void RegisterCollapsibleBox(const std::wstring& name, std::function<bool()> collapsed,
                               std::function<void(bool)> setCollapsed);
+  // The same for a box of the window layer, under its Name.
+  void RegisterCollapsibleBox(ui::TCollapsibleGroupBox& box);
   // Writes the settings file (done once, when the window goes).
   void FormDestroy();
   const TEditorSettings& Settings() const { return settings_; }

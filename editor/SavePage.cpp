@@ -47,6 +47,11 @@ void TSavePage::PlaceControls() {
         L"Сохранить проект в формате UNICODE (иначе - в формате ANSI)");
 }
 
+void TSavePage::FillPage() {
+  ResetChoice();
+  FillSummaryPage();
+}
+
 void TSavePage::ResetChoice() { CheckRadio(SaveProjectdefaultHideRb); }
 
 void TSavePage::SaveProjectRbClick() { Form.NextBt.SetEnabled(true); }

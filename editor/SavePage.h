@@ -16,7 +16,9 @@ class TSavePage : public TWizardPage {
   ui::TRadioButton SaveProjectdefaultHideRb;
   ui::TCheckBox ReturnToFirstPageRb, SaveOnlyNonDefaultCb, RunTestAfterSaveCb, SaveAsUnicodeCb;
 
-  void FillPage() override { FillSummaryPage(); }
+  // Entering the page asks for the choice again: Next starts disabled, and a
+  // choice left checked from an earlier visit could not be clicked to enable it.
+  void FillPage() override;
   void FillSummaryPage();
   // Any of the three choices: Next may finish.
   void SaveProjectRbClick();

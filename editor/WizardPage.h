@@ -3,7 +3,7 @@
 // filled from the model when it is entered and stored back when it is left.
 #include <string>
 
-#include "editor/PageFrame.h"
+#include "ui/GroupBox.h"
 #include "ui/Panel.h"
 
 class TQuenbyFm;
@@ -22,7 +22,7 @@ class TWizardPage : public ui::TPanel {
   void AlignControls() override;
   TQuenbyFm& Form;  // not owned: the window that holds the page
   // The page's frame, filling the page within a margin.
-  TPageFrame Frame;
+  ui::TGroupBox Frame;
 
  private:
   std::wstring pageCaption_;

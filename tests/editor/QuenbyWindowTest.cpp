@@ -230,6 +230,7 @@ TEST_F(QuenbyWindow, AMaximisedWindowKeepsItsBoundsAndOpensMaximised) {
     EXPECT_EQ(r.top, 40);
     EXPECT_EQ(r.right - r.left, 700);
     EXPECT_EQ(r.bottom - r.top, 690);
+    EXPECT_FALSE(IsWindowEnabled(q.Button(kLastRb)));
     PostMessageW(q.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     ASSERT_TRUE(WaitUntil([&] { return IsZoomed(q.Window()) != FALSE; }));
     CloseFromTitleBar(q.Window());
@@ -254,6 +255,16 @@ TEST_F(QuenbyWindow, ClosingWithAnOpenProjectAsksAndNoKeepsTheWindow) {
   ASSERT_TRUE(q.WaitPage(1));
   EXPECT_TRUE(IsWindowEnabled(q.Button(L"Назад")));
   q.Shot(L"quenby_header_page");
+  // Back keeps the project open; going on again asks before reloading, and
+  // No goes on with the open project.
+  q.Click(L"Назад");
+  ASSERT_TRUE(q.WaitPage(0));
+  q.Next();
+  HWND again = q.WaitDialog(L"Подтверждение открытия.");
+  ASSERT_TRUE(again);
+  EXPECT_NE(Quenby::DialogText(again).find(L"Загрузить проект заново?"), std::wstring::npos);
+  Quenby::Answer(again, L"&Нет");
+  ASSERT_TRUE(q.WaitPage(1));
   CloseFromTitleBar(q.Window());
   HWND ask = q.WaitDialog(L"Подтверждение выхода.");
   ASSERT_TRUE(ask);
@@ -286,6 +297,16 @@ TEST_F(QuenbyWindow, ANewProjectIsSavedAndHandedToTheInstaller) {
       return c.text.find(L"Проект: " + file + L"\r\n\r\nВерсия скрипта: 2.1") == 0;
     });
     EXPECT_TRUE(summary);
+    q.Click(kSaveRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(finish) != FALSE; }));
+    // Back and forth again: the choice is asked for anew.
+    q.Click(L"Назад");
+    ASSERT_TRUE(q.WaitPage(5));
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(6));
+    finish = q.Button(L"Готово");
+    EXPECT_FALSE(IsWindowEnabled(finish));
+    EXPECT_NE(SendMessageW(q.Button(kSaveRb), BM_GETCHECK, 0, 0), BST_CHECKED);
     q.Click(kSaveRb);
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(finish) != FALSE; }));
     q.Click(kTestCb);
