@@ -122,11 +122,22 @@ void TQuenbyFm::FormCreate() {
   LoadTreeImages();
   TreeBackColor = GetSysColor(COLOR_WINDOW);
   SourceOverride = true;
+  PlaceInWorkArea();
   settings_.Left = Left();
   settings_.Top = Top();
   settings_.Width = Width();
   settings_.Height = Height();
   ReadSettings();
+}
+
+// The designed place: centred in the work area, so that the dialogs centred
+// over the window stay on the screen.
+void TQuenbyFm::PlaceInWorkArea() {
+  RECT area;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  int x = area.left + ((area.right - area.left) - Width()) / 2;
+  int y = area.top + ((area.bottom - area.top) - Height()) / 2;
+  SetBounds(x > area.left ? x : area.left, y > area.top ? y : area.top, Width(), Height());
 }
 
 void TQuenbyFm::LoadTreeImages() {

@@ -102,6 +102,7 @@ class TQuenbyFm : public ui::TForm {
   void CreateControls();
   void CreatePages();
   void FormCreate();
+  void PlaceInWorkArea();
   void LoadTreeImages();
   void ReadSettings();
   void CaptureWindowState();

@@ -402,13 +402,25 @@ TEST_F(QuenbyWindow, AFailedWriteKeepsTheSavePageAndTheProject) {
   HWND error = q.WaitDialog(L"Ошибка при сохранении.");
   ASSERT_TRUE(error);
   EXPECT_NE(Quenby::DialogText(error).find(L"Не получилось сохранить проект!"), std::wstring::npos);
+  // The dialog paints once it has settled its focus.
+  WaitUntil([&] { return FocusOf(GetWindowThreadProcessId(error, nullptr)) != nullptr; });
+  Sleep(300);
+  SaveScreenshot(error, base::ExtractFilePath(base::ModuleFileName()) + L"shots\\quenby_save_failed.bmp");
   Quenby::Answer(error, L"ОК");
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(error); }));
   EXPECT_EQ(q.Caption(), kCaption + kPageCaptions[6]);
   EXPECT_EQ(ReadBytes(file), OldSet());
-  // Once the way is free the same project saves, converted as it was chosen.
+  // Once the way is free the same project saves, converted as it was chosen;
+  // a backup that cannot be made is told, and the save goes on.
   RemoveDirectoryW((file + L".~tmp").c_str());
+  for (const std::wstring& stamp : StampsFromNow(8))
+    CreateDirectoryW((file + L"_" + stamp + L".bak").c_str(), nullptr);
   q.Next();
+  HWND warning = q.WaitDialog(L"Ошибка при сохранении.");
+  ASSERT_TRUE(warning);
+  EXPECT_NE(Quenby::DialogText(warning).find(L"Не удалось создать резервную копию проекта!"),
+            std::wstring::npos);
+  Quenby::Answer(warning, L"ОК");
   ASSERT_TRUE(q.Exited());
   EXPECT_EQ(IniValue(file, L"Common_Info", L"Ver"), L"2.1");
   EXPECT_EQ(IniValue(file, L"Common_Info", L"Author"), L"Tester");
