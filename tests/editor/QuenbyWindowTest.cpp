@@ -97,6 +97,16 @@ class Quenby {
   }
   void Next() const { Click(Button(L"Далее >") ? L"Далее >" : L"Готово"); }
 
+  // A top-level window of the editor by class and caption.
+  HWND WaitTopLevel(const wchar_t* cls, const std::wstring& caption) const {
+    HWND found = nullptr;
+    WaitUntil([&] {
+      HWND w = WaitForWindow(pi_.dwProcessId, 0, cls, 50);
+      if (w && TextOf(w) == caption) found = w;
+      return found != nullptr;
+    });
+    return found;
+  }
   // The message dialog the editor shows, by its caption.
   HWND WaitDialog(const std::wstring& caption) const {
     HWND found = nullptr;
@@ -380,6 +390,51 @@ TEST_F(QuenbyWindow, ASetThatCannotBeReadKeepsTheStartPage) {
     CloseFromTitleBar(q.Window());
     EXPECT_TRUE(q.Exited());
   }
+}
+
+TEST_F(QuenbyWindow, SaveAsWritesTheChosenFileAndACancelChangesNothing) {
+  Install(true);
+  const std::wstring file = dir + L"set.ini", copy = dir + L"copy of set.ini";
+  ASSERT_TRUE(WriteBytes(file, OldSet()));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.ChooseProject(kOpenRb, file);
+  HWND ask = q.WaitDialog(L"Подтверждение преобразования.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Нет");
+  ASSERT_TRUE(q.WaitPage(1));
+  q.WalkToSavePage();
+  q.Click(kTestCb);
+  q.Click(L"Сохранить проект с другим именем или в другое место");
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+  // Cancelled: the page stays, nothing is written and no test run starts.
+  q.Next();
+  HWND save = q.WaitTopLevel(L"#32770", L"Сохранение нового проекта");
+  ASSERT_TRUE(save);
+  PostMessageW(save, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(save) || !IsWindowVisible(save); }));
+  Sleep(300);
+  EXPECT_EQ(q.Caption(), kCaption + kPageCaptions[6]);
+  EXPECT_FALSE(base::FileExists(dir + L"probe.txt"));
+  EXPECT_TRUE(FilesLike(dir, L"set.ini_").empty());
+  // Confirmed with a new name: that file is written, without a backup, and tested.
+  q.Next();
+  save = q.WaitTopLevel(L"#32770", L"Сохранение нового проекта");
+  ASSERT_TRUE(save);
+  std::vector<ChildWindow> parts = ChildrenOf(save);
+  auto name = std::find_if(parts.begin(), parts.end(), [](const ChildWindow& c) {
+    return _wcsicmp(c.className.c_str(), L"Edit") == 0 && IsWindowVisible(c.wnd);
+  });
+  ASSERT_NE(name, parts.end());
+  Quenby::Type(name->wnd, copy);
+  PostMessageW(save, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(q.Exited());
+  EXPECT_EQ(IniValue(copy, L"Common_Info", L"Ver"), L"2.0");
+  EXPECT_EQ(ReadBytes(file), OldSet());
+  EXPECT_TRUE(FilesLike(dir, L"copy of set.ini_").empty());
+  ASSERT_TRUE(WaitForFile(dir + L"probe.txt", 20000));
+  EXPECT_TRUE(base::EndsText(L"/ini:\"" + copy + L"\"", ProbeValue(dir + L"probe.txt", L"cmdline")));
+  EXPECT_EQ(IniValue(Cfg(), L"Projects", L"LastProject"), copy);
 }
 
 TEST_F(QuenbyWindow, AFailedWriteKeepsTheSavePageAndTheProject) {
