@@ -76,6 +76,11 @@ TEST_F(ProjectTest, SavingOverAFileLeavesAByteIdenticalBackup) {
   EXPECT_NE(ReadBytes(file), old);
   // The version is written back as it was read: conversion is the author's choice.
   EXPECT_EQ(IniValue(file, L"Common_Info", L"Ver"), L"2.0");
+  // The keys no page edits keep what the file held.
+  EXPECT_EQ(IniValue(file, L"Setup", L"BeepOnStart"), L"1");
+  EXPECT_EQ(IniValue(file, L"Setup", L"EnableScipProgramButton"), L"0");
+  EXPECT_EQ(IniValue(file, L"Setup", L"SupressReboot"), L"1");
+  EXPECT_EQ(IniValue(file, L"Common_Info", L"Date"), L"01.02.2003");
 
   TProjectSaveResult fresh = SaveProjectFile(dir + L"other.ini", true, false);
   ASSERT_TRUE(fresh.Written);
