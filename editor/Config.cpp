@@ -56,7 +56,12 @@ TQuenbyFm::TQuenbyFm() {
   FormCreate();
 }
 
-TQuenbyFm::~TQuenbyFm() { FormDestroy(); }
+TQuenbyFm::~TQuenbyFm() {
+  FormDestroy();
+  // The engine must not draw from the lists once they are gone.
+  SmallImages = nullptr;
+  BigImages = nullptr;
+}
 
 void TQuenbyFm::CreateControls() {
   Banner.SetAlign(ui::alTop);
