@@ -123,8 +123,10 @@ def box_glyph(size):
     c.rect(int(8 * s), int(17 * s), int(24 * s), int(25 * s), WHITE)
     c.rect(int(9 * s), int(18 * s), int(23 * s), int(24 * s), LIGHT)
     c.rect(int(14 * s), int(5 * s), int(18 * s), int(15 * s), ACCENT)
+    # The arrow's head: widest at the shaft's end, narrowing down to its point.
     for i in range(int(6 * s) + 1):
-        c.rect(int(16 * s) - i, int(13 * s) + i, int(16 * s) + i, int(13 * s) + i + 1, ACCENT)
+        half = int(6 * s) - i
+        c.rect(int(16 * s) - half, int(13 * s) + i, int(16 * s) + half + 1, int(13 * s) + i + 1, ACCENT)
     return c
 
 
@@ -175,14 +177,14 @@ def strip(cells):
 
 
 def left_band():
-    """The tray menu's left band: a vertical gradient with the product mark."""
+    """The tray menu's left band: a vertical gradient, the product mark at its top."""
     w, h = 22, 220
     c = Canvas(w, h)
     for y in range(h):
         t = y / (h - 1)
         col = tuple(int(NAVY[i] * (1 - t) + BLUE[i] * t) for i in range(3))
         c.rect(0, y, w, y + 1, col)
-    c.blit(box_glyph(16), 3, h - 20)
+    c.blit(box_glyph(16), 3, 4)
     return c
 
 
