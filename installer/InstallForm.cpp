@@ -63,6 +63,7 @@ TInstallFm::TInstallFm() {
   Font().SetName(L"MS Sans Serif");
   Font().SetHeight(-11);
   SetBounds(0, 0, 304, 200);
+  OnShow = [this] { FormShow(); };
   CreateDesignParts();
 }
 
@@ -157,6 +158,8 @@ void TInstallFm::FormCreate() {
   StartDelayTimer.SetEnabled(true);
   if (FullScreen) Movable = false;
 }
+
+void TInstallFm::FormShow() { ForceForegroundWindow(Handle()); }
 
 void TInstallFm::PlaceWindow() {
   TWindowBoundsInput in;

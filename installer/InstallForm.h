@@ -38,6 +38,7 @@ class TInstallFm : public ui::TForm {
   void FormCreate();
   // Runs once: at the end of the session it runs before the destructor.
   void FormDestroy();
+  void FormShow();
 
   // Design-time parts.
   ui::TTimer StartDelayTimer;

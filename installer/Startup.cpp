@@ -11,7 +11,6 @@
 #include "engine/StubInterface.h"
 #include "engine/UserFunc.h"
 #include "installer/InstallForm.h"
-#include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
 const wchar_t* const InstallerCaption = L"Zelvar Installer";
@@ -104,7 +103,6 @@ bool TakeInstanceMutex() {
 
 void RunInstallWindow() {
   TInstallFm form;
-  form.OnShow = [&form] { ForceForegroundWindow(form.Handle()); };
   form.FormCreate();
   ui::Application.SetMainForm(&form);
   ui::Application.Run();

@@ -2,7 +2,9 @@
 // the end of the Windows session, which closes it without asking.
 #include <windows.h>
 #include <gtest/gtest.h>
+
 #include <shellapi.h>
+#include <vector>
 
 #include "InstallerTestUtil.h"
 #include "SkinTestFiles.h"
@@ -15,6 +17,7 @@
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "installer/InstallForm.h"
+#include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
 namespace {
@@ -127,6 +130,51 @@ TEST_F(MainWindow, SessionThatDoesNotEndLeavesTheWindowAlone) {
   // Destroying the window removes the icon and closes the log.
   EXPECT_FALSE(TrayIconExists(wnd));
   EXPECT_FALSE(LogActive);
+}
+
+TEST_F(MainWindow, TrayAnimationWrapsPastTheLastFrameToTheFirstMovingOne) {
+  auto form = CreateWindowWithTray();
+  ASSERT_EQ(form->TrayIconImageList.Count(), 5);
+  std::vector<int> frames;
+  for (int i = 0; i < 6; ++i) {
+    TrayTimerTimer(*form);
+    frames.push_back(form->TrayStage);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 1, 2}));
+  EXPECT_TRUE(TrayIconExists(form->Handle()));
+  // The shell restarts: the icon returns with its frame, no longer animated.
+  form->TrayTimer.SetEnabled(true);
+  SendMessageW(form->Handle(), form->TaskbarCreatedMsg, 0, 0);
+  EXPECT_TRUE(TrayIconExists(form->Handle()));
+  EXPECT_FALSE(form->TrayTimer.Enabled());
+  EXPECT_EQ(form->TrayStage, 2);
+}
+
+TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
+  auto form = CreateWindowWithTray();
+  const int left = form->Left(), top = form->Top();
+  using ui::TMouseButton;
+  // A press with the right button never starts a drag.
+  BkgrWallpapersMouseDown(*form, TMouseButton::mbRight, 0, 10, 10);
+  BkgrWallpapersMouseMove(*form, 0, 40, 30);
+  EXPECT_FALSE(form->Moving);
+  EXPECT_EQ(form->Left(), left);
+  // The window follows the mouse; the press point stays under it.
+  BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
+  EXPECT_TRUE(form->Moving);
+  BkgrWallpapersMouseMove(*form, ui::ssLeft, 40, 30);
+  EXPECT_EQ(form->Left(), left + 30);
+  EXPECT_EQ(form->Top(), top + 20);
+  BkgrWallpapersMouseUp(*form, TMouseButton::mbLeft, 0, 15, 10);
+  EXPECT_FALSE(form->Moving);
+  EXPECT_EQ(form->Left(), left + 35);
+  EXPECT_EQ(form->Top(), top + 20);
+  Movable = false;
+  BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
+  BkgrWallpapersMouseMove(*form, ui::ssLeft, 50, 50);
+  EXPECT_FALSE(form->Moving);
+  EXPECT_EQ(form->Left(), left + 35);
+  Movable = true;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // from outside as the shell and the user would.
 #include <windows.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 #include <shellapi.h>
 
 #include "InstallerTestUtil.h"
@@ -124,6 +127,41 @@ TEST_F(InstallerTray, TaskbarCreatedAddsTheIconAgain) {
   ASSERT_FALSE(TrayIconExists(wnd_));
   PostMessageW(wnd_, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
   EXPECT_TRUE(WaitFor([&] { return TrayIconExists(wnd_); }));
+}
+
+// Picks the tray menu's n-th enabled item with the keyboard, as a user would.
+bool ChooseTrayItem(DWORD pid, HWND wnd, int downs) {
+  PostMessageW(wnd, TrayMsg, TrayId, WM_RBUTTONDOWN);
+  HWND menu = nullptr;
+  if (!WaitFor([&] { return (menu = FindMenu(pid)) != nullptr; })) return false;
+  for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  return WaitFor([&] { return FindMenu(pid) == nullptr; });
+}
+
+TEST_F(InstallerTray, MenuItemsHideTheWindowAndOpenTheAboutBox) {
+  // Minimize (the first item) sends the window into the tray, and back.
+  ASSERT_TRUE(ChooseTrayItem(run_->Pid(), wnd_, 1));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(wnd_); }));
+  ASSERT_TRUE(ChooseTrayItem(run_->Pid(), wnd_, 1));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(wnd_) != FALSE; }));
+  // About (after Minimize and Help) opens the box over the window.
+  ASSERT_TRUE(ChooseTrayItem(run_->Pid(), wnd_, 3));
+  HWND about = WaitDialog(run_->Pid());
+  ASSERT_NE(about, nullptr);
+  Shot(about, L"about_box_from_tray");
+  RECT c;
+  GetClientRect(about, &c);
+  EXPECT_EQ(c.right, 398);
+  EXPECT_EQ(c.bottom, 312);
+  RECT a = WindowRect(about), m = WindowRect(wnd_);
+  EXPECT_EQ(a.left, m.left + ((m.right - m.left) - (a.right - a.left)) / 2);
+  EXPECT_EQ(a.top, m.top + ((m.bottom - m.top) - (a.bottom - a.top)) / 2);
+  EXPECT_EQ(dlgtest::TextOf(about).rfind(L"Zelvar Installer v.1.0", 0), 0u)
+      << base::WideToUtf8(dlgtest::TextOf(about));
+  dlgtest::PressKey(GetWindowThreadProcessId(about, nullptr), about, VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(about) || !IsWindowVisible(about); }));
+  EXPECT_TRUE(run_->Running());
 }
 
 }  // namespace
