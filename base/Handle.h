@@ -1,59 +1,74 @@
 #pragma once
-// Owning holders for kernel handles.
+// Owning holders for the system's handles. One template; each kind of handle
+// names its type, what counts as none and how it is closed. The GDI and window
+// kinds are in base/GdiHandle.h, so that programs without windows (the stub)
+// need not see them.
 #include <windows.h>
 
 #include <utility>
 
 namespace base {
 
-// A kernel handle closed with CloseHandle; INVALID_HANDLE_VALUE and NULL both mean none.
-class THandle {
+// Traits: Type, and static IsNone(Type) and Close(Type).
+template <class Traits>
+class TUniqueHandle {
  public:
-  THandle() = default;
-  explicit THandle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-  THandle(const THandle&) = delete;
-  THandle& operator=(const THandle&) = delete;
-  THandle(THandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  THandle& operator=(THandle&& o) noexcept {
+  using Type = typename Traits::Type;
+
+  TUniqueHandle() = default;
+  explicit TUniqueHandle(Type h) : h_(Normal(h)) {}
+  TUniqueHandle(const TUniqueHandle&) = delete;
+  TUniqueHandle& operator=(const TUniqueHandle&) = delete;
+  TUniqueHandle(TUniqueHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  TUniqueHandle& operator=(TUniqueHandle&& o) noexcept {
     if (this != &o) reset(std::exchange(o.h_, nullptr));
     return *this;
   }
-  ~THandle() { reset(); }
+  ~TUniqueHandle() { reset(); }
 
-  HANDLE get() const { return h_; }
+  Type get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
-  HANDLE release() { return std::exchange(h_, nullptr); }
-  void reset(HANDLE h = nullptr) {
-    if (h_) CloseHandle(h_);
-    h_ = (h == INVALID_HANDLE_VALUE) ? nullptr : h;
+  Type release() { return std::exchange(h_, nullptr); }
+  // Taking the handle already held keeps it open.
+  void reset(Type h = nullptr) {
+    h = Normal(h);
+    if (h_ && h_ != h) Traits::Close(h_);
+    h_ = h;
   }
-
- private:
-  HANDLE h_ = nullptr;
-};
-
-// A registry key closed with RegCloseKey.
-class TRegHandle {
- public:
-  TRegHandle() = default;
-  explicit TRegHandle(HKEY h) : h_(h) {}
-  TRegHandle(const TRegHandle&) = delete;
-  TRegHandle& operator=(const TRegHandle&) = delete;
-  TRegHandle(TRegHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  ~TRegHandle() { reset(); }
-  HKEY get() const { return h_; }
-  HKEY* put() {
+  // For functions that hand a new handle back through a pointer.
+  Type* put() {
     reset();
     return &h_;
   }
-  explicit operator bool() const { return h_ != nullptr; }
-  void reset() {
-    if (h_) RegCloseKey(h_);
-    h_ = nullptr;
-  }
 
  private:
-  HKEY h_ = nullptr;
+  static Type Normal(Type h) { return Traits::IsNone(h) ? nullptr : h; }
+  Type h_ = nullptr;
 };
+
+// Close traits of the handles that only a null means none for.
+template <class H, auto CloseFn>
+struct TCloseWith {
+  using Type = H;
+  static bool IsNone(H h) { return h == nullptr; }
+  static void Close(H h) { CloseFn(h); }
+};
+
+// A kernel handle closed with CloseHandle; INVALID_HANDLE_VALUE and NULL both
+// mean none (CreateFile and the snapshot answer the one, most others the other).
+struct TKernelHandleTraits {
+  using Type = HANDLE;
+  static bool IsNone(HANDLE h) { return h == nullptr || h == INVALID_HANDLE_VALUE; }
+  static void Close(HANDLE h) { CloseHandle(h); }
+};
+using THandle = TUniqueHandle<TKernelHandleTraits>;
+
+using TRegHandle = TUniqueHandle<TCloseWith<HKEY, RegCloseKey>>;
+
+using TServiceHandle = TUniqueHandle<TCloseWith<SC_HANDLE, CloseServiceHandle>>;
+
+// A view of a file mapping.
+inline void UnmapView(void* view) { UnmapViewOfFile(view); }
+using TMapView = TUniqueHandle<TCloseWith<void*, UnmapView>>;
 
 }  // namespace base

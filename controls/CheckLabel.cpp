@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 
 TBulbCells BulbCellsOf(int stripWidth, int stripHeight) {
@@ -171,13 +172,12 @@ void TCheckLabel::AdjustBounds() {
   if (!autoSize_) return;
   RECT r = ClientRect();
   InflateRect(&r, -1, 0);
-  HDC screen = GetDC(nullptr);
-  if (!screen) return;
+  base::TWindowDC screen;
+  if (!screen.get()) return;
   HDC old = Canvas().Handle();
-  Canvas().SetHandle(screen);
+  Canvas().SetHandle(screen.get());
   DrawLabelText(r, TextFlags() | DT_CALCRECT);
   Canvas().SetHandle(old);
-  ReleaseDC(nullptr, screen);
   InflateRect(&r, 1, 0);
   RECT b = CheckLabelBounds(BoundsRect(), alignment_, r.right - r.left, r.bottom - r.top, HasBulb(),
                             cells_.Width, cells_.Height, imageSpacing_);

@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "base/Str.h"
+#include "controls/RichViewFm.h"
 #include "engine/SkinLoader.h"
 #include "engine/WaitPump.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
-#include "ui/GdiObject.h"
 #include "ui/Picture.h"
 #include "ui/WinControl.h"
 
@@ -55,6 +56,7 @@ void ProcessDelay(int Milliseconds) {
 void ConnectEngineWaits() {
   SetProcessMessagesHook([] { ui::Application.ProcessMessages(); });
   SetTerminatedHook([] { return ui::Application.Terminated(); });
+  ConnectTextViewer();
 }
 
 bool IsAccelKey(wchar_t Key, const std::wstring& Caption) { return ui::IsAccelChar(Key, Caption); }
@@ -83,10 +85,10 @@ class THalftone {
 bool TransparentStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                            HDC mask, int mx, int my) {
   if (w <= 0 || h <= 0) return false;
-  ui::TMemoryDC mem(dst);
-  ui::TBitmapHandle bmp(CreateCompatibleBitmap(dst, w, h));
+  base::TMemoryDC mem(dst);
+  base::TBitmapHandle bmp(CreateCompatibleBitmap(dst, w, h));
   if (!mem || !bmp) return false;
-  ui::TSelectObject sel(mem.get(), bmp.get());
+  base::TSelectObject sel(mem.get(), bmp.get());
   SetStretchBltMode(mem.get(), HALFTONE);
   SetBrushOrgEx(mem.get(), 0, 0, nullptr);
   bool ok = StretchBlt(mem.get(), 0, 0, w, h, src, sx, sy, sw, sh, SRCCOPY) != FALSE;
@@ -118,9 +120,9 @@ bool DrawBitmapBlended(ui::TCanvas& Canvas, int X, int Y, int W, int H, const ui
     BLENDFUNCTION bf{AC_SRC_OVER, 0, ControlAlphaLevel, AC_SRC_ALPHA};
     return AlphaBlend(dc, X, Y, W, H, Bitmap.DC(), SrcX, SrcY, SrcW, SrcH, bf) != FALSE;
   }
-  ui::TMemoryDC maskDC(nullptr);
+  base::TMemoryDC maskDC(nullptr);
   if (!maskDC) return false;
-  ui::TSelectObject sel(maskDC.get(), Bitmap.MaskHandle());
+  base::TSelectObject sel(maskDC.get(), Bitmap.MaskHandle());
   return TransparentStretchBlt(dc, X, Y, W, H, Bitmap.DC(), SrcX, SrcY, SrcW, SrcH, maskDC.get(), SrcX, SrcY);
 }
 
@@ -220,7 +222,7 @@ void DrawParentBackground(const ui::TControl* Control, HDC DC) {
   struct TLeave {
     ~TLeave() { --depth; }
   } leave;
-  ui::TSaveDC save(DC);
+  base::TSaveDC save(DC);
   POINT p = Control->ClientOrigin();
   ::ScreenToClient(parent->Handle(), &p);
   POINT org;
@@ -232,11 +234,11 @@ void DrawParentBackground(const ui::TControl* Control, HDC DC) {
 }
 
 void DrawParentBackgroundRect(const ui::TControl* Control, HDC DC, const RECT& Rect) {
-  ui::TSaveDC save(DC);
+  base::TSaveDC save(DC);
   // A clip region is given in device units: map Rect by the context's origin as it stands.
   POINT pts[2] = {{Rect.left, Rect.top}, {Rect.right, Rect.bottom}};
   LPtoDP(DC, pts, 2);
-  ui::TRegionHandle rgn(CreateRectRgn(pts[0].x, pts[0].y, pts[1].x, pts[1].y));
+  base::TRegionHandle rgn(CreateRectRgn(pts[0].x, pts[0].y, pts[1].x, pts[1].y));
   ExtSelectClipRgn(DC, rgn.get(), RGN_AND);
   DrawParentBackground(Control, DC);
 }

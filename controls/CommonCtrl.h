@@ -37,8 +37,9 @@ void PlaySkinSound(const std::wstring& FileName, bool Wait);
 // Waits while the application's messages are processed; ends early when the
 // application terminates or the tick counter wraps.
 void ProcessDelay(int Milliseconds);
-// Every wait of the engine then keeps the windows alive through the
-// application's loop and ends when the application terminates.
+// The engine's hooks into the windows: every wait then keeps the windows
+// alive through the application's loop and ends when the application
+// terminates, and a user button's text file opens in the modal viewer.
 void ConnectEngineWaits();
 // Key is the caption's accelerator (after its last single "&"), ignoring case.
 bool IsAccelKey(wchar_t Key, const std::wstring& Caption);

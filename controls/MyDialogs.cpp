@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/GdiHandle.h"
 #include "engine/Skinsets.h"
 #include "ui/Application.h"
 
@@ -32,22 +33,15 @@ bool FontInstalled(const wchar_t* name) {
   lf.lfCharSet = DEFAULT_CHARSET;
   wcsncpy(lf.lfFaceName, name, LF_FACESIZE - 1);
   bool found = false;
-  HDC dc = GetDC(nullptr);
-  EnumFontFamiliesExW(dc, &lf, FontFound, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, dc);
+  base::TWindowDC screen;
+  EnumFontFamiliesExW(screen.get(), &lf, FontFound, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
 // A screen context with a font selected, for measuring.
 class TMeasureDC {
  public:
-  explicit TMeasureDC(HFONT font) : dc_(GetDC(nullptr)), old_(SelectObject(dc_, font)) {}
-  ~TMeasureDC() {
-    SelectObject(dc_, old_);
-    ReleaseDC(nullptr, dc_);
-  }
-  TMeasureDC(const TMeasureDC&) = delete;
-  TMeasureDC& operator=(const TMeasureDC&) = delete;
+  explicit TMeasureDC(HFONT font) : screen_(), dc_(screen_.get()), font_(dc_, font) {}
   HDC Handle() const { return dc_; }
   void Select(HFONT font) { SelectObject(dc_, font); }
   // Width and height of the text wrapped to maxWidth, tabs expanded, a word
@@ -65,8 +59,9 @@ class TMeasureDC {
   }
 
  private:
+  base::TWindowDC screen_;
   HDC dc_;
-  HGDIOBJ old_;
+  base::TSelectObject font_;  // puts the screen's own font back, whatever Select chose since
 };
 
 // Sizes of the dialog in dialog units of its font.

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "controls/MyDialogs.h"
 #include "ui/Application.h"
-#include "ui/GdiObject.h"
 #include "ui/Types.h"
 
 BYTE HintWindowShape = 0;
@@ -217,7 +217,7 @@ bool ReadBitmapPixels(HBITMAP bmp, int& w, int& h, std::vector<uint32_t>& px) {
   bi.bmiHeader.biHeight = -h;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
-  ui::TWindowDC screen;
+  base::TWindowDC screen;
   return GetDIBits(screen.get(), bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS) == h;
 }
 
@@ -228,7 +228,7 @@ int VisibleCursorHeight() {
   ICONINFO ii{};
   HCURSOR cursor = GetCursor();
   if (!cursor || !GetIconInfo(cursor, &ii)) return fallback;
-  ui::TBitmapHandle mask(ii.hbmMask), color(ii.hbmColor);
+  base::TBitmapHandle mask(ii.hbmMask), color(ii.hbmColor);
   int w = 0, h = 0;
   std::vector<uint32_t> px;
   if (!ReadBitmapPixels(mask.get(), w, h, px)) return fallback;
@@ -278,8 +278,8 @@ THintMeasureFunc TMyHintWindow::CanvasMeasure() const {
     ui::TFont f;
     f.Assign(font);
     if (bold) f.SetStyle(f.Style() | ui::fsBold);
-    ui::TWindowDC screen;
-    ui::TSelectObject sel(screen.get(), f.Handle());
+    base::TWindowDC screen;
+    base::TSelectObject sel(screen.get(), f.Handle());
     DrawUnicodeText(screen.get(), text, r, flags | DT_CALCRECT);
     return r;
   };
@@ -340,7 +340,7 @@ void TMyHintWindow::ActivateHintAt(const std::wstring& text, POINT p, SIZE scree
 void TMyHintWindow::ApplyRegionAndAlpha() {
   if (Shaped()) {
     HRGN body = CreateHintRegion(false);
-    ui::TRegionHandle shadow(CreateHintRegion(true));
+    base::TRegionHandle shadow(CreateHintRegion(true));
     CombineRgn(body, body, shadow.get(), RGN_OR);
     SetWindowRgn(handle_, body, FALSE);  // the window owns the region now
   } else {
@@ -387,7 +387,7 @@ HRGN TMyHintWindow::CreateHintRegion(bool isShadow) const {
     pts[1] = POINT{t.right - tw / 4, edgeY};
     pts[2] = POINT{t.right - tw * 2, edgeY};
   }
-  ui::TRegionHandle tip(CreatePolygonRgn(pts, 3, WINDING));
+  base::TRegionHandle tip(CreatePolygonRgn(pts, 3, WINDING));
   CombineRgn(rgn, rgn, tip.get(), RGN_OR);
   return rgn;
 }
@@ -395,14 +395,14 @@ HRGN TMyHintWindow::CreateHintRegion(bool isShadow) const {
 void TMyHintWindow::PaintHintRegion(ui::TCanvas& c, HRGN region, bool isShadow) const {
   HDC dc = c.Handle();
   if (isShadow) {
-    ui::TBrushHandle brush(CreateSolidBrush(ui::ColorToRGB(ui::clBtnShadow)));
+    base::TBrushHandle brush(CreateSolidBrush(ui::ColorToRGB(ui::clBtnShadow)));
     FillRgn(dc, region, brush.get());
     return;
   }
-  ui::TBrushHandle fill(CreateSolidBrush(ui::ColorToRGB(Color())));
+  base::TBrushHandle fill(CreateSolidBrush(ui::ColorToRGB(Color())));
   FillRgn(dc, region, fill.get());
   if (HintWindowShape != 0 || HintWithTip) {
-    ui::TBrushHandle frame(CreateSolidBrush(ui::ColorToRGB(ui::SysColor(COLOR_3DDKSHADOW))));
+    base::TBrushHandle frame(CreateSolidBrush(ui::ColorToRGB(ui::SysColor(COLOR_3DDKSHADOW))));
     FrameRgn(dc, region, frame.get(), 1, 1);
   } else {
     RECT r = FRect;
@@ -440,8 +440,8 @@ void TMyHintWindow::Paint() {
   c.Brush.SetColor(Color());
   c.FillRect(client);
   {
-    ui::TRegionHandle bodyRgn(CreateHintRegion(false));
-    ui::TRegionHandle shadowRgn(CreateHintRegion(true));
+    base::TRegionHandle bodyRgn(CreateHintRegion(false));
+    base::TRegionHandle shadowRgn(CreateHintRegion(true));
     if (HintShadowSize > 0) PaintHintRegion(c, shadowRgn.get(), true);
     PaintHintRegion(c, bodyRgn.get(), false);
   }

@@ -1,8 +1,8 @@
 #include "controls/TransparentButton.h"
 
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "ui/Application.h"
-#include "ui/GdiObject.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ RECT TTransparentButton::MeasureCaption(const std::wstring& text, RECT r, UINT f
   ui::TFont font;
   font.Assign(Font());
   if (underline) font.SetStyle(font.Style() | ui::fsUnderline);
-  ui::TWindowDC screen;
-  ui::TSelectObject sel(screen.get(), font.Handle());
+  base::TWindowDC screen;
+  base::TSelectObject sel(screen.get(), font.Handle());
   DrawUnicodeText(screen.get(), text, r, flags | DT_CALCRECT);
   return r;
 }

@@ -24,6 +24,13 @@ bool IsHeaderOf(const std::wstring& line, std::wstring_view upperHeader) {
 
 std::wstring UpperHeader(std::wstring_view section) { return L"[" + base::UpperCase(section) + L"]"; }
 
+// Only a header ends a section: a value may hold "[" (an author "Team [IT]",
+// a set in "D:\Distrib [2026]").
+bool IsSectionHeader(const std::wstring& line) {
+  std::wstring t = base::Trim(line);
+  return !t.empty() && t[0] == L'[';
+}
+
 // Index range [first, last) of the section's body lines; first = -1 when the
 // section is missing.
 void SectionRange(std::wstring_view section, const TStringList& list, int& first, int& last) {
@@ -36,7 +43,7 @@ void SectionRange(std::wstring_view section, const TStringList& list, int& first
     }
   if (first < 0) return;
   last = first;
-  while (last < list.Count() && list[last].find(L'[') == std::wstring::npos) ++last;
+  while (last < list.Count() && !IsSectionHeader(list[last])) ++last;
 }
 
 bool IsContentLine(const std::wstring& line) {

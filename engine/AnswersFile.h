@@ -9,7 +9,8 @@
 // Inserts the line right after "[section]" (case-insensitive); without such a
 // header appends an empty line, the header and the line.
 void ListAddToSection(base::TStringList& list, std::wstring_view section, const std::wstring& line);
-// The section's lines, trimmed, without empty and comment lines.
+// The section's lines, trimmed, without empty and comment lines. A section
+// ends at the next line whose trimmed text begins with "[".
 void ReadSectionLines(std::wstring_view section, const base::TStringList& list, base::TStringList& out);
 // Deletes the lines ReadSectionLines would copy.
 void ClearSectionLines(std::wstring_view section, base::TStringList& list);

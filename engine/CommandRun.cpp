@@ -15,25 +15,31 @@ bool SkipStop() { return SkipRequested; }
 // Starts the prepared program and waits for it; answers its exit code.
 DWORD RunPrepared(const TPreparedRun& run, uint32_t killWait, bool& timedOut) {
   timedOut = false;
-  HANDLE process = nullptr;
-  DWORD error = 0;
-  if (!StartProgram(run.Program, run.Params, run.Folder, run.Hidden, AppWindowHandle, process, error)) {
-    LogRunError(error);
-    return 0;
-  }
+  base::THandle process;
+  if (!StartPreparedRun(run, AppWindowHandle, &process)) return 0;
   if (!process) return 0;  // handed to another program that keeps it
-  RunningProcess = process;
+  RunningProcess = process.get();
   DWORD exitCode = 0;
-  if (WaitForProgram(process, killWait, SkipStop, exitCode) == TWaitEnd::TimedOut) {
+  if (WaitForProgram(process.get(), killWait, SkipStop, exitCode) == TWaitEnd::TimedOut) {
     LogTimedOut();
     timedOut = true;
   }
   RunningProcess = nullptr;
-  CloseHandle(process);
   return exitCode;
 }
 
 }  // namespace
+
+bool StartPreparedRun(const TPreparedRun& run, HWND owner, base::THandle* process, INT_PTR* shellResult) {
+  base::THandle started;
+  DWORD error = 0;
+  if (!StartProgram(run.Program, run.Params, run.Folder, run.Hidden, owner, started, error, shellResult)) {
+    LogRunError(error);
+    return false;
+  }
+  if (process) *process = std::move(started);
+  return true;
+}
 
 DWORD RunItemCommand(const std::wstring& root, const std::wstring& folder, const std::wstring& command,
                      uint32_t killWait) {

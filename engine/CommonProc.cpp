@@ -7,6 +7,7 @@
 #include "base/Params.h"
 #include "base/Str.h"
 #include "engine/GlobalConst.h"
+#include "engine/LogEngine.h"
 
 using namespace base;
 
@@ -136,15 +137,31 @@ std::wstring CutTokenSep(std::wstring& source, wchar_t sep) {
 
 std::wstring CutToken(std::wstring& source) { return CutTokenSep(source, L';'); }
 
+namespace {
+
+// The system expands at most this many characters, closing NUL included;
+// beyond it the buffer comes back cut and padded with NULs.
+constexpr DWORD MaxExpandedChars = 32767;
+
+std::wstring TooLongToExpand(std::wstring in) {
+  LogWarning(L"The text is longer than " + base::UIntToStr(MaxExpandedChars) +
+             L" characters once expanded and is used as written: " + in);
+  return in;
+}
+
+}  // namespace
+
 std::wstring ExpandEnvStr(std::wstring_view s) {
   if (s.empty()) return {};
   std::wstring in(s);
   DWORD n = ExpandEnvironmentStringsW(in.c_str(), nullptr, 0);
   if (n == 0) return in;
+  if (n > MaxExpandedChars) return TooLongToExpand(std::move(in));
   std::wstring r(n, L'\0');
-  n = ExpandEnvironmentStringsW(in.c_str(), r.data(), n);
-  if (n == 0) return in;
-  r.resize(n - 1);
+  DWORD got = ExpandEnvironmentStringsW(in.c_str(), r.data(), n);
+  if (got == 0 || got > n) return in;  // the environment changed between the calls
+  r.resize(got - 1);
+  if (r.find(L'\0') != std::wstring::npos) return TooLongToExpand(std::move(in));
   return r;
 }
 

@@ -43,6 +43,8 @@ std::wstring TextAfterSeparator(std::wstring_view s);
 std::wstring CutToken(std::wstring& source);
 std::wstring CutTokenSep(std::wstring& source, wchar_t sep);
 
+// A text whose expansion does not fit the system's limit is answered as
+// written, and a warning is logged.
 std::wstring ExpandEnvStr(std::wstring_view s);
 std::wstring ExpandEnvOrNotDefined(std::wstring_view s);  // "Not defined" when nothing expanded
 
@@ -66,12 +68,10 @@ std::wstring ItemFilePath(std::wstring_view folder, std::wstring_view name);
 #include <cstdint>
 #include <vector>
 
+#include "base/SilentAbort.h"
+
 typedef struct HWND__* HWND;
 typedef unsigned long DWORD;
-
-// Raised when the user aborts a shell copy in its progress window; the
-// windows' event handling drops it without a message.
-struct ESilentAbort {};
 
 bool IsWinNT();
 // A 32-bit process under WOW64 whose kernel offers the 64-bit helpers.
@@ -87,8 +87,8 @@ bool IsTaskbarPresent();
 // The paths separated by ";" or "|" as the shell file operation wants them:
 // each followed by a NUL, one more NUL at the end. Empty for an empty text.
 std::vector<wchar_t> MakeFileOpList(std::wstring_view text);
-// Copies the files of one list to the other; raises ESilentAbort when the
-// user aborts the operation.
+// Copies the files of one list to the other; raises base::ESilentAbort when
+// the user aborts the operation in the shell's progress window.
 bool ShellCopyFiles(std::wstring_view from, std::wstring_view to, HWND owner, bool silent);
 // The same for one path that is already expanded: taken whole, as a semicolon
 // may be part of a file or folder name.

@@ -50,17 +50,15 @@ bool IsWin64() {
 
 bool IsAdmin() {
   if (!IsWinNT()) return true;
-  SC_HANDLE h = OpenSCManagerW(nullptr, nullptr, GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE);
-  if (!h) return false;
-  CloseServiceHandle(h);
-  return true;
+  return bool(
+      base::TServiceHandle(OpenSCManagerW(nullptr, nullptr, GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE)));
 }
 
 bool EnableShutdownPrivilege() {
   if (!IsWinNT()) return true;
-  HANDLE raw = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw)) return false;
-  base::THandle token(raw);
+  base::THandle token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put()))
+    return false;
   TOKEN_PRIVILEGES tp{};
   if (!LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &tp.Privileges[0].Luid)) return false;
   tp.PrivilegeCount = 1;
@@ -120,7 +118,7 @@ bool RunShellCopy(std::vector<wchar_t>& src, std::vector<wchar_t>& dst, HWND own
   op.pTo = dst.data();
   op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | (silent ? FOF_SILENT : 0);
   int rc = SHFileOperationW(&op);
-  if (op.fAnyOperationsAborted) throw ESilentAbort{};
+  if (op.fAnyOperationsAborted) throw base::ESilentAbort{};
   return rc == 0;
 }
 

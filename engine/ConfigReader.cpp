@@ -24,8 +24,8 @@ const wchar_t* const OrphanGroupName = L"Мусор";
 const wchar_t* const OrphanGroupDescription = L"Эта группа содержит потерянные программы";
 
 int DefaultIconIndex = 3;
-HIMAGELIST CommonSmallIcons = nullptr;
-HIMAGELIST CommonBigIcons = nullptr;
+base::TImageListHandle CommonSmallIcons;
+base::TImageListHandle CommonBigIcons;
 
 namespace {
 
@@ -275,16 +275,16 @@ void CreateIconLists() {
   int sw = 16, sh = 20, bw = 32, bh = 32;
   if (SmallImages) ImageList_GetIconSize(SmallImages, &sw, &sh);
   if (BigImages) ImageList_GetIconSize(BigImages, &bw, &bh);
-  CommonSmallIcons = ImageList_Create(sw, sh, ILC_COLOR32 | ILC_MASK, 0, 16);
-  CommonBigIcons = ImageList_Create(bw, bh, ILC_COLOR32 | ILC_MASK, 0, 16);
+  CommonSmallIcons.reset(ImageList_Create(sw, sh, ILC_COLOR32 | ILC_MASK, 0, 16));
+  CommonBigIcons.reset(ImageList_Create(bw, bh, ILC_COLOR32 | ILC_MASK, 0, 16));
   if (SmallImages) DefaultIconIndex = ImageList_GetImageCount(SmallImages) - 1;
-  if (!CommonIconLibPath.empty()) LoadCommonIcons(CommonIconLibPath, CommonSmallIcons, CommonBigIcons);
+  if (!CommonIconLibPath.empty())
+    LoadCommonIcons(CommonIconLibPath, CommonSmallIcons.get(), CommonBigIcons.get());
 }
 
 void FreeIconLists() {
-  if (CommonSmallIcons) ImageList_Destroy(CommonSmallIcons);
-  if (CommonBigIcons) ImageList_Destroy(CommonBigIcons);
-  CommonSmallIcons = CommonBigIcons = nullptr;
+  CommonSmallIcons.reset();
+  CommonBigIcons.reset();
 }
 
 void AddGroups(const base::TStringList& lines) {
@@ -582,4 +582,9 @@ void BlockUnresolvableItems() {
       for (PInstallItem p : f->second)
         if (!p->Blocked && NoUsableAlternative(*p)) blockAndQueue(p);
   }
+}
+
+void ResetConfigReaderState() {
+  FreeIconLists();
+  DefaultIconIndex = 3;
 }

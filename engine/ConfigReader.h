@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/GdiHandle.h"
 #include "base/IniFile.h"
 #include "engine/InstallProc.h"
 
@@ -21,12 +22,14 @@ extern const wchar_t* const OrphanGroupDescription;
 // image of SmallImages.
 extern int DefaultIconIndex;
 // The common icon library's icons while a set is being read; null otherwise.
-extern HIMAGELIST CommonSmallIcons;
-extern HIMAGELIST CommonBigIcons;
+extern base::TImageListHandle CommonSmallIcons;
+extern base::TImageListHandle CommonBigIcons;
 
 // A program section named like an earlier one (letter case aside) is not
 // read again; a warning says so.
 bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans);
+// Frees the common icon lists and forgets the default icon.
+void ResetConfigReaderState();
 std::unique_ptr<TInstallItem> ReadInstallItem(const base::TMemIniFile* ini, std::wstring_view section);
 
 // The number after "installitem_" in a section name (any letter case); 0 when

@@ -7,6 +7,7 @@
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
+#include "engine/StubInterfaceCommand.h"
 
 namespace {
 
@@ -52,16 +53,8 @@ bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const
                      bool silent, HWND owner) {
   if (text.empty()) return false;
   std::wstring program, params;
-  SplitCommandLine(StripPathPrefix(ExpandEnvStr(text)), program, params);
-  // The runner starts a program written in double quotes without them (the
-  // split keeps the opening one); so the copy must look for it the same way.
-  bool quoted = !program.empty() && program[0] == L'"';
-  if (quoted) {
-    program.erase(0, 1);
-    size_t q = program.find(L'"');
-    if (q != std::wstring::npos) program.resize(q);
-    program = StripPathPrefix(program);
-  }
+  // The file the runner would start.
+  SplitCommandProgram(text, program, params);
   if (program.empty()) return false;
   std::wstring root = SourceRoot(source);
   wchar_t first = text[0] == L'"' && text.size() > 1 ? text[1] : text[0];

@@ -161,3 +161,9 @@ int ResolvePresetNumber(int number) {
   if (FindPresetIndex(number) >= 0) return number;
   return PresetList.empty() ? 0 : PresetList.front().Number;
 }
+
+void ResetInstallModel() {
+  SmallImages = BigImages = nullptr;
+  ClearInstallGroups(true);
+  CreateInstallLists();
+}

@@ -116,6 +116,9 @@ extern HIMAGELIST SmallImages;
 extern HIMAGELIST BigImages;
 
 void CreateInstallLists();
+// Back to an empty model. The image lists belong to the window that made
+// them: they are let go, not destroyed.
+void ResetInstallModel();
 void FreeInstallLists();
 void ClearInstallGroups(bool clearAllImages);
 

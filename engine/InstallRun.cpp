@@ -106,6 +106,74 @@ void LogVersionBlock() {
   LogEmpty();
 }
 
+// The configuration set's or the skin's block: its file and who made it when.
+void LogFileBlock(const std::wstring& heading, const std::wstring& fileLabel, const std::wstring& file,
+                  const std::wstring& author, const std::wstring& description, const std::wstring& date) {
+  Log(heading);
+  LogLabelValue(fileLabel, L"\t", file);
+  LogLabelValue(AuthorLMsg, L"\t\t", author);
+  LogLabelValue(CommentLMsg, L"\t\t", description);
+  LogLabelValue(BuildDateLMsg, L"\t", date);
+  LogEmpty();
+}
+
+// The header's blocks of system facts: a heading opens each block, an empty
+// line closes it.
+struct THeaderLine {
+  const std::wstring* heading;  // the block's heading; null on a variable's line
+  const wchar_t* label;
+  const wchar_t* var;
+};
+
+void LogSystemBlocks() {
+  static const THeaderLine kLines[] = {
+      {&OsEnvironmentLMsg, nullptr, nullptr},
+      {nullptr, L"  Product Name:\t\t", L"%ProductName%"},
+      {nullptr, L"  SP:\t\t\t", L"%SP%"},
+      {nullptr, L"  Arch:\t\t\t", L"%Bits%"},
+      {nullptr, L"  Build Lab:\t\t", L"%BuildLab%"},
+      {nullptr, L"  Build:\t\t", L"%Build%"},
+      {nullptr, L"  Edition ID:\t\t", L"%PID%"},
+      {nullptr, L"  Reg Org:\t\t", L"%RegOrg%"},
+      {nullptr, L"  Reg User:\t\t", L"%RegUser%"},
+      {nullptr, L"  Install Date:\t\t", L"%InstallDate%"},
+      {&ArchEnvironmentLMsg, nullptr, nullptr},
+      {nullptr, L"  Architecture Type :\t\t", L"%CpuArch%"},
+      {nullptr, L"  Architecture Name String:\t", L"%CpuName%"},
+      {nullptr, L"  Number Of Processors:\t\t", L"%NUMBER_OF_PROCESSORS%"},
+      {nullptr, L"  Architecture Bits:\t\t", L"%Bits%"},
+      {nullptr, L"  Memoru size:\t\t\t", L"%MemSize%"},
+      {&CommonEnvironmentLMsg, nullptr, nullptr},
+      {nullptr, L"  USERNAME:\t\t", L"%USERNAME%"},
+      {nullptr, L"  COMPUTERNAME:\t\t", L"%COMPUTERNAME%"},
+      {nullptr, L"  USERPROFILE:\t\t", L"%USERPROFILE%"},
+      {nullptr, L"  ALLUSERSPROFILE:\t", L"%ALLUSERSPROFILE%"},
+      {nullptr, L"  APPDATA:\t\t", L"%APPDATA%"},
+      {nullptr, L"  LOCALAPPDATA:\t\t", L"%LOCALAPPDATA%"},
+      {nullptr, L"  SystemDrive:\t\t", L"%SystemDrive%"},
+      {nullptr, L"  SystemRoot:\t\t", L"%SystemRoot%"},
+      {nullptr, L"  windir:\t\t", L"%windir%"},
+      {nullptr, L"  ProgramFiles:\t\t", L"%ProgramFiles%"},
+      {nullptr, L"  CommonProgramFiles:\t", L"%CommonProgramFiles%"},
+      {nullptr, L"  ProgramFiles(x86)%:\t", L"%ProgramFiles(x86)%"},
+      {nullptr, L"  CommonProgramFiles(x86):\t", L"%CommonProgramFiles(x86)%"},
+      {nullptr, L"  ProgramW6432:\t\t", L"%ProgramW6432%"},
+      {nullptr, L"  CommonProgramW6432:\t", L"%CommonProgramW6432%"},
+      {nullptr, L"  TEMP:\t\t\t", L"%TEMP%"},
+  };
+  bool first = true;
+  for (auto& l : kLines) {
+    if (!l.heading) {
+      LogVar(l.label, l.var);
+      continue;
+    }
+    if (!first) LogEmpty();
+    first = false;
+    Log(*l.heading);
+  }
+  LogEmpty();
+}
+
 }  // namespace
 
 std::wstring YesNoText(bool flag) { return flag ? YesMsg : NoMsg; }
@@ -236,18 +304,9 @@ void InstallItem(PInstallItem item) {
 void WriteLogHeader() {
   if (!DetailedLog) return;
   LogVersionBlock();
-  Log(CurrentConfigLMsg);
-  LogLabelValue(ConfigFileLMsg, L"\t", ConfigFileName);
-  LogLabelValue(AuthorLMsg, L"\t\t", ConfigAuthor);
-  LogLabelValue(CommentLMsg, L"\t\t", ConfigDescription);
-  LogLabelValue(BuildDateLMsg, L"\t", ConfigDate);
-  LogEmpty();
-  Log(CurrentSkinsetLMsg);
-  LogLabelValue(SkinFileLMsg, L"\t", GetSkinFileName());
-  LogLabelValue(AuthorLMsg, L"\t\t", SkinAuthor);
-  LogLabelValue(CommentLMsg, L"\t\t", SkinDescription);
-  LogLabelValue(BuildDateLMsg, L"\t", SkinDate);
-  LogEmpty();
+  LogFileBlock(CurrentConfigLMsg, ConfigFileLMsg, ConfigFileName, ConfigAuthor, ConfigDescription,
+               ConfigDate);
+  LogFileBlock(CurrentSkinsetLMsg, SkinFileLMsg, GetSkinFileName(), SkinAuthor, SkinDescription, SkinDate);
   Log(EnvironmentLMsg);
   LogLabelValue(CommandLineLMsg, L"\t", GetCommandLineW());
   LogEnvironmentPaths();
@@ -266,45 +325,7 @@ void WriteLogHeader() {
     ++WarningCount;
     LogEmpty();
   }
-  Log(OsEnvironmentLMsg);
-  LogVar(L"  Product Name:\t\t", L"%ProductName%");
-  LogVar(L"  SP:\t\t\t", L"%SP%");
-  LogVar(L"  Arch:\t\t\t", L"%Bits%");
-  LogVar(L"  Build Lab:\t\t", L"%BuildLab%");
-  LogVar(L"  Build:\t\t", L"%Build%");
-  LogVar(L"  Edition ID:\t\t", L"%PID%");
-  LogVar(L"  Reg Org:\t\t", L"%RegOrg%");
-  LogVar(L"  Reg User:\t\t", L"%RegUser%");
-  LogVar(L"  Install Date:\t\t", L"%InstallDate%");
-  LogEmpty();
-  Log(ArchEnvironmentLMsg);
-  LogVar(L"  Architecture Type :\t\t", L"%CpuArch%");
-  LogVar(L"  Architecture Name String:\t", L"%CpuName%");
-  LogVar(L"  Number Of Processors:\t\t", L"%NUMBER_OF_PROCESSORS%");
-  LogVar(L"  Architecture Bits:\t\t", L"%Bits%");
-  LogVar(L"  Memoru size:\t\t\t", L"%MemSize%");
-  LogEmpty();
-  Log(CommonEnvironmentLMsg);
-  static const wchar_t* const kVars[][2] = {
-      {L"  USERNAME:\t\t", L"%USERNAME%"},
-      {L"  COMPUTERNAME:\t\t", L"%COMPUTERNAME%"},
-      {L"  USERPROFILE:\t\t", L"%USERPROFILE%"},
-      {L"  ALLUSERSPROFILE:\t", L"%ALLUSERSPROFILE%"},
-      {L"  APPDATA:\t\t", L"%APPDATA%"},
-      {L"  LOCALAPPDATA:\t\t", L"%LOCALAPPDATA%"},
-      {L"  SystemDrive:\t\t", L"%SystemDrive%"},
-      {L"  SystemRoot:\t\t", L"%SystemRoot%"},
-      {L"  windir:\t\t", L"%windir%"},
-      {L"  ProgramFiles:\t\t", L"%ProgramFiles%"},
-      {L"  CommonProgramFiles:\t", L"%CommonProgramFiles%"},
-      {L"  ProgramFiles(x86)%:\t", L"%ProgramFiles(x86)%"},
-      {L"  CommonProgramFiles(x86):\t", L"%CommonProgramFiles(x86)%"},
-      {L"  ProgramW6432:\t\t", L"%ProgramW6432%"},
-      {L"  CommonProgramW6432:\t", L"%CommonProgramW6432%"},
-      {L"  TEMP:\t\t\t", L"%TEMP%"},
-  };
-  for (auto& v : kVars) LogVar(v[0], v[1]);
-  LogEmpty();
+  LogSystemBlocks();
   Banner(EndCommonInformationLMsg);
   LogEmpty();
 }
@@ -329,3 +350,5 @@ void LogCommandLine() {
   Log(ReStartsInstallProcessAtLMsg + L" " + NowTimeText());
   Log(CommandLineLMsg + L"\t" + GetCommandLineW());
 }
+
+void ResetInstallRunState() { NoPreInstall = NoPostInstall = false; }

@@ -9,6 +9,7 @@
 // "/nopreinst" and "/nopostinst", set by the window's creation.
 extern bool NoPreInstall;
 extern bool NoPostInstall;
+void ResetInstallRunState();
 
 void DoPreInstallTask();
 void DoPostInstallTask();

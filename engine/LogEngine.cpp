@@ -1,6 +1,7 @@
 #include "engine/LogEngine.h"
 
 #include "base/Files.h"
+#include "base/Handle.h"
 #include "engine/CommonProc.h"
 #include "engine/GlobalConst.h"
 #include "engine/SkinTexts.h"
@@ -27,12 +28,12 @@ struct TLogLockGuard {
 
 bool IsBusyError(DWORD e) { return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION; }
 
-HANDLE OpenLogFile() {
+base::THandle OpenLogFile() {
   DWORD waited = 0;
   for (;;) {
-    HANDLE h = CreateFileW(LogFileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE || !IsBusyError(GetLastError()) || waited >= LogRetryMs) return h;
+    base::THandle h(CreateFileW(LogFileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (h || !IsBusyError(GetLastError()) || waited >= LogRetryMs) return h;
     Sleep(LogRetryStepMs);
     waited += LogRetryStepMs;
   }
@@ -65,16 +66,14 @@ std::wstring MakeBannerLine(std::wstring_view text, wchar_t fill, int lead, int 
 
 bool WriteLogLine(std::wstring_view text) {
   if (LogFileName.empty()) return false;
-  HANDLE h = OpenLogFile();
-  if (h == INVALID_HANDLE_VALUE) return false;
+  base::THandle h = OpenLogFile();
+  if (!h) return false;
   std::wstring line(text);
   line += L"\r\n";
   const DWORD bytes = (DWORD)(line.size() * sizeof(wchar_t));
   DWORD written = 0;
-  bool ok = SetFilePointer(h, 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER &&
-            WriteFile(h, line.data(), bytes, &written, nullptr) && written == bytes;
-  CloseHandle(h);
-  return ok;
+  return SetFilePointer(h.get(), 0, nullptr, FILE_END) != INVALID_SET_FILE_POINTER &&
+         WriteFile(h.get(), line.data(), bytes, &written, nullptr) && written == bytes;
 }
 
 void LogStart(const std::wstring& fileName, const std::wstring& title, bool newLog) {
@@ -132,4 +131,9 @@ void LogError(std::wstring_view text) {
 
 void LogBanner(std::wstring_view label) {
   LogWrite(MakeBannerLine(L" " + std::wstring(label) + L" ", L'*', 3, 80));
+}
+
+void ResetLogState() {
+  LogStop(false);
+  LogFileName.clear();
 }

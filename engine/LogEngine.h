@@ -19,6 +19,8 @@ bool WriteLogLine(std::wstring_view text);  // false when nothing was written
 void LogStart(const std::wstring& fileName, const std::wstring& title, bool newLog);
 void LogWrite(std::wstring_view text);
 void LogStop(bool endBanner);
+// Stops the log without its end banner and forgets its file.
+void ResetLogState();
 void LogLine(std::wstring_view text);  // for the windows
 
 // One helper per kind of line, so call sites never format lines themselves.

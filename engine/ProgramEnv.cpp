@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "base/Files.h"
+#include "base/Handle.h"
 #include "base/IniFile.h"
 #include "base/Registry.h"
 #include "base/Str.h"
@@ -10,6 +13,8 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
+#include "engine/LogEngine.h"
+#include "engine/StateFile.h"
 #include "engine/WaitPump.h"
 
 #ifndef ZELVAR_PROGRAM_AUTHOR
@@ -204,6 +209,55 @@ std::wstring GetLogFileName() {
   return ExpandEnvStr(ini.ReadString(L"Setup", L"LogFile", L"%SystemDrive%\\InstallLog.txt"));
 }
 
+namespace {
+
+std::wstring LongPathName(const std::wstring& path) {
+  DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (n == 0) return {};
+  std::wstring r(n, L'\0');
+  n = GetLongPathNameW(path.c_str(), r.data(), n);
+  r.resize(n < r.size() ? n : 0);
+  return r;
+}
+
+// The full path in upper case; a short (8.3) name of an existing file or
+// folder reads as its long name, so two spellings of one file compare equal.
+std::wstring ComparablePath(const std::wstring& path) {
+  std::wstring full = base::ExpandFileName(path), name = LongPathName(full);
+  if (name.empty()) {
+    std::wstring dir = LongPathName(base::ExtractFileDir(full));
+    if (!dir.empty()) name = base::IncludeTrailingPathDelimiter(dir) + base::ExtractFileName(full);
+  }
+  return base::UpperCase(name.empty() ? full : name);
+}
+
+}  // namespace
+
+std::wstring RunFileNamedBy(const std::wstring& path) {
+  if (path.empty()) return {};
+  const std::pair<const wchar_t*, std::wstring> files[] = {
+      {L"configuration set", ConfigFileName.empty() ? GetConfigFileName() : ConfigFileName},
+      {L"skin file", GetSkinFileName()},
+      {L"answers file", FindAnswersFile()},
+      {L"resume state file", GetStateFileName()},
+  };
+  std::wstring wanted = ComparablePath(path);
+  for (auto& [what, file] : files)
+    if (!file.empty() && ComparablePath(file) == wanted) return what;
+  return {};
+}
+
+std::wstring StartInstallLog(const std::wstring& title, bool newLog) {
+  std::wstring path = GetLogFileName(), what = RunFileNamedBy(path);
+  if (what.empty()) {
+    LogStart(path, title, newLog);
+    return {};
+  }
+  LogStart(L"", title, newLog);
+  return L"The log file " + path + L" is the " + what +
+         L" of this run and is not overwritten; the run goes on without a log.";
+}
+
 bool NeedsAdminRestart() {
   if (IsAdmin() || HasSwitch(L"/restartasadmin")) return false;
   if (HasSwitch(L"/asadmin")) return true;
@@ -218,9 +272,9 @@ bool TempDirWritable() {
   if (dir.empty()) return false;
   if (!base::DirectoryExists(dir) && !base::ForceDirectories(dir)) return false;
   std::wstring probe = dir + L"$tq_install$.test";
-  HANDLE h =
-      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  // Closed at once: only whether it can be made counts.
+  base::THandle(
+      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   bool ok = base::FileExists(probe);
   base::DeleteFileIfExists(probe);
   return ok;
@@ -251,4 +305,11 @@ void BeepSignal() {
     if (i) InstallDelay(200);
     Beep(500, 200);
   }
+}
+
+void ResetProgramEnvState() {
+  ConfigFileName.clear();
+  SelfFolder.clear();
+  SourceDrive.clear();
+  RootFolder.clear();
 }

@@ -19,6 +19,8 @@ void SetEnvVar(const std::wstring& name, const std::wstring& value);
 // ProgramAge, CpuName, CpuArch, BuildLab, Build, sp, ProductName, PID,
 // RegOrg, RegUser, InstallDate, MemSize and Bits.
 void InitProgramEnvironment();
+// Forgets what InitProgramEnvironment found (the process environment stays).
+void ResetProgramEnvState();
 std::wstring InitSelfVar();
 std::wstring FindSourceDrive();
 std::wstring InitRootVar();
@@ -27,6 +29,14 @@ std::wstring GetConfigFileName();
 std::wstring GetSkinFileName();
 std::wstring GetSkinDir();
 std::wstring GetLogFileName();
+// What the path names among the files the run reads (the configuration set,
+// the skin, the answers file, the resume state file), compared as full paths
+// without regard to case; empty when none.
+std::wstring RunFileNamedBy(const std::wstring& path);
+// LogStart on GetLogFileName. A log path that names one of the run's own
+// files is refused: the run goes on without a log, as with a log that cannot
+// be written, and the answer is the message that says why (else empty).
+std::wstring StartInstallLog(const std::wstring& title, bool newLog);
 bool NeedsAdminRestart();
 bool TempDirWritable();
 std::wstring FindAnswersFile();

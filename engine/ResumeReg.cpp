@@ -99,3 +99,8 @@ void HideRunOnceWindow() {
 void ShowRunOnceWindow() {
   if (RunOnceWindow) ShowWindow(RunOnceWindow, SW_SHOW);
 }
+
+void ResetResumeRegState() {
+  for (auto& a : WindowBoundsArgs) a.clear();
+  RunOnceWindow = nullptr;
+}

@@ -17,6 +17,8 @@ extern HWND RunOnceWindow;
 std::wstring BuildResumeParams();
 // The whole command line: the installer's quoted path, a blank, the parameters.
 std::wstring BuildResumeCommandLine();
+void ResetResumeRegState();
+
 void ScheduleResume();
 void RemoveRunValue();
 void HideRunOnceWindow();

@@ -31,13 +31,17 @@ struct TSelectContext {
   // Selected items whose links are still to be followed; the last first.
   std::vector<PInstallItem> pending;
   bool draining = false;
-  // How often each item's links were followed in this operation.
+  // How often each item's links were followed in this step (one click, or
+  // one program of a mass operation).
   std::unordered_map<PInstallItem, int> steps;
 };
 
-// An item's links are followed at most this often in one operation; an item
+// An item's links are followed at most this often in one step; an item
 // selected and cleared again more often than that does not settle and is
-// left cleared.
+// left cleared. The count starts again for each program of a mass operation:
+// a link program that every program of a group pulls in, or pushes out, is
+// entered once per program, and the outcome must not depend on how many
+// programs the group holds.
 constexpr int MaxLinkSteps = 4;
 
 TSelectContext* Ctx = nullptr;
@@ -177,7 +181,10 @@ bool MassValue(const TInstallItem& item, bool select) {
   return false;
 }
 
+void BeginStep() { Ctx->steps.clear(); }
+
 void MassSelect(TInstallItem& item, bool select) {
+  BeginStep();
   SetSelectedFlag(item, MassValue(item, select));
   if (item.Selected) DeselectExcluded(item);
   ApplyItemLinks(item);
@@ -247,6 +254,7 @@ void ApplyDefaultSelection() {
   for (auto& g : GroupList)
     for (auto& it : g->ItemList) {
       if (it->Blocked || !it->Selected) continue;
+      BeginStep();
       DeselectExcluded(*it);
       ApplyItemLinks(*it);
     }
@@ -343,4 +351,9 @@ bool ExcludesAnyOf(const TInstallItem& item, const std::vector<int>& numbers) {
   for (int n : item.ExcludeList)
     if (Contains(numbers, n)) return true;
   return false;
+}
+
+void ResetSelectState() {
+  CurrentPreset = 1;
+  PresetsEnabled = false;
 }

@@ -13,6 +13,8 @@ extern int CurrentPreset;
 extern bool PresetsEnabled;
 
 // True when one ";"-separated part of the list is the number in decimal.
+void ResetSelectState();
+
 bool PresetInList(std::wstring_view list, int number);
 
 bool GetItemDefault(const TInstallItem& item);

@@ -26,3 +26,5 @@ int SkinMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgTy
   if (SkinMessageProc) return SkinMessageProc(text, caption, type, buttons);
   return SystemMessage(text, caption, type, buttons);
 }
+
+void ResetSkinMessageState() { SkinMessageProc = nullptr; }

@@ -28,6 +28,7 @@ constexpr bool HasMsgDlgBtn(TMsgDlgButtons set, TMsgDlgBtn b) { return (set & Ms
 using TSkinMessageProc = int (*)(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
                                  TMsgDlgButtons buttons);
 extern TSkinMessageProc SkinMessageProc;
+void ResetSkinMessageState();
 
 // Shows the message through SkinMessageProc and returns the modal result.
 int SkinMessage(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,

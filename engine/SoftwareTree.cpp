@@ -388,3 +388,5 @@ bool ItemHasWork(const TInstallItem& item) {
 bool GroupHasWork(const TInstallGroup& group) {
   return std::any_of(group.ItemList.begin(), group.ItemList.end(), [](auto& it) { return ItemHasWork(*it); });
 }
+
+void ResetSoftwareTreeState() { ExpandingTree = false; }

@@ -55,6 +55,7 @@ class TSoftwareTree {
 // Set while ExpandTreeGroups expands nodes; the trees' expanding handlers
 // let it through.
 extern bool ExpandingTree;
+void ResetSoftwareTreeState();
 
 // Rebuilds the tree from the model; it then holds the nodes in INode.
 void FillSoftwareTree(TSoftwareTree& tree, bool onlyVisibleGroups, bool onlyVisibleItems);

@@ -1,5 +1,7 @@
 #include "engine/StateFile.h"
 
+#include <climits>
+
 #include "base/Files.h"
 #include "base/Str.h"
 #include "engine/AnswersFile.h"
@@ -24,10 +26,24 @@ void SetCounterLine(const wchar_t* name, int value) {
   if (i >= 0) StateText[i] = std::wstring(name) + L"=" + base::IntToStr(value);
 }
 
-int CounterValue(const wchar_t* name) {
+// A counter read from the file counts only within 0 to max; anything else
+// (a hand edit, a hexadecimal pattern of a negative number) counts as 0, so
+// the totals never show a negative or wrapped number.
+int CounterValue(const wchar_t* name, int max) {
   int v = 0;
-  return base::TryStrToInt(StateText.Value(name), v) ? v : 0;
+  return base::TryStrToInt(StateText.Value(name), v) && v >= 0 && v <= max ? v : 0;
 }
+
+int ProgramCount() {
+  int n = 0;
+  for (auto& g : GroupList) n += (int)g->ItemList.size();
+  return n;
+}
+
+// Warnings and errors come from every step, not one per program, so they are
+// bounded only by half the range: the resumed run's own counting can never
+// carry them past the top.
+constexpr int MaxStepCount = INT_MAX / 2;
 
 }  // namespace
 
@@ -96,14 +112,16 @@ bool RestoreStateFile() {
   std::wstring path = GetStateFileName();
   StateText.Clear();
   if (!StateText.LoadFromFile(path)) return false;
-  IsTest = StateText.Value(L"IsTest") == L"1";
+  // A run started in test mode stays one whatever the file says: "/test"
+  // never installs anything.
+  IsTest = IsTest || StateText.Value(L"IsTest") == L"1";
   RebootFlag = StateText.Value(L"RebootFlag") == L"1";
   PowerOffFlag = StateText.Value(L"PowerOffFlag") == L"1";
   AutoClose = StateText.Value(L"AutoClose") == L"1";
-  WarningCount = CounterValue(L"WarningCount");
-  ErrorCount = CounterValue(L"ErrorCount");
-  TotalProgCount = CounterValue(L"TotalProgCount");
-  InstalledProgCount = CounterValue(L"InstalledProgCount");
+  WarningCount = CounterValue(L"WarningCount", MaxStepCount);
+  ErrorCount = CounterValue(L"ErrorCount", MaxStepCount);
+  TotalProgCount = CounterValue(L"TotalProgCount", ProgramCount());
+  InstalledProgCount = CounterValue(L"InstalledProgCount", ProgramCount());
 
   TStringList lines;
   ReadSectionLines(L"Selected_Items", StateText, lines);

@@ -9,6 +9,8 @@ void InitStateFile();
 bool WriteSelectedToState();
 bool IsValidStateFile();
 void DeleteStateFile();
+// Restores the run from a valid file. Test mode is on when it already was (the
+// switch) or the file says so; counters outside their range read as 0.
 bool RestoreStateFile();
 
 // Rewrites the four counter lines and saves StateText as UTF-16LE with a

@@ -19,12 +19,13 @@ const wchar_t* const StubMapMutexName = L"ZELVAR_INSTALLER_MMAP";
 const wchar_t* const StubKillMutexName = L"ZELVAR_INSTALLER_KILL";
 const wchar_t* const StubFileName = L"Halvik.exe";
 
-HANDLE MapHandle = nullptr;
-TStubJob* StubJobView = nullptr;
-HANDLE MapMutex = nullptr;
-HANDLE KillMutex = nullptr;
-
 namespace {
+
+// The channel of one job (between OpenMap and CloseMap), and the kill request.
+base::THandle MapHandle;
+base::TMapView JobView;
+base::THandle MapMutex;
+base::THandle KillMutex;
 
 constexpr DWORD LockWaitMs = 1000;
 // How long a stub that was asked to stop may take to end when the installer
@@ -38,9 +39,8 @@ class TOwnerOnlySecurity {
  public:
   bool Build(DWORD& error) {
     base::THandle token;
-    HANDLE t = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &t)) return Fail(error);
-    token.reset(t);
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return Fail(error);
+    HANDLE t = token.get();
     if (!TokenInfo(t, TokenUser, user_)) return Fail(error);
     PSID userSid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
     DWORD daclSize = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(userSid);
@@ -90,24 +90,22 @@ class TOwnerOnlySecurity {
 };
 
 // Creates a named object only when it does not exist yet.
-HANDLE CreateExclusive(HANDLE h, DWORD& error) {
+base::THandle CreateExclusive(HANDLE created, DWORD& error) {
+  DWORD last = GetLastError();
+  base::THandle h(created);
   if (!h) {
-    error = GetLastError();
-    return nullptr;
-  }
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(h);
+    error = last;
+  } else if (last == ERROR_ALREADY_EXISTS) {
+    h.reset();
     error = ERROR_ALREADY_EXISTS;
-    return nullptr;
   }
   return h;
 }
 
 bool MapView() {
-  StubJobView = static_cast<TStubJob*>(MapViewOfFile(MapHandle, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TStubJob)));
-  if (StubJobView) return true;
-  CloseHandle(MapHandle);
-  MapHandle = nullptr;
+  JobView.reset(MapViewOfFile(MapHandle.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TStubJob)));
+  if (JobView) return true;
+  MapHandle.reset();
   return false;
 }
 
@@ -129,59 +127,52 @@ bool OpenMap(DWORD* error) {
     CloseMap();
     return false;
   }
-  std::memset(StubJobView, 0, sizeof(TStubJob));
+  std::memset(JobView.get(), 0, sizeof(TStubJob));
   return true;
 }
 
 bool OpenStubMap() {
-  MapHandle = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, StubMapName);
+  MapHandle.reset(OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, StubMapName));
   return MapHandle && MapView();
 }
 
+TStubJob* StubJob() { return static_cast<TStubJob*>(JobView.get()); }
+
 void CloseMap() {
-  if (StubJobView) UnmapViewOfFile(StubJobView);
-  StubJobView = nullptr;
-  if (MapHandle) CloseHandle(MapHandle);
-  MapHandle = nullptr;
+  JobView.reset();
+  MapHandle.reset();
   // The installer keeps its map mutex for the whole job, so that the name
   // stays its own until the job's end.
-  if (MapMutex) CloseHandle(MapMutex);
-  MapMutex = nullptr;
+  MapMutex.reset();
 }
 
 bool LockMap() {
-  if (!MapMutex) MapMutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, StubMapMutexName);
+  if (!MapMutex) MapMutex.reset(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, StubMapMutexName));
   if (!MapMutex) return false;
-  DWORD r = WaitForSingleObject(MapMutex, LockWaitMs);
+  DWORD r = WaitForSingleObject(MapMutex.get(), LockWaitMs);
   return r != WAIT_FAILED;
 }
 
 void UnlockMap() {
-  if (MapMutex) ReleaseMutex(MapMutex);
+  if (MapMutex) ReleaseMutex(MapMutex.get());
 }
 
-HANDLE SignalStubKill() {
-  if (KillMutex) return KillMutex;
+void SignalStubKill() {
+  if (KillMutex) return;
   TOwnerOnlySecurity security;
   DWORD err = 0;
   // An existing kill mutex asks for the same thing, so it is kept as well.
-  KillMutex = CreateMutexW(security.Build(err) ? security.Attributes() : nullptr, FALSE, StubKillMutexName);
-  return KillMutex;
+  KillMutex.reset(
+      CreateMutexW(security.Build(err) ? security.Attributes() : nullptr, FALSE, StubKillMutexName));
 }
 
 void ReleaseStubKill() {
   if (!KillMutex) return;
-  ReleaseMutex(KillMutex);
-  CloseHandle(KillMutex);
-  KillMutex = nullptr;
+  ReleaseMutex(KillMutex.get());
+  KillMutex.reset();
 }
 
-bool StubKillMutexExists() {
-  HANDLE h = OpenMutexW(SYNCHRONIZE, FALSE, StubKillMutexName);
-  if (!h) return false;
-  CloseHandle(h);
-  return true;
-}
+bool StubKillMutexExists() { return bool(base::THandle(OpenMutexW(SYNCHRONIZE, FALSE, StubKillMutexName))); }
 
 std::wstring StubFolder() { return base::ExtractFilePath(base::ModuleFileName()); }
 bool StubExists() { return base::FileExists(StubFolder() + StubFileName); }
@@ -219,7 +210,7 @@ bool JobFits(const TStubJobText& j) {
 }
 
 void WriteJob(const TStubJobText& j) {
-  TStubJob& r = *StubJobView;
+  TStubJob& r = *StubJob();
   std::memcpy(r.Signature, StubSignature, sizeof(r.Signature));
   WriteJobText(r.RootInstallDir, j.Root);
   WriteJobText(r.Folder, j.Folder);
@@ -234,7 +225,7 @@ void WriteJob(const TStubJobText& j) {
 // Waits for the stub to end. When the installer is closing after it asked the
 // stub to stop, the kill mutex must outlive the stub, or the stub never sees
 // it and its program keeps running: so the wait goes on for a bounded time.
-void WaitForStub(HANDLE stub) {
+void WaitForStub(HANDLE stub) {  // not owned
   RunningProcess = stub;
   bool ended = false;
   while (!ended && !AppTerminated()) ended = WaitTurn(stub);
@@ -262,16 +253,15 @@ DWORD RunStubJob(const TStubJobText& j, bool& timedOut) {
   if (LockMap()) WriteJob(j);
   UnlockMap();
 
-  HANDLE stub = nullptr;
+  base::THandle stub;
   DWORD startError = 0;
   std::wstring params = DetailedLog ? L"/tq_stub /debuglog" : L"/tq_stub";
   DWORD stubExit = 0;
   if (StartProgram(StubFolder() + StubFileName, params, StubFolder(), true, AppWindowHandle, stub,
                    startError)) {
     if (stub) {
-      WaitForStub(stub);
-      GetExitCodeProcess(stub, &stubExit);
-      CloseHandle(stub);
+      WaitForStub(stub.get());
+      GetExitCodeProcess(stub.get(), &stubExit);
     }
   } else {
     LogRunError(startError);
@@ -280,7 +270,7 @@ DWORD RunStubJob(const TStubJobText& j, bool& timedOut) {
   DWORD exitCode = stubExit;
   LogWrite(j.LogLine);
   if (LockMap()) {
-    const TStubJob& r = *StubJobView;
+    const TStubJob& r = *StubJob();
     LogRunDetails(ReadJobText(r.ProgramFolder), ReadJobText(r.CmdLine), ReadJobText(r.CmdParam));
     exitCode = r.ExitCode;
     // A stub that could not start has been reported already.
@@ -328,5 +318,10 @@ void ImportRegFile64(const std::wstring& root, const std::wstring& folder, const
     LogRunTail(exitCode, timedOut);
   }
   RunningInStub = false;
+  ReleaseStubKill();
+}
+
+void ResetStubChannelState() {
+  CloseMap();
   ReleaseStubKill();
 }

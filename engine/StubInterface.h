@@ -60,11 +60,8 @@ constexpr uint32_t StubJobNotTaken = ERROR_PROCESS_ABORTED;
 // The stub's answer to a record of another version.
 constexpr uint32_t StubWrongSignature = ERROR_REVISION_MISMATCH;
 
-// Module state of one job (between OpenMap and CloseMap).
-extern HANDLE MapHandle;
-extern TStubJob* StubJobView;
-extern HANDLE MapMutex;
-extern HANDLE KillMutex;
+// The record of the job between OpenMap (or OpenStubMap) and CloseMap; null otherwise.
+TStubJob* StubJob();
 
 // Installer side: creates the mapping and the map mutex, only when neither
 // exists yet, accessible to this user at this integrity level alone. False
@@ -78,8 +75,11 @@ void CloseMap();
 bool LockMap();
 void UnlockMap();
 
-HANDLE SignalStubKill();
+// Asks the running stub to stop: the kill mutex exists until ReleaseStubKill.
+void SignalStubKill();
 void ReleaseStubKill();
+// Closes the map of a job and lets the kill mutex go.
+void ResetStubChannelState();
 // Stub side: the kill request is the mere existence of the kill mutex.
 bool StubKillMutexExists();
 

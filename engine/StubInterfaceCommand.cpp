@@ -60,6 +60,12 @@ void PublishFolder(const std::wstring& folder) {
   base::SetEnv(L"FOLDER", folder);
 }
 
+void SplitCommandProgram(std::wstring_view command, std::wstring& program, std::wstring& params) {
+  SplitCommandLine(StripPathPrefix(ExpandEnvStr(command)), program, params);
+  DropEnclosingQuotes(program, params);
+  program = StripPathPrefix(program);
+}
+
 TPreparedRun PrepareCommand(const TCommandPrefixes& command, std::wstring_view folder) {
   TPreparedRun r;
   r.Hidden = command.Hide;
@@ -73,9 +79,7 @@ TPreparedRun PrepareCommand(const TCommandPrefixes& command, std::wstring_view f
     r.Params = L" /C " + ExpandEnvStr(c);
     return r;
   }
-  SplitCommandLine(StripPathPrefix(ExpandEnvStr(c)), r.Program, r.Params);
-  DropEnclosingQuotes(r.Program, r.Params);
-  r.Program = StripPathPrefix(r.Program);
+  SplitCommandProgram(c, r.Program, r.Params);
   if (absolute) {
     r.Folder = base::ExtractFileDir(r.Program);
     PublishFolder(r.Folder);
@@ -155,3 +159,5 @@ void RunSpecialCommand(const TCommandPrefixes& command) {
   if (command.KillAll) KillAllProcesses(name);
   if (command.Wait) InstallDelay((int64_t)std::max(seconds, 0) * 1000);
 }
+
+void ResetCommandState() { FolderValue.clear(); }

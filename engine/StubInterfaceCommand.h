@@ -31,6 +31,12 @@ struct TPreparedRun {
 // The last working folder published as FOLDER.
 extern std::wstring FolderValue;
 void PublishFolder(const std::wstring& folder);
+void ResetCommandState();  // forgets FolderValue; FOLDER stays in the environment
+
+// P and A of a command line as the runners start it: expanded, its path
+// marker dropped, split after the program; a program written in double
+// quotes loses them.
+void SplitCommandProgram(std::wstring_view command, std::wstring& program, std::wstring& params);
 
 // W, P and A of a command below the item folder (ItemBaseFolder, so the root
 // is RootInstallDir); publishes FOLDER on the way. A program written in double

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "base/Handle.h"
 #include "base/Params.h"
 #include "base/Str.h"
+#include "engine/CommandRun.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
@@ -24,27 +26,12 @@ TShowTextFileProc ShowTextFileProc = nullptr;
 
 namespace {
 
-// A GDI object deleted when it goes out of scope.
-struct TGdiObj {
-  HGDIOBJ h = nullptr;
-  explicit TGdiObj(HGDIOBJ o) : h(o) {}
-  TGdiObj(const TGdiObj&) = delete;
-  TGdiObj& operator=(const TGdiObj&) = delete;
-  ~TGdiObj() {
-    if (h) DeleteObject(h);
-  }
-};
-
-struct TMemDC {
-  HDC dc;
-  HGDIOBJ old = nullptr;
-  TMemDC(HBITMAP bmp) : dc(CreateCompatibleDC(nullptr)) { old = SelectObject(dc, bmp); }
-  TMemDC(const TMemDC&) = delete;
-  TMemDC& operator=(const TMemDC&) = delete;
-  ~TMemDC() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-  }
+// A memory context with a bitmap selected for the scope.
+struct TBitmapDC {
+  base::TMemoryDC dc{nullptr};
+  base::TSelectObject sel;
+  explicit TBitmapDC(HBITMAP bmp) : sel(dc.get(), bmp) {}
+  HDC get() const { return dc.get(); }
 };
 
 HBITMAP NewBitmap32(int w, int h) {
@@ -59,11 +46,11 @@ HBITMAP NewBitmap32(int w, int h) {
 }
 
 void FillDrawIcon(HBITMAP bmp, int w, int h, COLORREF back, HICON icon) {
-  TMemDC m(bmp);
+  TBitmapDC m(bmp);
   RECT r{0, 0, w, h};
-  TGdiObj brush(CreateSolidBrush(back));
-  FillRect(m.dc, &r, (HBRUSH)brush.h);
-  DrawIconEx(m.dc, (w - 16) / 2, (h - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
+  base::TBrushHandle brush(CreateSolidBrush(back));
+  FillRect(m.get(), &r, brush.get());
+  DrawIconEx(m.get(), (w - 16) / 2, (h - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
 }
 
 // The small icon drawn centred on the tree's colour, with a mask made from the
@@ -71,17 +58,17 @@ void FillDrawIcon(HBITMAP bmp, int w, int h, COLORREF back, HICON icon) {
 int AddSmallIcon(HIMAGELIST list, HICON icon) {
   int w = 16, h = 16;
   ImageList_GetIconSize(list, &w, &h);
-  TGdiObj image(NewBitmap32(w, h)), white(NewBitmap32(w, h));
-  if (!image.h || !white.h) return -1;
-  FillDrawIcon((HBITMAP)image.h, w, h, TreeBackColor, icon);
-  FillDrawIcon((HBITMAP)white.h, w, h, RGB(255, 255, 255), icon);
-  TGdiObj mask(CreateBitmap(w, h, 1, 1, nullptr));
+  base::TBitmapHandle image(NewBitmap32(w, h)), white(NewBitmap32(w, h));
+  if (!image || !white) return -1;
+  FillDrawIcon(image.get(), w, h, TreeBackColor, icon);
+  FillDrawIcon(white.get(), w, h, RGB(255, 255, 255), icon);
+  base::TBitmapHandle mask(CreateBitmap(w, h, 1, 1, nullptr));
   {
-    TMemDC src((HBITMAP)white.h), dst((HBITMAP)mask.h);
-    SetBkColor(src.dc, RGB(255, 255, 255));
-    BitBlt(dst.dc, 0, 0, w, h, src.dc, 0, 0, SRCCOPY);
+    TBitmapDC src(white.get()), dst(mask.get());
+    SetBkColor(src.get(), RGB(255, 255, 255));
+    BitBlt(dst.get(), 0, 0, w, h, src.get(), 0, 0, SRCCOPY);
   }
-  return ImageList_Add(list, (HBITMAP)image.h, (HBITMAP)mask.h);
+  return ImageList_Add(list, image.get(), mask.get());
 }
 
 // An icon file (by its header) whose directory or images lie beyond its end.
@@ -123,15 +110,17 @@ std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& fil
 
 }  // namespace
 
-HICON ExtractFileIcon(const std::wstring& file, int index, bool small) {
-  if (file.empty() || !base::FileExists(file)) return nullptr;
+UINT FileIconCount(const std::wstring& file) { return IconCount(file); }
+
+base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small) {
+  if (file.empty() || !base::FileExists(file)) return {};
   UINT count = IconCount(file);
-  if (count == 0) return nullptr;
+  if (count == 0) return {};
   int i = index & 0xFFFF;
   if ((UINT)i >= count) i = 0;
-  HICON large = nullptr, sm = nullptr;
-  ExtractIconExW(file.c_str(), i, small ? nullptr : &large, small ? &sm : nullptr, 1);
-  return small ? sm : large;
+  base::TIconHandle icon;
+  ExtractIconExW(file.c_str(), i, small ? nullptr : icon.put(), small ? icon.put() : nullptr, 1);
+  return icon;
 }
 
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
@@ -142,33 +131,29 @@ void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int
     if (iconFile.empty() && iconNumber < 0) return;
     std::wstring file = ResolveFileRule(folder, iconFile);
     int index = iconNumber < 0 ? 0 : iconNumber;
-    if (HICON sm = ExtractFileIcon(file, index, true)) {
-      if (SmallImages) {
-        int at = AddSmallIcon(SmallImages, sm);
-        if (at >= 0) smallIndex = at;
-      }
-      DestroyIcon(sm);
-      if (HICON large = ExtractFileIcon(file, index, false)) {
-        if (BigImages) {
-          int at = ImageList_AddIcon(BigImages, large);
-          if (at >= 0) bigIndex = at;
-        }
-        DestroyIcon(large);
-      }
+    base::TIconHandle sm = ExtractFileIcon(file, index, true);
+    if (!sm) return;
+    if (SmallImages) {
+      int at = AddSmallIcon(SmallImages, sm.get());
+      if (at >= 0) smallIndex = at;
+    }
+    base::TIconHandle large = ExtractFileIcon(file, index, false);
+    if (large && BigImages) {
+      int at = ImageList_AddIcon(BigImages, large.get());
+      if (at >= 0) bigIndex = at;
     }
     return;
   }
-  if (CommonSmallIcons && ImageList_GetImageCount(CommonSmallIcons) > iconNumber && SmallImages) {
-    if (HICON sm = ImageList_GetIcon(CommonSmallIcons, iconNumber, ILD_NORMAL)) {
-      int at = ImageList_AddIcon(SmallImages, sm);
+  HIMAGELIST common = CommonSmallIcons.get(), commonBig = CommonBigIcons.get();
+  if (common && ImageList_GetImageCount(common) > iconNumber && SmallImages) {
+    if (base::TIconHandle sm{ImageList_GetIcon(common, iconNumber, ILD_NORMAL)}) {
+      int at = ImageList_AddIcon(SmallImages, sm.get());
       if (at >= 0) smallIndex = at;
-      DestroyIcon(sm);
     }
-    if (BigImages && CommonBigIcons && ImageList_GetImageCount(CommonBigIcons) > iconNumber)
-      if (HICON large = ImageList_GetIcon(CommonBigIcons, iconNumber, ILD_NORMAL)) {
-        int at = ImageList_AddIcon(BigImages, large);
+    if (BigImages && commonBig && ImageList_GetImageCount(commonBig) > iconNumber)
+      if (base::TIconHandle large{ImageList_GetIcon(commonBig, iconNumber, ILD_NORMAL)}) {
+        int at = ImageList_AddIcon(BigImages, large.get());
         if (at >= 0) bigIndex = at;
-        DestroyIcon(large);
       }
   }
 }
@@ -181,10 +166,9 @@ int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST b
   UINT got = ExtractIconExW(file.c_str(), 0, large.data(), small.data(), count);
   if (got == 0) return 0;
   for (UINT i = 0; i < count; ++i) {
-    if (bigList && large[i]) ImageList_AddIcon(bigList, large[i]);
-    if (smallList && small[i]) AddSmallIcon(smallList, small[i]);
-    if (large[i]) DestroyIcon(large[i]);
-    if (small[i]) DestroyIcon(small[i]);
+    base::TIconHandle big(large[i]), sm(small[i]);
+    if (bigList && big) ImageList_AddIcon(bigList, big.get());
+    if (smallList && sm) AddSmallIcon(smallList, sm.get());
   }
   return (int)count;
 }
@@ -215,20 +199,12 @@ INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& 
     return 0;
   }
   if (command.empty()) return 0;
-  bool absolute = IsAbsolutePath(command);
-  std::wstring work = absolute ? std::wstring() : ItemBaseFolder(folder);
-  PublishFolder(work);
-  std::wstring program, params;
-  SplitCommandLine(StripPathPrefix(ExpandEnvStr(command)), program, params);
-  if (!absolute) {
-    program = work + program;
-  } else {
-    work = base::ExtractFileDir(program);
-    PublishFolder(work);
-  }
-  SHELLEXECUTEINFOW sei = ShellRequest(L"open", program, params, work, SW_SHOW, owner);
-  ShellExecuteExW(&sei);
-  return (INT_PTR)sei.hInstApp;
+  // The command as written: a user button knows no prefixes.
+  TCommandPrefixes plain;
+  plain.Rest = command;
+  INT_PTR result = 0;
+  StartPreparedRun(PrepareCommand(plain, folder), owner, nullptr, &result);
+  return result;
 }
 
 void OpenUrl(HWND owner, const std::wstring& text) {
@@ -261,4 +237,9 @@ DWORD RestartAsAdmin() {
   if (!GetExitCodeProcess(child.get(), &code)) code = 7;
   RunningProcess = nullptr;
   return code;
+}
+
+void ResetUserFuncState() {
+  TreeBackColor = RGB(255, 255, 255);
+  ShowTextFileProc = nullptr;
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "base/GdiHandle.h"
+
 // The program tree's background colour: the item icons are drawn on it.
 extern COLORREF TreeBackColor;
 
@@ -15,8 +17,12 @@ extern COLORREF TreeBackColor;
 // engine needs no window code. Null: the file is not shown.
 using TShowTextFileProc = void (*)(HWND owner, const std::wstring& fileName, const std::wstring& caption);
 extern TShowTextFileProc ShowTextFileProc;
+void ResetUserFuncState();
 
-HICON ExtractFileIcon(const std::wstring& file, int index, bool small);
+// The icons in the file as the shell counts them (an .ico file is one icon);
+// 0 for a file without icons and for an icon file cut short.
+UINT FileIconCount(const std::wstring& file);
+base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small);
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex);
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);
@@ -24,7 +30,8 @@ std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& ima
 std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& file);
 
 // The shell's result of starting the command (above 32 when it started); 0
-// when the button shows a text or has nothing to do.
+// when the button shows a text or has nothing to do. The command is split and
+// started as the runners start one, and a failed start is logged as theirs.
 INT_PTR RunUserButton(HWND owner, const std::wstring& root, const std::wstring& folder,
                       const std::wstring& text, const std::wstring& command, const std::wstring& caption);
 void OpenUrl(HWND owner, const std::wstring& text);

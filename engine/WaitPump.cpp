@@ -2,11 +2,19 @@
 
 #include <shellapi.h>
 
+#include "base/Files.h"
+#include "base/Str.h"
 #include "engine/GlobalConst.h"
 
 namespace {
 
+// The stub loads the window library only for a message box or the shell. A
+// process that has not loaded it has no message queue: nothing to pump and no
+// input to wake for, so a kernel wait serves and keeps the library unloaded.
+bool HasWindowLibrary() { return GetModuleHandleW(L"user32.dll") != nullptr; }
+
 void PumpOwnQueue() {
+  if (!HasWindowLibrary()) return;
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -23,7 +31,45 @@ constexpr DWORD TurnMs = 10;
 // How long a terminated program may take to go away before we stop waiting.
 constexpr DWORD EndGraceMs = 5000;
 
+// Up to one turn on the handle (may be null), waking for input too where
+// there can be any.
+DWORD WaitOne(HANDLE handle) {
+  if (HasWindowLibrary())
+    return MsgWaitForMultipleObjects(handle ? 1 : 0, handle ? &handle : nullptr, FALSE, TurnMs, QS_ALLINPUT);
+  if (handle) return WaitForSingleObject(handle, TurnMs);
+  Sleep(TurnMs);
+  return WAIT_TIMEOUT;
+}
+
 bool EnterDown() { return (GetAsyncKeyState(VK_RETURN) & 0x8000) != 0; }
+
+// A drive path (C:\...) or a network path: the shell would search for anything else.
+bool IsFullPath(const std::wstring& path) {
+  return (path.size() > 2 && path[1] == L':' && path[2] == L'\\') || path.rfind(L"\\\\", 0) == 0;
+}
+
+// The shell opens a program file with CreateProcess and this command line and
+// window state; doing the same here spares a process that starts programs the
+// shell's libraries (the window library among them), a third of the stub's
+// start-up. Anything but a program file given by its full path, and any start
+// that fails, is left to the shell, so its answer and its error codes stand.
+bool StartExecutable(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
+                     bool hidden, base::THandle& process) {
+  if (!IsFullPath(program) || !base::SameText(base::ExtractFileExt(program), L".exe")) return false;
+  std::wstring line = L"\"" + program + L"\"";
+  if (!params.empty()) line += L" " + params;
+  STARTUPINFOW si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = hidden ? SW_HIDE : SW_SHOW;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE,
+                      nullptr, folder.empty() ? nullptr : folder.c_str(), &si, &pi))
+    return false;
+  base::THandle thread(pi.hThread);
+  process.reset(pi.hProcess);
+  return true;
+}
 
 }  // namespace
 
@@ -38,8 +84,7 @@ uint64_t TickCount64() { return GetTickCount64(); }
 
 bool WaitTurn(HANDLE handle) {
   ProcessMessages();
-  DWORD n = handle ? 1 : 0;
-  DWORD r = MsgWaitForMultipleObjects(n, handle ? &handle : nullptr, FALSE, TurnMs, QS_ALLINPUT);
+  DWORD r = WaitOne(handle);
   if (handle && r == WAIT_OBJECT_0) return true;
   if (r == WAIT_FAILED) Sleep(TurnMs);  // never spin on a bad handle
   return false;
@@ -112,12 +157,18 @@ SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, co
 }
 
 bool StartProgram(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
-                  bool hidden, HWND owner, HANDLE& process, DWORD& error) {
-  process = nullptr;
+                  bool hidden, HWND owner, base::THandle& process, DWORD& error, INT_PTR* shellResult) {
+  process.reset();
   error = 0;
+  if (StartExecutable(program, params, folder, hidden, process)) {
+    if (shellResult) *shellResult = 42;  // what the shell answers for a started program
+    return true;
+  }
   SHELLEXECUTEINFOW sei = ShellRequest(L"open", program, params, folder, hidden ? SW_HIDE : SW_SHOW, owner);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  if (!ShellExecuteExW(&sei)) {
+  bool started = ShellExecuteExW(&sei);
+  if (shellResult) *shellResult = (INT_PTR)sei.hInstApp;
+  if (!started) {
     error = GetLastError();
     // Without a last error the shell's own small code is the best we have.
     if (error == 0) {
@@ -126,6 +177,12 @@ bool StartProgram(const std::wstring& program, const std::wstring& params, const
     }
     return false;
   }
-  process = sei.hProcess;
+  process.reset(sei.hProcess);
   return true;
+}
+
+void ResetWaitPumpState() {
+  SetProcessMessagesHook(nullptr);
+  SetTerminatedHook(nullptr);
+  AppWindowHandle = nullptr;
 }

@@ -9,12 +9,16 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Handle.h"
+
 using TProcessMessagesHook = void (*)();
 using TTerminatedHook = bool (*)();
 
 // nullptr restores the built-in hooks (pump the thread's queue; never terminating).
 void SetProcessMessagesHook(TProcessMessagesHook hook);
 void SetTerminatedHook(TTerminatedHook hook);
+// The own pump, no terminating application, no application window.
+void ResetWaitPumpState();
 
 // Owner of the windows of started programs (the application window); may be null.
 extern HWND AppWindowHandle;
@@ -56,7 +60,10 @@ void EndProgram(HANDLE process);
 SHELLEXECUTEINFOW ShellRequest(const wchar_t* verb, const std::wstring& file, const std::wstring& params,
                                const std::wstring& folder, int show, HWND owner);
 
-// Starts a program with the shell's "open" verb and keeps its handle.
-// On failure answers false with the last error in error (never 0).
+// Starts a program with the shell's "open" verb and keeps its handle (none
+// when the shell handed the file to a program that was running already).
+// On failure answers false with the last error in error (never 0). The
+// shell's own result (above 32 when it started) goes to shellResult if given.
 bool StartProgram(const std::wstring& program, const std::wstring& params, const std::wstring& folder,
-                  bool hidden, HWND owner, HANDLE& process, DWORD& error);
+                  bool hidden, HWND owner, base::THandle& process, DWORD& error,
+                  INT_PTR* shellResult = nullptr);

@@ -1,6 +1,8 @@
 #include "stub/StubMain.h"
 
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "base/Files.h"
 #include "base/Str.h"
@@ -32,7 +34,7 @@ void PutResults(TStubJob& job, const TPreparedRun& run) {
 
 // Starts the program and waits for it, the time limit and a kill request.
 void RunJobProgram(TStubJob& job, const TPreparedRun& run, uint32_t killWait) {
-  HANDLE process = nullptr;
+  base::THandle process;
   DWORD error = 0;
   HWND owner = (HWND)(uintptr_t)job.ParentWnd;
   if (!StartProgram(run.Program, run.Params, run.Folder, run.Hidden, owner, process, error)) {
@@ -41,11 +43,10 @@ void RunJobProgram(TStubJob& job, const TPreparedRun& run, uint32_t killWait) {
   }
   if (!process) return;
   DWORD exitCode = 0;
-  TWaitEnd end = WaitForProgram(process, killWait, KillStop, exitCode);
+  TWaitEnd end = WaitForProgram(process.get(), killWait, KillStop, exitCode);
   if (end == TWaitEnd::TimedOut) StopFlag = true;
   job.ExitCode = exitCode;
   job.Killed = end == TWaitEnd::TimedOut ? 1 : 0;
-  CloseHandle(process);
 }
 
 void ClearResults(TStubJob& job) {
@@ -56,6 +57,15 @@ void ClearResults(TStubJob& job) {
 
 std::wstring SignatureText(const TStubJob& job) {
   return std::wstring(job.Signature, wcsnlen(job.Signature, 4));
+}
+
+// What the installer logs for a job that an exception ended.
+void ReportFailure(DWORD error, const char* what) {
+  Debug(L"Stub failed: " + base::AnsiToWide(what));
+  if (TStubJob* job = StubJob()) job->ErrorCode = error;
+  UnlockMap();
+  CloseMap();
+  LogStop(false);
 }
 
 }  // namespace
@@ -109,6 +119,20 @@ DWORD IntRegAdd64(TStubJob& job) {
   return job.ExitCode;
 }
 
+int RunStubGuarded(void (*work)()) {
+  try {
+    work();
+    return 0;
+  } catch (const std::bad_alloc& e) {
+    ReportFailure(ERROR_NOT_ENOUGH_MEMORY, e.what());
+  } catch (const std::exception& e) {
+    ReportFailure(ERROR_INTERNAL_ERROR, e.what());
+  } catch (...) {
+    ReportFailure(ERROR_INTERNAL_ERROR, "unknown exception");
+  }
+  return StubFailedExit;
+}
+
 bool StubMain() {
   DebugLog = HasSwitch(L"/debuglog");
   if (DebugLog) LogStart(ExpandEnvStr(L"%temp%\\$tq_install_debug64$.log"), L"Tq 64 bit stub", false);
@@ -117,7 +141,7 @@ bool StubMain() {
   Debug(L"OpenMap " + BoolToYesNo(opened));
   if (opened) {
     if (LockMap()) {
-      TStubJob& job = *StubJobView;
+      TStubJob& job = *StubJob();
       if (std::memcmp(job.Signature, StubSignature, sizeof(job.Signature)) != 0) {
         // Reported in the record: a message box would stop an unattended run.
         Debug(L"Expected Stub Signature V2.1; found: " + SignatureText(job));

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "base/SilentAbort.h"
 #include "base/Str.h"
 #include "ui/Form.h"
 #include "ui/HintWindow.h"
@@ -106,6 +107,8 @@ void TApplication::HandleException() {
   std::wstring what = L"unknown exception";
   try {
     throw;
+  } catch (const base::ESilentAbort&) {
+    return;  // whoever threw it has told the user already
   } catch (const std::exception& e) {
     what = base::AnsiToWide(e.what());
   } catch (...) {

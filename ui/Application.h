@@ -44,6 +44,7 @@ class TApplication {
 
   // Called inside the catch block of every window procedure, timer and hook
   // of the layer. The default writes the exception to the debugger output.
+  // The silent abort ends its event only: it is neither counted nor passed on.
   void HandleException();
   std::function<void(const std::wstring& what)> OnException;
   int ExceptionCount = 0;

@@ -50,7 +50,7 @@ bool TBitmap::Create(int width, int height, TPixelFormat pf) {
   height_ = height;
   stride_ = ((width * bi.bmiHeader.biBitCount + 31) / 32) * 4;
   std::memset(bits_, 0, static_cast<size_t>(stride_) * height_);
-  dc_ = TMemoryDC(nullptr);
+  dc_ = base::TMemoryDC(nullptr);
   oldBitmap_ = SelectObject(dc_.get(), h);
   return true;
 }
@@ -156,7 +156,7 @@ bool TBitmap::CaptureWindow(HWND wnd) {
   if (TWinControl* own = TWinControl::FromHandle(wnd)) {
     own->PaintTo(shot.DC(), 0, 0);
   } else if (!PrintWindow(wnd, shot.DC(), 0)) {
-    TWindowDC dc(wnd);
+    base::TWindowDC dc(wnd);
     if (!BitBlt(shot.DC(), 0, 0, shot.Width(), shot.Height(), dc.get(), 0, 0, SRCCOPY)) return false;
   }
   GdiFlush();
@@ -166,7 +166,7 @@ bool TBitmap::CaptureWindow(HWND wnd) {
 
 TCanvas& TBitmap::Canvas() {
   if (!canvas_) {
-    if (!dc_) dc_ = TMemoryDC(nullptr);
+    if (!dc_) dc_ = base::TMemoryDC(nullptr);
     canvas_ = std::make_unique<TCanvas>(dc_.get());
   }
   maskStale_ = true;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/GdiHandle.h"
 #include "ui/Canvas.h"
 #include "ui/Color.h"
-#include "ui/GdiObject.h"
 
 namespace ui {
 
@@ -78,14 +78,14 @@ class TBitmap {
   int width_ = 0, height_ = 0, stride_ = 0;
   TPixelFormat pf_ = pf24bit;
   uint8_t* bits_ = nullptr;
-  TBitmapHandle handle_;
-  TMemoryDC dc_;
+  base::TBitmapHandle handle_;
+  base::TMemoryDC dc_;
   HGDIOBJ oldBitmap_ = nullptr;
   std::unique_ptr<TCanvas> canvas_;
   bool transparent_ = false;
   TTransparentMode transparentMode_ = tmAuto;
   TColor transparentColor_ = clDefault;
-  mutable TBitmapHandle mask_;
+  mutable base::TBitmapHandle mask_;
   mutable bool maskStale_ = true;
 };
 

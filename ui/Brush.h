@@ -2,8 +2,8 @@
 // The canvas brush: a colour and a solid or clear style.
 #include <functional>
 
+#include "base/GdiHandle.h"
 #include "ui/Color.h"
-#include "ui/GdiObject.h"
 
 namespace ui {
 
@@ -35,13 +35,12 @@ class TBrush {
 
  private:
   void Changed() {
-    auto old = handle_.release();  // deleted once the listener (a canvas) let go of it
+    base::TBrushHandle old(handle_.release());  // deleted once the listener (a canvas) let go of it
     if (OnChange) OnChange();
-    if (old) DeleteObject(old);
   }
   TColor color_ = clWhite;
   TBrushStyle style_ = bsSolid;
-  mutable TBrushHandle handle_;
+  mutable base::TBrushHandle handle_;
 };
 
 }  // namespace ui

@@ -38,6 +38,19 @@ LRESULT TCheckBox::WndProc(UINT msg, WPARAM w, LPARAM l) {
   return TWinControl::WndProc(msg, w, l);
 }
 
+void TRadioButton::SetChecked(bool v) {
+  TCheckBox::SetChecked(v);
+  if (v) TurnSiblingsOff();
+}
+
+void TRadioButton::TurnSiblingsOff() {
+  if (!parent_) return;
+  for (TControl* c : parent_->Controls()) {
+    auto* r = dynamic_cast<TRadioButton*>(c);
+    if (r && r != this && r->checked_) r->TCheckBox::SetChecked(false);
+  }
+}
+
 LRESULT TRadioButton::WndProc(UINT msg, WPARAM w, LPARAM l) {
   // A radio button reports its click when it gets checked by the arrow keys too;
   // only a change to checked counts.
@@ -51,6 +64,8 @@ LRESULT TRadioButton::WndProc(UINT msg, WPARAM w, LPARAM l) {
       }
     }
     checked_ = now;
+    // The system leaves hidden and disabled buttons of the group checked.
+    if (now) TurnSiblingsOff();
     if (now && !was) Click();
     return 0;
   }

@@ -19,10 +19,19 @@ class TCheckBox : public TWinControl {
   bool checked_ = false;  // kept while there is no window
 };
 
+// Radio buttons of one parent form one group, whatever stands between them,
+// hidden and disabled ones included: checking one, by a click or by code,
+// unchecks the others.
 class TRadioButton : public TCheckBox {
+ public:
+  void SetChecked(bool v);
+
  protected:
   DWORD ButtonStyle() const override { return BS_AUTORADIOBUTTON; }
   LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
+
+ private:
+  void TurnSiblingsOff();
 };
 
 }  // namespace ui

@@ -6,7 +6,7 @@ namespace ui {
 
 int ScreenPixelsPerInch() {
   static int ppi = [] {
-    TWindowDC dc;
+    base::TWindowDC dc;
     int v = GetDeviceCaps(dc.get(), LOGPIXELSY);
     return v > 0 ? v : 96;
   }();
@@ -107,7 +107,7 @@ HFONT TFont::Handle() const {
 void TFont::Changed() {
   // The old handle lives until the listeners have let go of it: a canvas
   // deselects it, a window takes the new one.
-  TFontHandle old(handle_.release());
+  base::TFontHandle old(handle_.release());
   if (OnChange) OnChange();
 }
 

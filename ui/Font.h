@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "base/GdiHandle.h"
 #include "ui/Color.h"
-#include "ui/GdiObject.h"
 
 namespace ui {
 
@@ -52,7 +52,7 @@ class TFont {
   TColor color_ = clWindowText;
   TFontStyles style_ = 0;
   BYTE charset_ = DEFAULT_CHARSET;
-  mutable TFontHandle handle_;
+  mutable base::TFontHandle handle_;
 };
 
 int ScreenPixelsPerInch();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/GdiHandle.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -187,7 +188,8 @@ void TForm::SetRegion(HRGN region) {
     return;
   }
   // On success the system owns the region.
-  if (!SetWindowRgn(handle_, region, TRUE) && region) DeleteObject(region);
+  base::TRegionHandle owned(region);
+  if (SetWindowRgn(handle_, region, TRUE)) owned.release();
 }
 
 void TForm::PlaceOnShow() {

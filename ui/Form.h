@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ui/GdiObject.h"
+#include "base/GdiHandle.h"
 #include "ui/WinControl.h"
 
 namespace ui {
@@ -105,7 +105,7 @@ class TForm : public TWinControl {
   BYTE alphaValue_ = 255;
   bool colorKey_ = false;
   TColor keyColor_ = clFuchsia;
-  TRegionHandle region_;  // kept only until the window exists; then the system owns it
+  base::TRegionHandle region_;  // kept only until the window exists; then the system owns it
   TWinControl* activeControl_ = nullptr;
   bool placed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/HintWindow.h"
 
+#include "base/GdiHandle.h"
 #include "ui/Application.h"
 
 namespace ui {
@@ -22,8 +23,8 @@ void THintWindow::CreateParams(TCreateParams& p) {
 
 RECT THintWindow::CalcHintRect(int maxWidth, const std::wstring& text) {
   RECT r{0, 0, maxWidth, 0};
-  TWindowDC screen;
-  TSelectObject font(screen.get(), Font().Handle());
+  base::TWindowDC screen;
+  base::TSelectObject font(screen.get(), Font().Handle());
   DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r,
             DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   r.right += 6;

@@ -16,7 +16,6 @@ TImageList::~TImageList() {
   for (TChangeLink* l : links) {
     if (l->OnFree) l->OnFree();
   }
-  if (list_) ImageList_Destroy(list_);
 }
 
 void TImageList::RegisterChanges(TChangeLink* link) {
@@ -39,17 +38,16 @@ void TImageList::Changed() {
 }
 
 bool TImageList::SetSize(int width, int height) {
-  if (list_) ImageList_Destroy(list_);
-  list_ = nullptr;
+  list_.reset();
   if (width <= 0 || height <= 0) return false;
   width_ = width;
   height_ = height;
-  list_ = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4);
+  list_.reset(ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4));
   Changed();
-  return list_ != nullptr;
+  return bool(list_);
 }
 
-int TImageList::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
+int TImageList::Count() const { return list_ ? ImageList_GetImageCount(list_.get()) : 0; }
 
 int TImageList::Add(const TBitmap& bmp) {
   if (bmp.Empty()) return -1;
@@ -61,8 +59,9 @@ int TImageList::Add(const TBitmap& bmp) {
   copy.SetPixelFormat(pf32bit);
   GdiFlush();
   // The list wants bitmaps that no context holds selected.
-  TBitmapHandle h(static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  int index = h ? ImageList_Add(list_, h.get(), nullptr) : -1;
+  base::TBitmapHandle h(
+      static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  int index = h ? ImageList_Add(list_.get(), h.get(), nullptr) : -1;
   if (index >= 0) Changed();
   return index;
 }
@@ -74,28 +73,29 @@ int TImageList::AddMasked(const TBitmap& bmp, TColor maskColor) {
   copy.Assign(bmp);
   copy.SetPixelFormat(pf24bit);
   GdiFlush();
-  TBitmapHandle h(static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  int index = h ? ImageList_AddMasked(list_, h.get(), ColorToRGB(maskColor)) : -1;
+  base::TBitmapHandle h(
+      static_cast<HBITMAP>(CopyImage(copy.Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  int index = h ? ImageList_AddMasked(list_.get(), h.get(), ColorToRGB(maskColor)) : -1;
   if (index >= 0) Changed();
   return index;
 }
 
 int TImageList::AddIcon(HICON icon) {
   if (!list_ && !SetSize(width_, height_)) return -1;
-  int index = ImageList_AddIcon(list_, icon);
+  int index = ImageList_AddIcon(list_.get(), icon);
   if (index >= 0) Changed();
   return index;
 }
 
 void TImageList::Clear() {
-  if (list_) ImageList_RemoveAll(list_);
+  if (list_) ImageList_RemoveAll(list_.get());
   Changed();
 }
 
 bool TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
   if (!list_ || index < 0 || index >= Count()) return false;
   UINT style = ILD_TRANSPARENT | (enabled ? 0 : ILD_BLEND50);
-  return ImageList_Draw(list_, index, canvas.Handle(), x, y, style) != FALSE;
+  return ImageList_Draw(list_.get(), index, canvas.Handle(), x, y, style) != FALSE;
 }
 
 }  // namespace ui

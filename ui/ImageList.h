@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/GdiHandle.h"
 #include "ui/Bitmap.h"
 #include "ui/Canvas.h"
 
@@ -45,7 +46,7 @@ class TImageList {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Count() const;
-  HIMAGELIST Handle() const { return list_; }
+  HIMAGELIST Handle() const { return list_.get(); }
 
   // Appends the bitmap's cells (its width divided by the cell width): 32-bit
   // with their alpha, others with the transparent colour when set. Returns the
@@ -64,7 +65,7 @@ class TImageList {
   void Changed();
 
   std::vector<TChangeLink*> links_;  // not owned
-  HIMAGELIST list_ = nullptr;
+  base::TImageListHandle list_;
   int width_ = 16, height_ = 16;
 };
 

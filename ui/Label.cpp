@@ -1,6 +1,6 @@
 #include "ui/Label.h"
 
-#include "ui/GdiObject.h"
+#include "base/GdiHandle.h"
 #include "ui/WinControl.h"
 
 namespace ui {
@@ -33,16 +33,12 @@ UINT TLabel::TextFlags() const {
   return f;
 }
 
-TLabel::TMeasureScope::TMeasureScope(TLabel& label)
-    : label_(label), screen_(GetDC(nullptr)), old_(label.Canvas().Handle()) {
-  label_.Canvas().SetHandle(screen_);
+TLabel::TMeasureScope::TMeasureScope(TLabel& label) : label_(label), old_(label.Canvas().Handle()) {
+  label_.Canvas().SetHandle(screen_.get());
   label_.Canvas().Font.Assign(label_.Font());
 }
 
-TLabel::TMeasureScope::~TMeasureScope() {
-  label_.Canvas().SetHandle(old_);
-  if (screen_) ReleaseDC(nullptr, screen_);
-}
+TLabel::TMeasureScope::~TMeasureScope() { label_.Canvas().SetHandle(old_); }
 
 void TLabel::AdjustBounds() {
   if (!autoSize_) return;

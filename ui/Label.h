@@ -1,5 +1,6 @@
 #pragma once
 // A windowless text label drawn with DrawTextW.
+#include "base/GdiHandle.h"
 #include "ui/GraphicControl.h"
 
 namespace ui {
@@ -37,7 +38,7 @@ class TLabel : public TGraphicControl {
 
    private:
     TLabel& label_;
-    HDC screen_;
+    base::TWindowDC screen_;
     HDC old_;
   };
 

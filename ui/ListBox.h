@@ -17,9 +17,10 @@ class TListBox : public TWinControl {
 
   int Count() const { return static_cast<int>(items_.size()); }
   int Add(const std::wstring& text, LPARAM data = 0);
-  void Insert(int index, const std::wstring& text, LPARAM data = 0);
-  void Delete(int index);
-  void Clear();
+  // A list keeping state per item follows every change of the items.
+  virtual void Insert(int index, const std::wstring& text, LPARAM data = 0);
+  virtual void Delete(int index);
+  virtual void Clear();
   const std::wstring& Item(int index) const { return items_.at(static_cast<size_t>(index)).text; }
   void SetItem(int index, const std::wstring& text);
   LPARAM ItemData(int index) const { return items_.at(static_cast<size_t>(index)).data; }

@@ -2,8 +2,8 @@
 // The canvas pen: colour and width, always solid.
 #include <functional>
 
+#include "base/GdiHandle.h"
 #include "ui/Color.h"
-#include "ui/GdiObject.h"
 
 namespace ui {
 
@@ -31,13 +31,12 @@ class TPen {
 
  private:
   void Changed() {
-    auto old = handle_.release();  // deleted once the listener (a canvas) let go of it
+    base::TPenHandle old(handle_.release());  // deleted once the listener (a canvas) let go of it
     if (OnChange) OnChange();
-    if (old) DeleteObject(old);
   }
   TColor color_ = clBlack;
   int width_ = 1;
-  mutable TPenHandle handle_;
+  mutable base::TPenHandle handle_;
 };
 
 }  // namespace ui

@@ -72,9 +72,10 @@ TMenuItem* TPopupMenu::Find(const std::wstring& name) {
   return nullptr;
 }
 
-HMENU TPopupMenu::Build() {
-  HMENU m = CreatePopupMenu();
-  if (!m) return nullptr;
+base::TMenuHandle TPopupMenu::Build() {
+  base::TMenuHandle menu(CreatePopupMenu());
+  HMENU m = menu.get();
+  if (!m) return menu;
   UINT id = 1;
   for (auto& it : items_) {
     UINT cmd = id++;
@@ -93,18 +94,18 @@ HMENU TPopupMenu::Build() {
     mi.fState = (it->Enabled ? MFS_ENABLED : MFS_DISABLED) | (it->Default ? MFS_DEFAULT : 0);
     InsertMenuItemW(m, GetMenuItemCount(m), TRUE, &mi);
   }
-  return m;
+  return menu;
 }
 
 TMenuItem* TPopupMenu::Popup(int x, int y) {
-  HMENU m = Build();
-  if (!m) return nullptr;
+  base::TMenuHandle menu = Build();
+  if (!menu) return nullptr;
   HWND owner = owner_->Handle();
   // Without the foreground the menu would not close on a click elsewhere.
   SetForegroundWindow(owner);
   UINT cmd = static_cast<UINT>(
-      TrackPopupMenuEx(m, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
-  DestroyMenu(m);
+      TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
+  menu.reset();
   PostMessageW(owner, WM_NULL, 0, 0);
   if (cmd == 0 || cmd > items_.size()) return nullptr;
   TMenuItem* it = items_[cmd - 1].get();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/GdiHandle.h"
 #include "ui/Canvas.h"
 #include "ui/ImageList.h"
 
@@ -51,7 +52,7 @@ class TPopupMenu {
 
  private:
   struct TOwnerWindow;
-  HMENU Build();
+  base::TMenuHandle Build();
   std::vector<std::unique_ptr<TMenuItem>> items_;
   std::unique_ptr<TOwnerWindow> owner_;
 };

@@ -24,6 +24,7 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 using TModalResult = int;

@@ -171,10 +171,16 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateWindowHandle() {
   TCreateParams p;
+  // Asking for the parent's window may create it, and with it the windows of
+  // all its children, this one among them: that nested request must not make
+  // a second window for this control.
+  creating_ = true;
   CreateParams(p);
   // A child window needs its parent's window first.
-  if ((p.style & WS_CHILD) && !p.parent) return;
-  creating_ = true;
+  if (handle_ || ((p.style & WS_CHILD) && !p.parent)) {
+    creating_ = false;
+    return;
+  }
   if (!p.systemClass) RegisterOwnClass(p, StaticWndProc);
   TWinControl* outerCreating = creatingSystemControl;
   if (p.systemClass) creatingSystemControl = this;
@@ -377,7 +383,7 @@ void TWinControl::PaintControls(HDC dc) {
     if (c->IsWindowed() || !c->Visible() || c->Width() <= 0 || c->Height() <= 0) continue;
     RECT r = c->BoundsRect(), tmp;
     if (clipType != NULLREGION && clipType != ERROR && !IntersectRect(&tmp, &r, &clip)) continue;
-    TSaveDC save(dc);
+    base::TSaveDC save(dc);
     POINT org;
     GetWindowOrgEx(dc, &org);
     SetWindowOrgEx(dc, org.x - c->Left(), org.y - c->Top(), nullptr);
@@ -407,13 +413,13 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
   ::ClientToScreen(handle_, &client);
   int cx = x + client.x - wr.left, cy = y + client.y - wr.top;  // the client area's corner in dc
   {
-    TSaveDC save(dc);
+    base::TSaveDC save(dc);
     POINT org;
     GetWindowOrgEx(dc, &org);
     if (subclassed_) {
       // Standard controls do not all answer WM_PRINT (Wine's buttons draw
       // nothing): take what the control shows on the screen.
-      TWindowDC wdc(handle_, true);
+      base::TWindowDC wdc(handle_, true);
       if (wdc.get()) BitBlt(dc, x, y, wr.right - wr.left, wr.bottom - wr.top, wdc.get(), 0, 0, SRCCOPY);
     } else {
       SetWindowOrgEx(dc, org.x - cx, org.y - cy, nullptr);
@@ -439,14 +445,14 @@ void TWinControl::DoPaint(HDC dc, const RECT& clip) {
   }
   int w = clip.right - clip.left, h = clip.bottom - clip.top;
   if (w <= 0 || h <= 0) return;
-  TMemoryDC mem(dc);
-  TBitmapHandle bmp(CreateCompatibleBitmap(dc, w, h));
+  base::TMemoryDC mem(dc);
+  base::TBitmapHandle bmp(CreateCompatibleBitmap(dc, w, h));
   if (!mem || !bmp) {
     PaintWindow(dc);
     return;
   }
   {
-    TSelectObject sel(mem.get(), bmp.get());
+    base::TSelectObject sel(mem.get(), bmp.get());
     SetWindowOrgEx(mem.get(), clip.left, clip.top, nullptr);
     PaintWindow(mem.get());
     SetWindowOrgEx(mem.get(), 0, 0, nullptr);
@@ -705,10 +711,8 @@ bool TWinControl::HandlePaintMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& r) {
   r = 0;
   switch (msg) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(handle_, &ps);
-      if (dc) DoPaint(dc, ps.rcPaint);
-      EndPaint(handle_, &ps);
+      base::TPaintDC paint(handle_);
+      if (paint.get()) DoPaint(paint.get(), paint.PaintRect());
       return true;
     }
     case WM_PRINTCLIENT:

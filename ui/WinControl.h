@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/GdiHandle.h"
 #include "ui/Canvas.h"
 #include "ui/Control.h"
 
@@ -161,7 +162,7 @@ class TWinControl : public TControl {
   bool subclassed_ = false;
   bool creating_ = false;
   TCanvas canvas_;
-  TBrushHandle bgBrush_;
+  base::TBrushHandle bgBrush_;
   TColor bgBrushColor_ = clNone;
 };
 

@@ -16,6 +16,7 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 #include "engine/ConfigSettings.h"
+#include "engine/EngineState.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/SelectModel.h"
@@ -33,11 +34,7 @@ inline std::wstring WinePath(const char* unixPath) {
 inline std::wstring ThisFolder() { return base::ExtractFileDir(base::ModuleFileName()); }
 
 inline void ResetEngine() {
-  ResetRunState();
-  ResetConfigSettings();
-  CreateInstallLists();
-  PresetsEnabled = false;
-  CurrentPreset = 1;
+  ResetEngineState();
   base::SetCommandLineForTest(L"test.exe");
 }
 

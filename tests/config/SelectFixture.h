@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ConfigSettings.h"
+#include "engine/EngineState.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/SelectModel.h"
@@ -66,15 +67,6 @@ inline std::vector<int> SelectedNumbers() {
 
 class ModelTest : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    ClearInstallGroups(true);
-    ResetConfigSettings();
-    ResetRunState();
-    for (auto& u : UserFuncItems) u = TUserFuncItem{};
-    CurrentPreset = 1;
-    PresetsEnabled = false;
-    SourceOverride = false;
-  }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
 };

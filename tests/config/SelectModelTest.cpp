@@ -1,6 +1,7 @@
 // The selection model on small models: presets, defaults, links and the
 // user's clicks, as tables of cases.
 #include <functional>
+#include <string>
 
 #include "SelectFixture.h"
 
@@ -154,6 +155,88 @@ TEST_F(SelectModel, SelectAllAndNoneKeepFixedAndExclusionDefaults) {
        },
        {1, 2}},
   });
+}
+
+namespace {
+
+// Sets of pairs whose links pull against each other. Pair i holds A and B
+// (numbers 100 i + 10 and + 11) in the group "Pairs"; their link programs L1
+// and L2 sit in the group "Base", shared by every pair or one set per pair
+// (100 i + 1 and + 2).
+enum class TPairLinks {
+  Alternating,    // A needs L1, B needs L2, L1 and L2 exclude each other
+  NeedsExcludes,  // A needs L1, B excludes L1
+};
+
+PInstallGroup AddPairs(TPairLinks links, int pairs, bool shared) {
+  PInstallGroup base = AddGroup(L"Base", L"");
+  for (int i = 0; i < (shared ? 1 : pairs); ++i) {
+    int l1 = 100 * i + 1, l2 = 100 * i + 2;
+    if (links == TPairLinks::Alternating) {
+      AddRow(base, {l1, "", {}, {}, {l2}});
+      AddRow(base, {l2, "", {}, {}, {l1}});
+    } else {
+      AddRow(base, {l1});
+    }
+  }
+  PInstallGroup group = AddGroup(L"Pairs", L"");
+  for (int i = 0; i < pairs; ++i) {
+    int l1 = shared ? 1 : 100 * i + 1, l2 = l1 + 1;
+    AddRow(group, {100 * i + 10, "", {l1}});
+    if (links == TPairLinks::Alternating)
+      AddRow(group, {100 * i + 11, "", {l2}});
+    else
+      AddRow(group, {100 * i + 11, "", {}, {}, {l1}});
+  }
+  return group;
+}
+
+// Which of L1, L2, A and B of a pair end selected: "1", "2", "A", "B".
+std::vector<int> PairNumbers(int pair, const std::string& which, bool links) {
+  std::vector<int> r;
+  for (char c : which) {
+    bool link = c == '1' || c == '2';
+    if (link == links) r.push_back(100 * pair + (c == '1' ? 1 : c == '2' ? 2 : c == 'A' ? 10 : 11));
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST_F(SelectModel, MassSelectionDoesNotDependOnTheNumberOfPrograms) {
+  struct {
+    const char* name;
+    TPairLinks links;
+    std::function<void(TInstallGroup&)> act;
+    // The outcome of one pair alone, and of every further pair when the
+    // pairs share their link programs.
+    std::string alone, further;
+  } cases[] = {
+      {"alternating, select all", TPairLinks::Alternating, [](TInstallGroup&) { SetAllSelected(true); }, "1A",
+       ""},
+      {"alternating, group click", TPairLinks::Alternating,
+       [](TInstallGroup& g) { SetGroupSelected(g, true); }, "1A", ""},
+      {"needs and excludes, select all", TPairLinks::NeedsExcludes,
+       [](TInstallGroup&) { SetAllSelected(true); }, "1AB", "B"},
+      {"needs and excludes, group click", TPairLinks::NeedsExcludes,
+       [](TInstallGroup& g) { SetGroupSelected(g, true); }, "1AB", "B"},
+  };
+  for (auto& c : cases)
+    for (bool shared : {true, false})
+      for (int pairs = 1; pairs <= 20; ++pairs) {
+        ClearInstallGroups(true);
+        c.act(*AddPairs(c.links, pairs, shared));
+        // Link programs come first in the model, then the pairs in order.
+        std::vector<int> expected, programs;
+        for (int i = 0; i < pairs; ++i) {
+          const std::string& which = i == 0 || !shared ? c.alone : c.further;
+          for (int n : PairNumbers(i, which, true)) expected.push_back(n);
+          for (int n : PairNumbers(i, which, false)) programs.push_back(n);
+        }
+        expected.insert(expected.end(), programs.begin(), programs.end());
+        EXPECT_EQ(SelectedNumbers(), expected)
+            << c.name << ", " << pairs << (shared ? " pairs sharing their links" : " independent pairs");
+      }
 }
 
 TEST_F(SelectModel, GroupSelectionReportsWhatItReached) {

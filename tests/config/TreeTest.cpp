@@ -43,20 +43,10 @@ class Tree : public ModelTest {
   void SetUp() override {
     ModelTest::SetUp();
     ASSERT_NE(window.Handle(), nullptr);
-    savedExtend = ExtendInfo;
-    savedMax = MaxHintChars;
-  }
-  void TearDown() override {
-    ResetSkinTexts();
-    ExtendInfo = savedExtend;
-    MaxHintChars = savedMax;
-    ModelTest::TearDown();
   }
 
   TreeWindow window;
   TSoftwareTree tree{window.Handle()};
-  bool savedExtend = true;
-  int savedMax = 80;
 };
 
 }  // namespace

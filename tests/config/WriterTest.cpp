@@ -334,7 +334,7 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
        L"ANSI"},
   };
   for (auto& c : cases) {
-    Reset();
+    ResetEngineState();
     AddRowGroup({{4}});
     ConfigIsUnicode = true;
     ASSERT_TRUE(base::WriteFileBytesAtomic(target, old));
@@ -347,7 +347,7 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
     EXPECT_EQ(ConfigCrc, 1u) << c.name;
   }
 
-  Reset();
+  ResetEngineState();
   AddRowGroup({{4}});
   EXPECT_FALSE(SaveConfig(dir + L"no\\such\\folder\\set.ini", false, false));
   EXPECT_FALSE(SaveConfigError().empty());

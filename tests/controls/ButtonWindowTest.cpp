@@ -84,6 +84,7 @@ class ButtonWindowTest : public ::testing::Test {
     Application.ExceptionCount = 0;
     InterfacePlaySound = true;
     form.SetBorderStyle(ui::bsSingle);
+    form.SetStayOnTop(true);  // other programs' windows must not take the mouse
     form.SetBounds(120, 120, 420, 220);
     form.SetColor(RGB(236, 233, 216));
     form.Font().SetColor(ui::clBlack);
@@ -106,6 +107,7 @@ class ButtonWindowTest : public ::testing::Test {
     }
   }
 
+  TCursorKeeper cursor;
   ui::TForm form;
   TSoundLog sounds;
 };

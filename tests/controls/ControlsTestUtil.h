@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
-#include "ui/GdiObject.h"
 
 namespace controlstest {
 
@@ -20,8 +20,8 @@ inline SIZE TextSize(const ui::TFont& font, const std::wstring& text, bool under
   ui::TFont f;
   f.Assign(font);
   if (underline) f.SetStyle(f.Style() | ui::fsUnderline);
-  ui::TWindowDC screen;
-  ui::TSelectObject sel(screen.get(), f.Handle());
+  base::TWindowDC screen;
+  base::TSelectObject sel(screen.get(), f.Handle());
   RECT r{0, 0, 0, 0};
   DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_EXPANDTABS);
   return SIZE{r.right - r.left, r.bottom - r.top};
@@ -53,6 +53,11 @@ inline void MoveMouse(POINT screen) {
 
 inline void ClickMouse(POINT screen) {
   MoveMouse(screen);
+  WaitFor([&] {
+    POINT p;
+    GetCursorPos(&p);
+    return p.x == screen.x && p.y == screen.y;
+  });
   Pump();
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_MOUSE;
@@ -62,6 +67,23 @@ inline void ClickMouse(POINT screen) {
 }
 
 inline POINT CentreOf(ui::TControl& c) { return c.ClientToScreen(POINT{c.Width() / 2, c.Height() / 2}); }
+
+// Puts the cursor back where it was: other test programs send mouse
+// messages of their own and must not find it over their windows.
+class TCursorKeeper {
+ public:
+  TCursorKeeper() { GetCursorPos(&saved_); }
+  TCursorKeeper(const TCursorKeeper&) = delete;
+  TCursorKeeper& operator=(const TCursorKeeper&) = delete;
+  ~TCursorKeeper() {
+    MoveMouse(saved_);
+    SetCursorPos(saved_.x, saved_.y);
+    Pump();
+  }
+
+ private:
+  POINT saved_{};
+};
 
 // A sound device that records what the controls ask it to play.
 struct TSoundLog {

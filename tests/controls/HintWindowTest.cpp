@@ -143,6 +143,7 @@ class HintWindowTest : public ::testing::Test {
     Application.SetHintWindowClass(nullptr);
     SetupHintWindowOptionsOnly(0, 0, false, 0, 255);
   }
+  TCursorKeeper cursor;
   static void SetupHintWindowOptionsOnly(BYTE shape, BYTE shadow, bool tip, BYTE align, BYTE alpha) {
     HintWindowShape = shape;
     HintShadowSize = shadow;
@@ -206,6 +207,7 @@ TEST_F(HintWindowTest, ApplicationShowsTheSkinnedHintOfTheControlUnderTheMouse) 
   Application.HintHidePause = 100000;
   ui::TForm form;
   form.SetBorderStyle(ui::bsSingle);
+  form.SetStayOnTop(true);
   form.SetBounds(150, 250, 300, 120);
   form.ShowHint = true;
   TTransparentButton b;

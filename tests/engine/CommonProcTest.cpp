@@ -1,9 +1,15 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "base/Files.h"
 #include "base/Params.h"
+#include "base/Str.h"
+#include "base/TextFile.h"
 #include "engine/CommonProc.h"
 #include "engine/GlobalConst.h"
+#include "engine/LogEngine.h"
 
 namespace {
 
@@ -133,6 +139,34 @@ TEST(Environment, ExpandEnvStr) {
   EXPECT_EQ(ExpandEnvStr(L""), L"");
   EXPECT_EQ(ExpandEnvOrNotDefined(L"%ZELVAR_T_UNSET%"), L"Not defined");
   EXPECT_EQ(ExpandEnvOrNotDefined(L"%ZELVAR_T_SET%"), L"value");
+}
+
+TEST(Environment, ExpansionBeyondTheSystemLimitStaysUnexpanded) {
+  std::wstring log = base::TempDirectory() + L"zelvar_expand_limit.log";
+  DeleteFileW(log.c_str());
+  LogStart(log, L"test", true);
+  int warnings = WarningCount;
+  // Each reference is 20000 characters: one fits, two do not.
+  SetEnvironmentVariableW(L"ZELVAR_T_LONG", std::wstring(20000, L'x').c_str());
+  EXPECT_EQ(ExpandEnvStr(L"a%ZELVAR_T_LONG%"), L"a" + std::wstring(20000, L'x'));
+  EXPECT_EQ(WarningCount, warnings);
+  for (const wchar_t* text :
+       {L"%ZELVAR_T_LONG%%ZELVAR_T_LONG%", L"%ZELVAR_T_LONG%\\%ZELVAR_T_LONG%\\setup.exe"}) {
+    std::wstring r = ExpandEnvStr(text);
+    EXPECT_TRUE(r == text) << r.size();
+    EXPECT_EQ(r.find(L'\0'), std::wstring::npos);
+  }
+  EXPECT_EQ(WarningCount, warnings + 2);
+  LogStop(false);
+  SetEnvironmentVariableW(L"ZELVAR_T_LONG", nullptr);
+  std::string bytes;
+  ASSERT_TRUE(base::ReadFileBytes(log, bytes));
+  std::wstring text(bytes.size() / 2, L'\0');  // the log is UTF-16LE
+  memcpy(text.data(), bytes.data(), text.size() * 2);
+  EXPECT_NE(text.find(L"%ZELVAR_T_LONG%\\%ZELVAR_T_LONG%\\setup.exe"), std::wstring::npos)
+      << base::WideToUtf8(text);
+  EXPECT_NE(text.find(L"Warning:"), std::wstring::npos);
+  DeleteFileW(log.c_str());
 }
 
 TEST(SafeFormat, OutsideTextsNeverFail) {

@@ -106,32 +106,45 @@ RECT RectInForm(ui::TControl* c, HWND form) {
   return RECT{tl.x - wr.left, tl.y - wr.top, tl.x - wr.left + c->Width(), tl.y - wr.top + c->Height()};
 }
 
+// The controls whose rectangle on the screen is one colour.
+std::vector<std::wstring> BlankControls(const TScreenShot& shot, const std::vector<TGalleryControl>& made,
+                                        HWND form) {
+  std::vector<std::wstring> blank;
+  for (const auto& m : made)
+    if (shot.Uniform(RectInForm(m.Control, form))) blank.push_back(m.Name);
+  return blank;
+}
+
 int CheckAndShoot(ui::TForm& form, const std::vector<TGalleryControl>& made, const std::wstring& folder) {
-  // Let timers and deferred paints of the controls run once.
-  for (int i = 0; i < 20; ++i) {
-    ui::Application.ProcessMessages();
-    Sleep(25);
-  }
-  RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  ui::Application.ProcessMessages();
-  Sleep(200);
+  // Windows of other test programs share the desktop: keep the gallery on
+  // top, and look again when something still covered part of it.
+  SetWindowPos(form.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   TScreenShot shot;
-  if (!shot.Take(form.Handle())) {
-    fwprintf(stderr, L"gallery: no screenshot\n");
-    return 100;
+  std::vector<std::wstring> blank;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    // Let timers and deferred paints of the controls run.
+    for (int i = 0; i < 20; ++i) {
+      ui::Application.ProcessMessages();
+      Sleep(25);
+    }
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ui::Application.ProcessMessages();
+    Sleep(200);
+    if (!shot.Take(form.Handle())) {
+      fwprintf(stderr, L"gallery: no screenshot\n");
+      return 100;
+    }
+    blank = BlankControls(shot, made, form.Handle());
+    if (blank.empty()) break;
   }
   base::ForceDirectories(folder);
   std::wstring file = base::IncludeTrailingPathDelimiter(folder) + L"gallery.bmp";
   if (!shot.SaveBmp(file)) fwprintf(stderr, L"gallery: cannot write %ls\n", file.c_str());
-  int blank = 0;
-  for (const auto& m : made) {
-    if (!shot.Uniform(RectInForm(m.Control, form.Handle()))) continue;
-    fwprintf(stdout, L"blank: %ls\n", m.Name.c_str());
-    ++blank;
-  }
-  fwprintf(stdout, L"controls: %d, blank: %d\n", static_cast<int>(made.size()), blank);
+  for (const auto& name : blank) fwprintf(stdout, L"blank: %ls\n", name.c_str());
+  fwprintf(stdout, L"controls: %d, blank: %d\n", static_cast<int>(made.size()),
+           static_cast<int>(blank.size()));
   fflush(stdout);
-  return blank;
+  return static_cast<int>(blank.size());
 }
 
 }  // namespace

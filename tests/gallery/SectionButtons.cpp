@@ -183,7 +183,9 @@ void BuildGlyphOnlyRow(ui::TWinControl* parent, int y, std::vector<TGalleryContr
 }
 
 // Things a shown window gives: the pressed look and the hint popup at its place.
+// Other columns may run messages while they are built: wait for the window.
 void ShowAfterTheWindow(ui::TWinControl* parent) {
+  if (!parent->Showing()) return;
   afterShow->SetEnabled(false);
   for (TTransparentButton* b : pressed) SendMessageW(b->Handle(), BM_SETSTATE, TRUE, 0);
   POINT cursor = parent->ClientToScreen(POINT{24, hintTop});

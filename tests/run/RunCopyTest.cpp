@@ -163,19 +163,17 @@ TEST_F(ItemFiles, IconsOfAProgram) {
 
   // From the common library: its fourth icon for IconNumber 3.
   CommonIconLib = L"lib.ico";
-  CommonSmallIcons = ImageList_Create(16, 20, ILC_COLOR32 | ILC_MASK, 1, 1);
-  CommonBigIcons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1);
+  CommonSmallIcons.reset(ImageList_Create(16, 20, ILC_COLOR32 | ILC_MASK, 1, 1));
+  CommonBigIcons.reset(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
   std::wstring lib = demoArchiver + L"\\archiver.ico";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(LoadCommonIcons(lib, CommonSmallIcons, CommonBigIcons), 1);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(LoadCommonIcons(lib, CommonSmallIcons.get(), CommonBigIcons.get()), 1);
   LoadItemIcons(L"", L"", 3, s, b);
   EXPECT_EQ(s, 7);
   EXPECT_EQ(b, 4);
   LoadItemIcons(L"", L"", 9, s, b);  // beyond the library: the default
   EXPECT_EQ(s, 3);
-  EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons, nullptr), 0);
-  ImageList_Destroy(CommonSmallIcons);
-  ImageList_Destroy(CommonBigIcons);
-  CommonSmallIcons = CommonBigIcons = nullptr;
+  EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons.get(), nullptr), 0);
 }
 
 // A file that is there but that the shell cannot open answers an icon count
@@ -213,7 +211,7 @@ TEST_F(ItemFiles, TruncatedIconFilesGiveNoIcons) {
     std::wstring file = Dir + L"bad.ico";
     ASSERT_TRUE(base::WriteFileBytesAtomic(file, c.bytes));
     EXPECT_EQ(LoadCommonIcons(file, SmallImages, BigImages), 0);
-    EXPECT_EQ(ExtractFileIcon(file, 0, true), nullptr);
+    EXPECT_FALSE(ExtractFileIcon(file, 0, true));
     int s = -1, b = -1;
     LoadItemIcons(L"bad.ico", L"|" + Dir, 0, s, b);
     EXPECT_EQ(s, 3);  // the default
@@ -247,6 +245,17 @@ TEST_F(ItemFiles, ScreenshotAndItemFilePaths) {
   EXPECT_EQ(ResolveItemFile(L"App", L""), L"");
 }
 
+// The dump of argdump once it is complete, or what was there after 10 s.
+std::string WaitForDump(const std::wstring& out) {
+  std::string dump;
+  for (int i = 0; i < 1000 && dump.find("bits=") == std::string::npos; ++i) {
+    Sleep(10);
+    dump = FileBytes(out);
+  }
+  Sleep(200);  // the dump is written in one go; let it close
+  return FileBytes(out);
+}
+
 std::wstring ShownFile, ShownCaption;
 void CaptureShow(HWND, const std::wstring& file, const std::wstring& caption) {
   ShownFile = file;
@@ -270,17 +279,33 @@ TEST_F(ItemFiles, UserButtonShowsItsTextOrStartsItsCommand) {
   INT_PTR r = RunUserButton(nullptr, RootInstallDir, L"|" + fixtures, L"",
                             L"argdump32.exe \"" + out + L"\" one", L"Run");
   EXPECT_GT(r, 32);
-  std::string dump;
-  for (int i = 0; i < 1000 && dump.find("bits=") == std::string::npos; ++i) {
-    Sleep(10);
-    dump = FileBytes(out);
-  }
-  Sleep(200);  // the dump is written in one go; let it close
-  dump = FileBytes(out);
+  std::string dump = WaitForDump(out);
   EXPECT_NE(dump.find("arg1=one"), std::string::npos) << dump;
   EXPECT_NE(dump.find("env:FOLDER=" + Narrow(IncludeTrailingSlash(fixtures))), std::string::npos) << dump;
   EXPECT_EQ(RunUserButton(nullptr, RootInstallDir, L"", L"", L"", L"Nothing"), 0);
-  ShowTextFileProc = nullptr;
+}
+
+TEST_F(ItemFiles, UserButtonSplitsAndReportsItsCommandAsTheRunnerDoes) {
+  RootInstallDir = Dir;
+  std::wstring tool = Dir + L"Program Files\\Tool\\";
+  ASSERT_TRUE(base::ForceDirectories(tool));
+  ASSERT_TRUE(CopyFileW((FixturesDir() + L"\\argdump32.exe").c_str(), (tool + L"t.exe").c_str(), FALSE));
+  std::wstring out = Dir + L"quoted.txt";
+  // A program in double quotes, beside a Folder that must not be put in front of it.
+  INT_PTR r = RunUserButton(nullptr, RootInstallDir, L"Docs", L"",
+                            L"\"" + tool + L"t.exe\" \"" + out + L"\" /x", L"Tool");
+  EXPECT_GT(r, 32);
+  std::string dump = WaitForDump(out);
+  EXPECT_NE(dump.find("arg1=/x"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("env:FOLDER=" + Narrow(tool.substr(0, tool.size() - 1)) + "\n"), std::string::npos)
+      << dump;
+
+  // A program that is not there: the failure is logged as the runner logs it.
+  int errors = ErrorCount;
+  r = RunUserButton(nullptr, RootInstallDir, L"Docs", L"", L"\"" + tool + L"missing.exe\" /x", L"Tool");
+  EXPECT_LE(r, 32);
+  EXPECT_EQ(ErrorCount, errors + 1);
+  EXPECT_NE(LogText().find(L"  Error: "), std::wstring::npos) << Narrow(LogText());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <map>
 #include <string>
 
 #include "RunTestUtil.h"
@@ -16,6 +17,7 @@
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
+#include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
 #include "engine/ResumeReg.h"
 #include "engine/RunClock.h"
@@ -102,6 +104,20 @@ TEST_F(RunFiles, AnswersFileIsWrittenByteForByteAndLoadsBack) {
   EXPECT_NE(LogText().find(L"below a file.SET could not be saved"), std::wstring::npos) << Narrow(LogText());
 }
 
+TEST_F(RunFiles, AnswersFileOfAnAuthorWithBracketsIsValid) {
+  std::string set = kSmallSet;
+  set.replace(set.find("Author=Test author"), 18, "Author=Team [IT]");
+  LoadSet(L"team.ini", set);
+  Select({12});
+  std::wstring path = Dir + L"team.SET";
+  SaveAnswersFile(path);
+  ASSERT_NE(FileBytes(path).find("\r\nAuthor=Team [IT]\r\nDate="), std::string::npos);
+  Select({});
+  EXPECT_TRUE(IsValidAnswersFile(path));
+  EXPECT_TRUE(LoadAnswersFile(path));
+  EXPECT_EQ(Selected(), (std::vector<int>{12}));
+}
+
 TEST_F(RunFiles, AnswersFileOfAnotherSetIsValidOnlyWithNoCrc) {
   std::wstring path = Dir + L"small.SET";
   SaveAnswersFile(path);
@@ -157,6 +173,34 @@ TEST(SectionLines, AddReadAndClear) {
   EXPECT_EQ(out.Text(), L"a1\r\na2\r\n");
   ClearSectionLines(L"A", l);
   EXPECT_EQ(l.Text(), L"[A]\r\n;c\r\n\r\n[B]\r\nb1\r\n");
+}
+
+TEST(SectionLines, OnlyAHeaderEndsASection) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* common;  // the lines of [Common_Info]
+  } cases[] = {
+      // A value or a comment may hold "[".
+      {L"[Common_Info]\r\nAuthor=Team [IT]\r\nCRC=1\r\n", L"Author=Team [IT]\r\nCRC=1\r\n"},
+      {L"[Common_Info]\r\nConfigFile=D:\\Distrib [2026]\\a.ini\r\nVer=2.1\r\n",
+       L"ConfigFile=D:\\Distrib [2026]\\a.ini\r\nVer=2.1\r\n"},
+      {L"[Common_Info]\r\n; see [Setup]\r\nVer=2.1\r\n", L"Ver=2.1\r\n"},
+      {L"[Common_Info]\r\nx=]\r\nVer=2.1\r\n", L"x=]\r\nVer=2.1\r\n"},
+      // What ended a section before still does.
+      {L"[Common_Info]\r\nVer=2.1\r\n[Next]\r\nCRC=1\r\n", L"Ver=2.1\r\n"},
+      {L"[Common_Info]\r\nVer=2.1\r\n  [Next]  \r\nCRC=1\r\n", L"Ver=2.1\r\n"},
+      {L"[Common_Info]\r\nVer=2.1\r\n[\r\nCRC=1\r\n", L"Ver=2.1\r\n"},
+      {L"[Common_Info]\r\nVer=2.1\r\n[Common_Info\r\nCRC=1\r\n", L"Ver=2.1\r\n"},
+  };
+  for (auto& c : cases) {
+    base::TStringList l, out;
+    l.SetText(c.text);
+    ReadSectionLines(L"Common_Info", l, out);
+    EXPECT_EQ(out.Text(), c.common) << Narrow(c.text);
+    ClearSectionLines(L"Common_Info", l);
+    ReadSectionLines(L"Common_Info", l, out);
+    EXPECT_EQ(out.Count(), 0) << Narrow(c.text);
+  }
 }
 
 TEST(ListCrc, DecimalOf64BitsOrZero) {
@@ -247,6 +291,67 @@ TEST_F(RunFiles, StateFileKeepsASetPathOutsideTheAnsiCodePage) {
   EXPECT_EQ(Selected(), (std::vector<int>{3}));
 }
 
+TEST_F(RunFiles, StateFileOfASetInAFolderWithBracketsRestores) {
+  std::wstring dir = Dir + L"Distrib [2026]\\";
+  base::ForceDirectories(dir);
+  LoadSet(dir + L"ZELVAR.INI", kSmallSet);
+  Select({3, 40});
+  InitStateFile();
+  WriteSelectedToState();
+  ListAddToSection(StateText, L"Installed_Items", L"Installitem_00003");
+  ASSERT_TRUE(SaveStateFile());
+  Select({});
+  StateText.Clear();
+  EXPECT_TRUE(IsValidStateFile());
+  ASSERT_TRUE(RestoreStateFile());
+  EXPECT_EQ(Selected(), (std::vector<int>{3, 40}));
+  EXPECT_TRUE(FindItemByNumber(3)->Installed);
+}
+
+TEST_F(RunFiles, TestModeOfTheSwitchOutlastsTheStateFile) {
+  Select({3});
+  InitStateFile();  // IsTest=0: the first run installed for real
+  SaveStateFile();
+  for (bool sw : {false, true}) {
+    for (const wchar_t* value : {L"IsTest=0", L"IsTest=1"}) {
+      std::wstring text = base::ReplaceAll(Utf16Text(FileBytes(GetStateFileName())), L"IsTest=0", value);
+      text = base::ReplaceAll(text, L"IsTest=1", value);
+      WriteBytes(GetStateFileName(), Utf16Bom(text));
+      IsTest = sw;  // as the start-up sets it from "/test"
+      ASSERT_TRUE(RestoreStateFile());
+      EXPECT_EQ(IsTest, sw || value == std::wstring(L"IsTest=1")) << sw << " " << Narrow(value);
+    }
+  }
+}
+
+TEST_F(RunFiles, StateFileCountersOutsideTheirRangeReadAsZero) {
+  // The set holds four programs; warnings and errors come from any step.
+  struct Case {
+    const wchar_t* text;
+    int programs;  // TotalProgCount and InstalledProgCount read as
+    int steps;     // WarningCount and ErrorCount read as
+  } cases[] = {
+      {L"0", 0, 0},          {L"3", 3, 3},          {L"4", 4, 4},         {L"5", 0, 5}, {L"4000", 0, 4000},
+      {L"2147483647", 0, 0}, {L"4294967291", 0, 0}, {L"$FFFFFFFB", 0, 0},  // -5 as a hexadecimal pattern
+      {L"0x80000003", 0, 0}, {L"-1", 0, 0},         {L"", 0, 0},
+  };
+  Select({3});
+  InitStateFile();
+  SaveStateFile();
+  std::wstring good = Utf16Text(FileBytes(GetStateFileName()));
+  for (auto& c : cases) {
+    std::wstring text = good;
+    for (const wchar_t* name : {L"WarningCount=", L"ErrorCount=", L"TotalProgCount=", L"InstalledProgCount="})
+      text = base::ReplaceAll(text, std::wstring(name) + L"0", name + std::wstring(c.text));
+    WriteBytes(GetStateFileName(), Utf16Bom(text));
+    ASSERT_TRUE(RestoreStateFile());
+    EXPECT_EQ(TotalProgCount, c.programs) << Narrow(c.text);
+    EXPECT_EQ(InstalledProgCount, c.programs) << Narrow(c.text);
+    EXPECT_EQ(ErrorCount, c.steps) << Narrow(c.text);
+    EXPECT_EQ(WarningCount, c.steps) << Narrow(c.text);
+  }
+}
+
 TEST_F(RunFiles, StateFileChecks) {
   Select({3});
   InitStateFile();
@@ -290,6 +395,60 @@ TEST_F(RunFiles, StateFileChecks) {
   DeleteStateFile();
   EXPECT_FALSE(base::FileExists(path));
   EXPECT_FALSE(IsValidStateFile());
+}
+
+TEST_F(RunFiles, ALogThatNamesAFileOfTheRunIsRefusedAndTheFileSurvives) {
+  std::wstring set = ConfigFileName, skin = Dir + L"skin\\skin.ini", state = GetStateFileName();
+  base::ForceDirectories(Dir + L"skin");
+  WriteBytes(skin, "[Common_Info]\r\n");
+  WriteBytes(state, "state");
+  std::map<std::wstring, std::string> kept;
+  for (auto& f : {set, skin, state}) kept[f] = FileBytes(f);
+  wchar_t shortName[MAX_PATH];
+  DWORD n = GetShortPathNameW(set.c_str(), shortName, MAX_PATH);
+  struct Case {
+    std::wstring log;
+    const wchar_t* what;  // null: an ordinary log
+  } cases[] = {
+      {set, L"configuration set"},
+      {base::UpperCase(set), L"configuration set"},
+      {base::ReplaceAll(set, L"\\", L"/"), L"configuration set"},
+      {Dir + L"temp\\..\\small.ini", L"configuration set"},
+      {n > 0 && n < MAX_PATH ? std::wstring(shortName) : set, L"configuration set"},
+      {skin, L"skin file"},
+      {state, L"resume state file"},
+      {FindAnswersFile(), L"answers file"},
+      {Dir + L"install.log", nullptr},
+      {set + L".log", nullptr},
+  };
+  for (auto& c : cases) {
+    CommandLineScope cl(L"run_tests.exe \"/ini:" + set + L"\" \"/altskin:" + skin + L"\" \"/logfile:" +
+                        c.log + L"\"");
+    std::wstring message = StartInstallLog(L"title", true);
+    if (c.what) {
+      EXPECT_FALSE(LogActive) << Narrow(c.log);
+      EXPECT_EQ(message, L"The log file " + c.log + L" is the " + c.what +
+                             L" of this run and is not overwritten; the run goes on without a log.");
+    } else {
+      EXPECT_TRUE(LogActive) << Narrow(c.log);
+      EXPECT_EQ(message, L"");
+    }
+    LogWrite(L"a line");
+    LogStop(true);
+  }
+  for (auto& [f, bytes] : kept) EXPECT_EQ(FileBytes(f), bytes) << Narrow(f);
+  EXPECT_NE(Utf16Text(FileBytes(Dir + L"install.log")).find(L"a line"), std::wstring::npos);
+
+  // The set's own LogFile, spelled in another case.
+  std::string own = kSmallSet;
+  own.insert(own.find("[Setup]\r\n") + 9, "LogFile=%ZTEST_ROOT%OWN.INI\r\n");
+  LoadSet(L"own.ini", own);
+  std::string ownBytes = FileBytes(ConfigFileName);
+  CommandLineScope cl(L"run_tests.exe \"/ini:" + ConfigFileName + L"\"");
+  EXPECT_NE(StartInstallLog(L"title", true).find(L"is the configuration set"), std::wstring::npos);
+  EXPECT_FALSE(LogActive);
+  LogStop(true);
+  EXPECT_EQ(FileBytes(ConfigFileName), ownBytes);
 }
 
 TEST_F(RunFiles, ResumeCommandLineQuotesPathsAndCarriesSwitches) {
@@ -395,7 +554,6 @@ TEST(RunOnceWindow, HiddenWhileTheInstallerRunsAndShownAgain) {
     reg.WriteString(L"TITLE", old);
   else
     reg.DeleteValue(L"TITLE");
-  RunOnceWindow = nullptr;
   DestroyWindow(w);
 }
 

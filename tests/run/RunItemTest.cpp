@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "engine/AnswersFile.h"
 #include "engine/CommandRun.h"
+#include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
@@ -126,8 +127,6 @@ TEST_F(RunItem, ARebootRequestIsRecordedAndSuppressedWhereItMustBe) {
     ++n;
   EXPECT_EQ(n, 3u);
   EXPECT_NE(log.find(L"  Reboot supressed!"), std::wstring::npos);
-  PEMode = false;
-  SupressReboot = false;
 }
 
 TEST_F(RunItem, FailedSavesAreWarnedAndCounted) {
@@ -192,6 +191,62 @@ TEST_F(RunTasks, PreInstallMarkedNativeRunsEveryStepThroughTheStub) {
   EXPECT_LT(native, log.find(L"Executing pre-install commands:"));
   EXPECT_NE(log.find(L"Reg File: |" + Dir + L"post.reg"), std::wstring::npos) << Narrow(log);
   EXPECT_EQ(ErrorCount, 0) << Narrow(log);
+}
+
+TEST_F(RunTasks, TheHeaderListsTheSystemFactsInThreeBlocks) {
+  DetailedLog = true;
+  SetEnvironmentVariableW(L"MemSize", L"4096");
+  WriteLogHeader();
+  DetailedLog = false;
+  std::wstring log = LogText();
+  size_t from = log.find(L"\r\n\r\nOperating System:\r\n"), to = log.find(L"*** End Common information:");
+  ASSERT_NE(from, std::wstring::npos) << Narrow(log);
+  ASSERT_NE(to, std::wstring::npos);
+  base::TStringList lines;
+  lines.SetText(log.substr(from + 4, to - from - 4));
+  // Each block: its heading, one line per variable (label, tabs, value), an
+  // empty line.
+  std::wstring shape;
+  for (auto& l : lines) shape += l.empty() ? L"|" : l.substr(0, l.find(L':') + 1) + L" ";
+  EXPECT_EQ(shape,
+            L"Operating System: "
+            L"  Product Name: "
+            L"  SP: "
+            L"  Arch: "
+            L"  Build Lab: "
+            L"  Build: "
+            L"  Edition ID: "
+            L"  Reg Org: "
+            L"  Reg User: "
+            L"  Install Date: |"
+            L"PC Architecture: "
+            L"  Architecture Type : "
+            L"  Architecture Name String: "
+            L"  Number Of Processors: "
+            L"  Architecture Bits: "
+            L"  Memoru size: |"
+            L"Global variables: "
+            L"  USERNAME: "
+            L"  COMPUTERNAME: "
+            L"  USERPROFILE: "
+            L"  ALLUSERSPROFILE: "
+            L"  APPDATA: "
+            L"  LOCALAPPDATA: "
+            L"  SystemDrive: "
+            L"  SystemRoot: "
+            L"  windir: "
+            L"  ProgramFiles: "
+            L"  CommonProgramFiles: "
+            L"  ProgramFiles(x86)%: "
+            L"  CommonProgramFiles(x86): "
+            L"  ProgramW6432: "
+            L"  CommonProgramW6432: "
+            L"  TEMP: |")
+      << Narrow(log);
+  EXPECT_NE(log.find(L"\r\n  Memoru size:\t\t\t4096\r\n"), std::wstring::npos);
+  EXPECT_NE(
+      log.find(L"\r\n  CommonProgramFiles(x86):\t" + ExpandEnvOrNotDefined(L"%CommonProgramFiles(x86)%")),
+      std::wstring::npos);
 }
 
 TEST_F(RunTasks, SwitchesSkipTheSectionsAndTheHeaderNeedsDetailedLogging) {

@@ -5,6 +5,7 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
+#include "engine/EngineState.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/LogEngine.h"
@@ -96,19 +97,15 @@ void RunFixture::SetUp() {
   SetEnvironmentVariableW(L"ZTEST_ROOT", Dir.c_str());
   SetEnvironmentVariableW(L"ZTEST_TEMP", (Dir + L"temp").c_str());
   base::SetCommandLineForTest(L"run_tests.exe");
-  ResetRunState();
+  ResetEngineState();
   Is64BitOS = IsWin64();  // as InitProgramEnvironment found it
-  ResetConfigSettings();
-  CreateInstallLists();
   CurrentPreset = 0;
-  PresetsEnabled = false;
   LogPath = Dir + L"run.log";
   LogStart(LogPath, L"test", true);
 }
 
 void RunFixture::TearDown() {
-  LogStop(false);
-  ClearInstallGroups(true);
+  ResetEngineState();
   base::SetCommandLineForTest(L"run_tests.exe");
 }
 

@@ -116,7 +116,9 @@ int Run() {
     return Fail(3, NoConfigMsg, {});
   SYSTEMTIME now;
   GetLocalTime(&now);
-  LogStart(GetLogFileName(), L"Zelvar Installer V" + ExpandEnvStr(L"%PrgVer%"), !IsValidStateFile());
+  std::wstring refused =
+      StartInstallLog(L"Zelvar Installer V" + ExpandEnvStr(L"%PrgVer%"), !IsValidStateFile());
+  if (!refused.empty()) Say(refused);
   RemoveRunValue();
   if (AdminRightsRequired && !IsAdmin())
     return Fail(7, NoAdminRightsMsg, {AdminRightsRequiredLMsg, ProcessRunNotAdminLMsg});

@@ -25,6 +25,31 @@ log_text "$LOG" | grep -q "Demo Notepad" && fail "a program the answers file lea
 [ -e "$PF86/Notepad" ] && fail "notepad installed"
 ok "answers file"
 
+# An answers file whose author's name holds brackets still reads.
+sed -i 's/^Author=.*/Author=Team [IT]\r/' "$W/ZELVAR.SET"
+grep -q "^Author=Team \[IT\]" "$W/ZELVAR.SET" || fail "answers file not edited"
+expect_rc 0 /force /test /demowait:0
+log_text "$LOG" | grep -q "Total Programs Succesfullu installed: 2" || fail "answers file of Team [IT]"
+ok "an author with brackets"
+
+# A log that names the set itself, through the switch or the set's own
+# LogFile: refused with a message, the set survives and the run goes on.
+cp "$W/ZELVAR.INI" "$W/kept.ini"
+out="$(win "$W/enginerun.exe" /test /demowait:0 "/logfile:$(winpath "$W/zelvar.ini")" 2>&1)"
+rc=$?
+[ $rc = 0 ] || fail "log on the set: exit code $rc"
+cmp -s "$W/ZELVAR.INI" "$W/kept.ini" || fail "the log overwrote the set"
+echo "$out" | grep -q "zelvar.ini is the configuration set of this run and is not overwritten" \
+  || fail "log on the set: no message: $out"
+sed 's/^LogFile=.*/LogFile=%SELF%\\selflog.ini\r/' "$W/ZELVAR.INI" > "$W/selflog.ini"
+cp "$W/selflog.ini" "$W/kept.ini"
+out="$(win "$W/enginerun.exe" /test /demowait:0 /ini:selflog.ini 2>&1)"
+rc=$?
+[ $rc = 0 ] || fail "set's own LogFile: exit code $rc"
+cmp -s "$W/selflog.ini" "$W/kept.ini" || fail "the log overwrote the set named by its own LogFile"
+echo "$out" | grep -q "selflog.ini is the configuration set" || fail "set's own LogFile: no message: $out"
+ok "a log on the set is refused"
+
 # One byte of the set changed: the answers file no longer fits it.
 sed -i 's/^Date=21.12.2026/Date=21.12.2027/' "$W/ZELVAR.INI"
 expect_rc 4 /force

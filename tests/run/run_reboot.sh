@@ -3,11 +3,12 @@
 # stops the run, the resume is registered in the 64-bit view, the real reboot
 # ends the Wine session, and the next logon resumes: "wineboot -r" runs the Run
 # entry as Windows would; the RunOnceEx entry (which Wine does not process) is
-# run here as Windows would run it.
+# run here as Windows would run it. The set lies in a folder whose name holds
+# brackets, as the resume state file's ConfigFile line then does.
 PREFIX="$ZELVAR_BUILD/wine64-reboot"
 . "$(dirname "$0")/runlib.sh"
 . "$(dirname "$0")/rebootset.sh"
-W="$B/run-work/reboot"
+W="$B/run-work/reboot [2026]"
 rm -rf "$W" && mkdir -p "$W"
 cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$W/"
 LOG="$W/install.log"

@@ -1,9 +1,11 @@
 #!/bin/bash
 # A program that needs a reboot, in test mode: the run stops after it and a
-# second instance starts at once with the resume switches and finishes.
+# second instance starts at once with the resume switches and finishes. The
+# set lies in a folder whose name holds brackets, as the resume state file's
+# ConfigFile line then does.
 . "$(dirname "$0")/runlib.sh"
 . "$(dirname "$0")/rebootset.sh"
-W="$B/run-work/testreboot dir"
+W="$B/run-work/testreboot dir [2026]"
 rm -rf "$W" && mkdir -p "$W"
 cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$W/"
 reboot_set "$W" 1
@@ -30,3 +32,25 @@ win reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v TEMP_ZELVA
 for i in $(seq 50); do [ -e "$STATE" ] || break; sleep 0.1; done
 [ -e "$STATE" ] && fail "state file left"
 ok "test-mode reboot"
+
+# A resumed start with "/test" whose state file says the first run was for
+# real (IsTest=0): still test mode, nothing runs.
+rm -f "$W/trace.txt" "$LOG"
+/usr/bin/python3 - "$STATE" "$W/reboot.ini" "$(winpath "$W/reboot.ini")" <<'PY'
+import sys, zlib
+out, cfg, name = sys.argv[1:]
+crc = zlib.crc32(open(cfg, "rb").read())
+lines = ["[Common_Info]", "Ver=2.1", "ConfigFile=" + name, "CRC=%d" % crc, "IsTest=0", "RebootFlag=0",
+         "PowerOffFlag=0", "AutoClose=1", "WarningCount=0", "ErrorCount=0", "TotalProgCount=1",
+         "InstalledProgCount=1", "", "[Install_Events]", "", "[Selected_Items]", "installitem_00002",
+         "installitem_00001", "", "[Installed_Items]", "Installitem_00001", "", "[Scipped_Items]"]
+open(out, "wb").write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+PY
+win "$W/enginerun.exe" /rest /test /demowait:0 /ini:reboot.ini "/logfile:$(winpath "$LOG")"
+rc=$?
+[ $rc = 0 ] || fail "resumed test run exit code $rc"
+expect_order "$LOG" "Log restarted at:" "Warning! Test mode." "Installation process restarting at:" "After the reboot" \
+  "--- end ---" "Total Programs Succesfullu installed: 2" "Log end at:"
+[ -e "$W/trace.txt" ] && fail "the resumed test run ran commands: $(tr -d '\r' < "$W/trace.txt" | tr '\n' ' ')"
+[ -e "$STATE" ] && fail "state file left after the resumed test run"
+ok "resumed test run over a state file of a real run"

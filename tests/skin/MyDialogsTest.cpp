@@ -15,6 +15,7 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 #include "controls/MyDialogs.h"
+#include "engine/EngineState.h"
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "engine/Skinsets.h"
@@ -74,13 +75,9 @@ class MessageDialog : public ::testing::Test {
   void SetUp() override {
     ui::Application.Initialize();
     ui::Application.ResetTerminated();
-    ResetSkinTexts();
-    ResetSkinsetState();
+    ResetEngineState();
   }
-  void TearDown() override {
-    ResetSkinTexts();
-    ResetSkinsetState();
-  }
+  void TearDown() override { ResetEngineState(); }
 };
 
 TEST_F(MessageDialog, HeadingAndBodySplitAtTheFirstSeparator) {
@@ -424,7 +421,6 @@ TEST_F(MessageDialog, TranslucentOnlyBelowFullOpacity) {
     PressKey(run.ThreadId(), run.Window(), VK_RETURN);
     EXPECT_EQ(run.Result(), ui::mrOk);
   }
-  DialogAlphaLevel = 255;
 }
 
 TEST_F(MessageDialog, SkinColoursAndPositionArguments) {

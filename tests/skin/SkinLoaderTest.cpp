@@ -10,6 +10,7 @@
 #include "base/Params.h"
 #include "base/Str.h"
 #include "base/TextFile.h"
+#include "engine/EngineState.h"
 #include "engine/SkinLoader.h"
 #include "engine/SkinMessage.h"
 #include "engine/SkinTexts.h"
@@ -33,8 +34,7 @@ int Record(const std::wstring& text, const std::wstring& caption, TMsgDlgType ty
 class SkinLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSkinState();
-    ResetSkinTexts();
+    ResetEngineState();
     shown.clear();
     SkinMessageProc = Record;
     base::SetCommandLineForTest(L"prog.exe");
@@ -42,10 +42,8 @@ class SkinLoad : public ::testing::Test {
     base::ForceDirectories(dir_);
   }
   void TearDown() override {
-    SkinMessageProc = nullptr;
     base::SetCommandLineForTest(L"prog.exe");
-    ResetSkinState();
-    ResetSkinTexts();
+    ResetEngineState();
   }
   std::wstring Write(const std::wstring& name, const std::wstring& text) {
     std::wstring path = dir_ + name;

@@ -18,17 +18,16 @@ std::wstring DebugLogPath() {
 
 // Starts the stub by hand, as the installer does, and waits for it.
 DWORD RunStub(const std::wstring& params, DWORD timeoutMs = 20000) {
-  HANDLE h = nullptr;
+  base::THandle h;
   DWORD err = 0;
   if (!StartProgram(StubFolder() + StubFileName, params, StubFolder(), true, nullptr, h, err) || !h)
     return 9999;
-  DWORD r = WaitForSingleObject(h, timeoutMs);
+  DWORD r = WaitForSingleObject(h.get(), timeoutMs);
   DWORD code = 9998;
   if (r == WAIT_OBJECT_0)
-    GetExitCodeProcess(h, &code);
+    GetExitCodeProcess(h.get(), &code);
   else
-    TerminateProcess(h, 1);
-  CloseHandle(h);
+    TerminateProcess(h.get(), 1);
   return code;
 }
 
@@ -162,11 +161,11 @@ TEST(StubRecord, WrongSignatureAndMissingJobAreAnsweredInTheRecord) {
   } cases[] = {{L"V1.0", StubWrongSignature}, {L"V2.1", StubJobNotTaken}};
   for (const auto& c : cases) {
     ASSERT_TRUE(OpenMap());
-    std::memcpy(StubJobView->Signature, c.Signature, 8);
-    StubJobView->ErrorCode = StubJobNotTaken;
+    std::memcpy(StubJob()->Signature, c.Signature, 8);
+    StubJob()->ErrorCode = StubJobNotTaken;
     EXPECT_EQ(RunStub(L"/tq_stub"), 0u);
-    EXPECT_EQ(StubJobView->ErrorCode, c.ErrorCode) << c.Signature;
-    EXPECT_EQ(StubJobView->CmdLine[0], 0);
+    EXPECT_EQ(StubJob()->ErrorCode, c.ErrorCode) << c.Signature;
+    EXPECT_EQ(StubJob()->CmdLine[0], 0);
     CloseMap();
   }
   // Without the installer's mapping the stub just ends.
@@ -175,7 +174,7 @@ TEST(StubRecord, WrongSignatureAndMissingJobAreAnsweredInTheRecord) {
 
 // Started by hand the stub refuses with a message box and runs nothing.
 TEST(StubRecord, StartedByHandItRefusesWithAMessage) {
-  HANDLE h = nullptr;
+  base::THandle h;
   DWORD err = 0;
   ASSERT_TRUE(StartProgram(StubFolder() + StubFileName, L"", StubFolder(), false, nullptr, h, err));
   HWND box = nullptr;
@@ -192,9 +191,8 @@ TEST(StubRecord, StartedByHandItRefusesWithAMessage) {
   }
   EXPECT_EQ(text, L"This programm is run only internal to ZelvarInstaller\r\nDo not call ii directly!");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
-  ASSERT_EQ(WaitForSingleObject(h, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(h.get(), 10000), WAIT_OBJECT_0);
   DWORD code = 1;
-  GetExitCodeProcess(h, &code);
+  GetExitCodeProcess(h.get(), &code);
   EXPECT_EQ(code, 0u);
-  CloseHandle(h);
 }

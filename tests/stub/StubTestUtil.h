@@ -11,6 +11,7 @@
 
 #include "base/Files.h"
 #include "base/Str.h"
+#include "engine/EngineState.h"
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/WaitPump.h"
@@ -74,7 +75,7 @@ inline std::map<std::wstring, std::wstring> ReadArgDump(const std::wstring& path
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRunState();
+    ResetEngineState();
     InstallRunning = true;
     DetailedLog = true;
     Work = base::TempDirectory() + L"zelvar_stub_test\\";
@@ -83,11 +84,7 @@ class RunTest : public ::testing::Test {
     base::DeleteFileIfExists(LogPath);
     LogStart(LogPath, L"stub test", true);
   }
-  void TearDown() override {
-    LogStop(false);
-    SetProcessMessagesHook(nullptr);
-    SetTerminatedHook(nullptr);
-  }
+  void TearDown() override { ResetEngineState(); }
   std::vector<std::wstring> LogLines() { return SplitLines(ReadUtf16File(LogPath)); }
   bool LogHas(const std::wstring& line) {
     for (const auto& l : LogLines())

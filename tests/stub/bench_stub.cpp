@@ -1,6 +1,9 @@
 // bench_stub [RUNS]: the runners' own cost per program. Prints the median time
 // of starting and waiting for the no-op sleeper directly, through
-// RunItemCommand, and through the stub (RunItemCommand64), and the differences.
+// RunItemCommand, and through the stub (RunItemCommand64), and the differences;
+// then the stub against the least a 64-bit go-between can cost: a minimal
+// relay (two bare process starts, 32-bit to 64-bit to 64-bit) starting the
+// same no-op, as a ratio.
 // Run it with tools/winerun from the build tree (Halvik.exe lies beside it).
 #include <windows.h>
 
@@ -64,28 +67,27 @@ TPair MedianPair(const std::function<void()>& a, const std::function<void()>& b,
 }
 
 void Direct(const std::wstring& exe) {
-  HANDLE h = nullptr;
+  base::THandle h;
   DWORD err = 0;
   if (StartProgram(exe, L"", base::ExtractFileDir(exe), false, nullptr, h, err) && h) {
-    WaitForSingleObject(h, INFINITE);
-    CloseHandle(h);
+    WaitForSingleObject(h.get(), INFINITE);
   }
 }
 
 // The stub without a job (no mapping): the bare cost of its process.
 void BareStub() {
-  HANDLE h = nullptr;
+  base::THandle h;
   DWORD err = 0;
   if (StartProgram(StubFolder() + StubFileName, L"/tq_stub", StubFolder(), true, nullptr, h, err) && h) {
-    WaitForSingleObject(h, INFINITE);
-    CloseHandle(h);
+    WaitForSingleObject(h.get(), INFINITE);
   }
 }
 
-void DirectCreate(const std::wstring& exe) {
+void DirectCreate(const std::wstring& exe, const std::wstring& arg = L"") {
   STARTUPINFOW si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
   std::wstring cl = L"\"" + exe + L"\"";
+  if (!arg.empty()) cl += L" \"" + arg + L"\"";
   if (CreateProcessW(exe.c_str(), cl.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     WaitForSingleObject(pi.hProcess, INFINITE);
     CloseHandle(pi.hThread);
@@ -111,6 +113,8 @@ int wmain(int argc, wchar_t** argv) {
   TPair stub = MedianPair([&] { Direct(f64 + L"\\sleeper64.exe"); },
                           [&] { RunItemCommand64(root64, L"fixtures", L"sleeper64.exe", 0); }, runs);
   TPair bare = MedianPair([&] { DirectCreate(f64 + L"\\sleeper64.exe"); }, BareStub, runs);
+  TPair relay = MedianPair([&] { DirectCreate(f64 + L"\\relay64.exe", f64 + L"\\sleeper64.exe"); },
+                           [&] { RunItemCommand64(root64, L"fixtures", L"sleeper64.exe", 0); }, runs);
   LogStop(false);
 
   wprintf(L"runs per figure: %d (medians, ms)\n", runs);
@@ -118,6 +122,8 @@ int wmain(int argc, wchar_t** argv) {
   wprintf(L"stub:   direct %.2f, RunItemCommand64 %.2f, extra %.2f\n", stub.A, stub.B, stub.Extra);
   wprintf(L"for scale: CreateProcess of the 64-bit no-op %.2f; the stub's own process without a job %.2f\n",
           bare.A, bare.B);
+  wprintf(L"stub against a minimal 64-bit relay: relay %.2f, RunItemCommand64 %.2f, ratio %.2f\n", relay.A,
+          relay.B, relay.B / relay.A);
   wprintf(L"errors in the runs: %d\n", ErrorCount);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "SystemTestUtil.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
+#include "engine/EngineState.h"
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/SkinTexts.h"
@@ -45,14 +46,8 @@ void ExpectTimeBanner(const std::wstring& line, const std::wstring& label) {
 
 class LogEngine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetRunState();
-    ResetSkinTexts();
-  }
-  void TearDown() override {
-    LogStop(false);
-    LogFileName.clear();
-  }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   TTempDir dir_{L"log"};
   const std::wstring title_ = L"Zelvar Installer V1.2.3.4";
 };

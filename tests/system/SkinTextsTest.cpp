@@ -14,6 +14,7 @@
 #include "base/IniFile.h"
 #include "base/Str.h"
 #include "base/TextFile.h"
+#include "engine/EngineState.h"
 #include "engine/SkinTexts.h"
 
 namespace {
@@ -434,8 +435,8 @@ void ReadAllSections(const std::wstring& file) {
 
 class SkinTexts : public ::testing::Test {
  protected:
-  void SetUp() override { ResetSkinTexts(); }
-  void TearDown() override { ResetSkinTexts(); }
+  void SetUp() override { ResetEngineState(); }
+  void TearDown() override { ResetEngineState(); }
   TTempDir dir_{L"texts"};
 };
 

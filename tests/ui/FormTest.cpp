@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/SilentAbort.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Button.h"
@@ -206,6 +207,33 @@ TEST_F(FormTest, ExceptionInATimerStopsAtTheTimer) {
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(Application.ExceptionCount, 2);
   EXPECT_EQ(Application.LastExceptionText, L"unknown exception");
+}
+
+TEST_F(FormTest, SilentAbortIsDroppedWithoutMessageOrCount) {
+  bool told = false;
+  Application.OnException = [&](const std::wstring&) { told = true; };
+  swatch.OnClick = [] { throw base::ESilentAbort{}; };
+  form.Show();
+  SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  SendMessageW(form.Handle(), WM_LBUTTONUP, 0, At(25, 35));
+  TTimer timer(10);
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    ++ticks;
+    throw base::ESilentAbort{};
+  };
+  DWORD start = GetTickCount();
+  while (ticks < 2 && GetTickCount() - start < 5000) Application.HandleMessage();
+  timer.SetEnabled(false);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(Application.ExceptionCount, 0);
+  EXPECT_FALSE(told);
+  // Another exception after it is still reported.
+  swatch.OnClick = [] { throw std::runtime_error("boom"); };
+  SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(25, 35));
+  SendMessageW(form.Handle(), WM_LBUTTONUP, 0, At(25, 35));
+  EXPECT_EQ(Application.ExceptionCount, 1);
+  EXPECT_TRUE(told);
 }
 
 TEST_F(FormTest, ModalFormEndsWithItsModalResult) {

@@ -1,37 +1,24 @@
 #pragma once
-// Owning holders for GDI objects and device contexts, and scoped selection.
+// Owning holders for GDI objects, device contexts, icons, image lists and
+// menus, and the scoped pairs of painting (select and restore, save and
+// restore, begin and end paint). Built on the holder of base/Handle.h.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
-#include <utility>
+#include "base/Handle.h"
 
-namespace ui {
+namespace base {
 
 // A GDI object (font, brush, pen, bitmap, region) deleted with DeleteObject.
 template <class H>
-class TGdiObject {
- public:
-  TGdiObject() = default;
-  explicit TGdiObject(H h) : h_(h) {}
-  TGdiObject(const TGdiObject&) = delete;
-  TGdiObject& operator=(const TGdiObject&) = delete;
-  TGdiObject(TGdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  TGdiObject& operator=(TGdiObject&& o) noexcept {
-    if (this != &o) reset(std::exchange(o.h_, nullptr));
-    return *this;
-  }
-  ~TGdiObject() { reset(); }
-
-  H get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  H release() { return std::exchange(h_, nullptr); }
-  void reset(H h = nullptr) {
-    if (h_ && h_ != h) DeleteObject(h_);
-    h_ = h;
-  }
-
- private:
-  H h_ = nullptr;
+struct TGdiObjectTraits {
+  using Type = H;
+  static bool IsNone(H h) { return h == nullptr; }
+  static void Close(H h) { DeleteObject(h); }
 };
+template <class H>
+using TGdiObject = TUniqueHandle<TGdiObjectTraits<H>>;
 
 using TFontHandle = TGdiObject<HFONT>;
 using TBrushHandle = TGdiObject<HBRUSH>;
@@ -39,31 +26,15 @@ using TPenHandle = TGdiObject<HPEN>;
 using TBitmapHandle = TGdiObject<HBITMAP>;
 using TRegionHandle = TGdiObject<HRGN>;
 
+using TIconHandle = TUniqueHandle<TCloseWith<HICON, DestroyIcon>>;
+using TImageListHandle = TUniqueHandle<TCloseWith<HIMAGELIST, ImageList_Destroy>>;
+using TMenuHandle = TUniqueHandle<TCloseWith<HMENU, DestroyMenu>>;
+
 // A memory device context deleted with DeleteDC.
-class TMemoryDC {
+class TMemoryDC : public TUniqueHandle<TCloseWith<HDC, DeleteDC>> {
  public:
   TMemoryDC() = default;
-  explicit TMemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-  TMemoryDC(const TMemoryDC&) = delete;
-  TMemoryDC& operator=(const TMemoryDC&) = delete;
-  TMemoryDC(TMemoryDC&& o) noexcept : dc_(std::exchange(o.dc_, nullptr)) {}
-  TMemoryDC& operator=(TMemoryDC&& o) noexcept {
-    if (this != &o) {
-      reset();
-      dc_ = std::exchange(o.dc_, nullptr);
-    }
-    return *this;
-  }
-  ~TMemoryDC() { reset(); }
-  HDC get() const { return dc_; }
-  explicit operator bool() const { return dc_ != nullptr; }
-  void reset() {
-    if (dc_) DeleteDC(dc_);
-    dc_ = nullptr;
-  }
-
- private:
-  HDC dc_ = nullptr;
+  explicit TMemoryDC(HDC compatibleWith) : TUniqueHandle(CreateCompatibleDC(compatibleWith)) {}
 };
 
 // A window's client (or the screen's, with no window) device context from
@@ -81,6 +52,23 @@ class TWindowDC {
 
  private:
   HWND wnd_;
+  HDC dc_;
+};
+
+// BeginPaint / EndPaint pair of WM_PAINT.
+class TPaintDC {
+ public:
+  explicit TPaintDC(HWND wnd) : wnd_(wnd), dc_(BeginPaint(wnd, &ps_)) {}
+  TPaintDC(const TPaintDC&) = delete;
+  TPaintDC& operator=(const TPaintDC&) = delete;
+  // EndPaint also when BeginPaint failed: it validates what it can.
+  ~TPaintDC() { EndPaint(wnd_, &ps_); }
+  HDC get() const { return dc_; }
+  const RECT& PaintRect() const { return ps_.rcPaint; }
+
+ private:
+  HWND wnd_;
+  PAINTSTRUCT ps_ = {};
   HDC dc_;
 };
 
@@ -114,4 +102,4 @@ class TSaveDC {
   int id_;
 };
 
-}  // namespace ui
+}  // namespace base

@@ -1,0 +1,197 @@
+// The text memo and the tree view in real windows: how files of each
+// encoding and RTF load, links, scrolling, and the flat frames following the focus.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DrivenTestUtil.h"
+#include "controls/CoolTreeView.h"
+#include "controls/SmartMemo.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace {
+
+class MemoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Application.Initialize();
+    ui::Application.ResetTerminated();
+    dir = ctltest::ScratchDir(L"memo");
+    form = std::make_unique<ui::TForm>();
+    form->SetBounds(100, 100, 460, 340);
+    form->SetCaption(L"Memo");
+    memo = std::make_unique<TSmartMemo>();
+    memo->SetBounds(10, 10, 420, 140);
+    memo->SetParent(form.get());
+    memo->SetFontName(L"Tahoma");
+    memo->SetFontSize(10);
+    form->Show();
+    Pump();
+  }
+  static void Pump() {
+    for (int i = 0; i < 5; ++i) {
+      ui::Application.ProcessMessages();
+      Sleep(10);
+    }
+  }
+  // The memo's text with its paragraph breaks as "\n".
+  std::wstring Text() const {
+    std::wstring t = memo->Text();
+    std::wstring out;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == L'\r') {
+        out += L'\n';
+        if (i + 1 < t.size() && t[i + 1] == L'\n') ++i;
+      } else {
+        out += t[i];
+      }
+    }
+    return out;
+  }
+  // The character format of a range of the text.
+  CHARFORMAT2W FormatAt(int start, int length) {
+    memo->SetSelection(start, length);
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof(cf);
+    SendMessageW(memo->Handle(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    memo->SetSelection(0, 0);
+    return cf;
+  }
+
+  std::wstring dir;
+  std::unique_ptr<ui::TForm> form;
+  std::unique_ptr<TSmartMemo> memo;
+};
+
+const char RtfBytes[] = "{\\rtf1\\ansi Plain {\\b Bold} end}";
+
+TEST_F(MemoWindow, RtfFileShowsFormattedTextOtherFilesTheBytes) {
+  for (const wchar_t* name : {L"readme.rtf", L"README.RtF"}) {
+    ASSERT_TRUE(memo->LoadText(ctltest::WriteBytes(dir, name, RtfBytes))) << name;
+    EXPECT_EQ(Text(), L"Plain Bold end") << name;
+    CHARFORMAT2W bold = FormatAt(6, 4), plain = FormatAt(0, 5);
+    EXPECT_TRUE((bold.dwMask & CFM_BOLD) && (bold.dwEffects & CFE_BOLD)) << name;
+    EXPECT_FALSE(plain.dwEffects & CFE_BOLD) << name;
+  }
+  ctltest::SaveShot(form->Handle(), L"memo_rtf");
+  for (const wchar_t* name : {L"readme.txt", L"info.nfo", L"rtf"}) {
+    ASSERT_TRUE(memo->LoadText(ctltest::WriteBytes(dir, name, RtfBytes))) << name;
+    EXPECT_EQ(Text(), base::Utf8ToWide(RtfBytes)) << name;
+    EXPECT_FALSE(FormatAt(19, 4).dwEffects & CFE_BOLD) << name;
+  }
+  ctltest::SaveShot(form->Handle(), L"memo_rtf_bytes_as_text");
+}
+
+TEST_F(MemoWindow, PlainFilesAreDecodedByTheirByteOrderMarkElseAnsi) {
+  // The tests run with the code page 1252.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const wchar_t* text;
+  } cases[] = {
+      {"ansi.txt", "Caf\xE9 cr\xE8me", L"Caf\u00E9 cr\u00E8me"},
+      {"utf8.txt",
+       "\xEF\xBB\xBF"
+       "Caf\xC3\xA9 \xD0\x96",
+       L"Caf\u00E9 \u0416"},
+      {"utf16le.txt",
+       std::string("\xFF\xFE"
+                   "C\0a\0f\0\xE9\0 \0\x16\x04",
+                   14),
+       L"Caf\u00E9 \u0416"},
+      {"utf16be.txt",
+       std::string("\xFE\xFF"
+                   "\0C\0a\0f\0\xE9\0 \x04\x16",
+                   14),
+       L"Caf\u00E9 \u0416"},
+      {"empty.txt", "", L""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(memo->LoadText(ctltest::WriteBytes(dir, base::Utf8ToWide(c.name), c.bytes))) << c.name;
+    EXPECT_EQ(Text(), c.text) << c.name;
+  }
+}
+
+TEST_F(MemoWindow, MissingFileLeavesTheMemoEmpty) {
+  memo->LoadText(ctltest::WriteBytes(dir, L"some.txt", "Some text"));
+  EXPECT_FALSE(memo->LoadText(dir + L"missing.txt"));
+  EXPECT_EQ(Text(), L"");
+}
+
+TEST_F(MemoWindow, LoadingScrollsToTheTopAndLinesScrollBothWays) {
+  std::string lines;
+  for (int i = 1; i <= 60; ++i) lines += "Line " + std::to_string(i) + "\r\n";
+  std::wstring file = ctltest::WriteBytes(dir, L"long.txt", lines);
+  memo->LoadText(file);
+  EXPECT_EQ(memo->FirstVisibleLine(), 0);
+  memo->ScrollToLine(10);
+  EXPECT_EQ(memo->FirstVisibleLine(), 10);
+  memo->ScrollToLine(-3);
+  EXPECT_EQ(memo->FirstVisibleLine(), 7);
+  memo->LoadText(file);
+  EXPECT_EQ(memo->FirstVisibleLine(), 0);
+}
+
+TEST_F(MemoWindow, WebAddressIsShownAsALink) {
+  memo->LoadText(ctltest::WriteBytes(dir, L"links.txt", "See http://www.example.com/page for more."));
+  Pump();
+  CHARFORMAT2W link = FormatAt(6, 10), plain = FormatAt(0, 3);
+  EXPECT_TRUE(link.dwEffects & CFE_LINK);
+  EXPECT_FALSE(plain.dwEffects & CFE_LINK);
+  ctltest::SaveShot(form->Handle(), L"memo_link");
+}
+
+TEST_F(MemoWindow, FontSurvivesLoadingAndAChangeReachesTheLoadedText) {
+  memo->SetFontColor(RGB(0, 0, 160));
+  memo->LoadText(ctltest::WriteBytes(dir, L"font.txt", "Some plain text"));
+  CHARFORMAT2W cf = FormatAt(0, 4);
+  EXPECT_EQ(cf.yHeight, 10 * 20);
+  EXPECT_EQ(cf.crTextColor, RGB(0, 0, 160));
+  EXPECT_STREQ(cf.szFaceName, L"Tahoma");
+  memo->SetFontSize(14);
+  EXPECT_EQ(FormatAt(0, 4).yHeight, 14 * 20);
+  EXPECT_EQ(memo->Font().Size(), 14);
+  // Switching the mode keeps a text filled before.
+  memo->UpdateText(true);
+  EXPECT_EQ(Text(), L"Some plain text");
+  EXPECT_EQ(FormatAt(0, 4).yHeight, 14 * 20);
+}
+
+TEST_F(MemoWindow, FramesOfMemoAndTreeFollowTheFocus) {
+  TCoolTreeView tree;
+  tree.SetBounds(10, 160, 420, 120);
+  tree.SetColor(ui::clWhite);
+  tree.SetParent(form.get());
+  HTREEITEM group = tree.AddChild(nullptr, L"Office");
+  tree.AddChild(group, L"Text editor");
+  tree.AddChild(group, L"Spreadsheet");
+  tree.Expand(group, true);
+  Pump();
+  LONG style = GetWindowLongW(tree.Handle(), GWL_STYLE);
+  EXPECT_FALSE(style & (TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT));
+  EXPECT_TRUE(style & TVS_FULLROWSELECT);
+  EXPECT_TRUE(style & TVS_SHOWSELALWAYS);
+  struct Look {
+    ui::TWinControl* control;
+    const char* name;
+  } looks[] = {{memo.get(), "memo"}, {&tree, "tree"}};
+  const COLORREF shadow = ui::ColorToRGB(ui::clBtnShadow), highlight = ui::ColorToRGB(ui::clHighlight);
+  tree.SetFocus();
+  Pump();
+  EXPECT_EQ(ctltest::WindowPixel(memo->Handle(), 0, 0), shadow);
+  EXPECT_EQ(ctltest::WindowPixel(memo->Handle(), 1, 1), ui::ColorToRGB(memo->Color()));
+  EXPECT_EQ(ctltest::WindowPixel(tree.Handle(), 0, 0), highlight);
+  ctltest::SaveShot(form->Handle(), L"tree_focused");
+  for (const Look& l : looks) {
+    l.control->SetFocus();
+    Pump();
+    for (const Look& other : looks)
+      EXPECT_EQ(ctltest::WindowPixel(other.control->Handle(), 0, 0),
+                other.control == l.control ? highlight : shadow)
+          << other.name << " while " << l.name << " has the focus";
+  }
+}
+
+}  // namespace

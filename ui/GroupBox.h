@@ -1,0 +1,44 @@
+#pragma once
+// A framed box with a caption in its top edge, hosting controls; and the
+// collapsible kind with a small "-"/"+" button in its top right corner,
+// which folds the box down to the button's height and back.
+#include "ui/Button.h"
+#include "ui/WinControl.h"
+
+namespace ui {
+
+class TGroupBox : public TWinControl {
+ public:
+  TGroupBox();
+
+ protected:
+  void Paint() override;
+};
+
+class TCollapsibleGroupBox : public TGroupBox {
+ public:
+  TCollapsibleGroupBox();
+  // Caption "-" while expanded, "+" while collapsed; its click toggles the box.
+  TButton ToggleBt;
+  bool Collapsed() const { return collapsed_; }
+  void SetCollapsed(bool v);
+  // The height the box takes when expanded (the height it had before it collapsed).
+  int ExpandedHeight() const { return collapsed_ ? expandedHeight_ : Height(); }
+  int CollapsedHeight() const { return ToggleBt.Height() + 6; }
+  // Flips the state and brings the box into view of its scroll box.
+  void Toggle();
+  // Into view of the nearest scroll box around it.
+  void ScrollIntoView();
+  TNotifyEvent OnToggle;
+
+ protected:
+  void BoundsChanged() override;
+  LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
+
+ private:
+  void PlaceButton();
+  bool collapsed_ = false;
+  int expandedHeight_ = 0;
+};
+
+}  // namespace ui
