@@ -90,12 +90,17 @@ void RunElevatedCopy() {
   if (ExitCode == 7) ErrorBox(NoAdminRightsMsg, NoAdminRightsCaption.c_str());
 }
 
-// Held until the process ends; false when another installer holds it.
+// The single-instance mutex, held until the process ends.
+base::THandle InstanceMutex;
+
+// False when another installer holds the mutex.
 bool TakeInstanceMutex() {
   HANDLE h = CreateMutexW(nullptr, TRUE, InstallerMutexName);
-  if (h && GetLastError() == ERROR_ALREADY_EXISTS && !HasSwitch(L"/nomutex")) {
+  const DWORD error = GetLastError();
+  InstanceMutex.reset(h);
+  if (InstanceMutex && error == ERROR_ALREADY_EXISTS && !HasSwitch(L"/nomutex")) {
     ErrorBox(MultipleRunErrorMsg, InstallerCaption);
-    CloseHandle(h);
+    InstanceMutex.reset();
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/GdiHandle.h"
 #include "engine/CommonProc.h"
 #include "engine/GlobalConst.h"
 #include "engine/SkinLoader.h"
@@ -33,16 +34,24 @@ bool NotifyWithFrame(TInstallFm& form, DWORD message, BYTE frame, UINT extraFlag
   NOTIFYICONDATAW nd = TrayData(form);
   nd.uFlags = NIF_ICON | NIF_TIP | extraFlags;
   nd.uCallbackMessage = TrayCallbackMsg;
-  nd.hIcon = ImageList_GetIcon(form.TrayIconImageList.Handle(), frame, ILD_NORMAL);
+  base::TIconHandle icon(ImageList_GetIcon(form.TrayIconImageList.Handle(), frame, ILD_NORMAL));
+  nd.hIcon = icon.get();
   SetTrayTip(nd);
-  bool ok = Shell_NotifyIconW(message, &nd) != FALSE;
-  if (nd.hIcon) DestroyIcon(nd.hIcon);
-  return ok;
+  return Shell_NotifyIconW(message, &nd) != FALSE;
 }
 
 HWND TaskbarWindow() { return FindWindowW(L"Shell_TrayWnd", nullptr); }
 
 bool FullScreenOnTop() { return StayOnTop && FullScreen; }
+
+// The system's menu font, bold for the default item.
+base::TFontHandle MenuFont(bool bold) {
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof(ncm);
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+  if (bold) ncm.lfMenuFont.lfWeight = FW_BOLD;
+  return base::TFontHandle(CreateFontIndirectW(&ncm.lfMenuFont));
+}
 
 }  // namespace
 
@@ -285,12 +294,8 @@ void TrayMenuDrawItem(TInstallFm& form, ui::TMenuItem& item, ui::TCanvas& canvas
       form.TrayImg.Draw(canvas, x, r.top + 2, item.ImageIndex, !disabled);
     }
     x += form.TrayImg.Width() + 6;
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof(ncm);
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
-    if (item.Default) ncm.lfMenuFont.lfWeight = FW_BOLD;
-    HFONT font = CreateFontIndirectW(&ncm.lfMenuFont);
-    HGDIOBJ old = SelectObject(dc, font);
+    base::TFontHandle font = MenuFont(item.Default);
+    base::TSelectObject sel(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
     RECT text{x, r.top, r.right - 4, r.bottom};
     UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
@@ -304,27 +309,18 @@ void TrayMenuDrawItem(TInstallFm& form, ui::TMenuItem& item, ui::TCanvas& canvas
       SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
     DrawTextW(dc, item.Caption.c_str(), -1, &text, flags);
-    SelectObject(dc, old);
-    DeleteObject(font);
   }
   if (!band.Empty()) canvas.Draw(0, 0, band);
 }
 
 void MiMeasureItem(TInstallFm& form, ui::TMenuItem& item, int& width, int& height) {
   if (!item.IsSeparator()) {
-    // The caption's own width, as the menu would measure it.
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof(ncm);
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
-    ncm.lfMenuFont.lfWeight = FW_BOLD;
-    HDC dc = GetDC(nullptr);
-    HFONT font = CreateFontIndirectW(&ncm.lfMenuFont);
-    HGDIOBJ old = SelectObject(dc, font);
+    // The caption's own width in the bold font, as the menu would measure it.
+    base::TWindowDC screen;
+    base::TFontHandle font = MenuFont(true);
+    base::TSelectObject sel(screen.get(), font.get());
     SIZE s{};
-    GetTextExtentPoint32W(dc, item.Caption.c_str(), static_cast<int>(item.Caption.size()), &s);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32W(screen.get(), item.Caption.c_str(), static_cast<int>(item.Caption.size()), &s);
     width = 4 + form.TrayImg.Width() + 6 + s.cx + 16;
     height = form.TrayImg.Height() + 4;
   }

@@ -61,6 +61,7 @@ class MainWindow : public ::testing::Test {
   void TearDown() override {
     RemoveRunValue();
     UseRunKey = false;
+    RunValyeName = L"TEMP_ZELVARINSTALLER";
     ResetRunState();
     ui::Application.ResetTerminated();
   }
@@ -82,6 +83,8 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, SessionEndWithAResumeRebootPendingClosesWithoutAskingAndKeepsTheResume) {
   UseRunKey = true;
+  // A name of its own: other tests of the prefix remove the installer's entry.
+  RunValyeName = L"TEMP_ZELVAR_SESSION_TEST";
   ScheduleResume();
   ASSERT_TRUE(RunValueExists());
   RebootScheduled = true;
