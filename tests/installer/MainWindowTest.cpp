@@ -62,6 +62,7 @@ class MainWindow : public ::testing::Test {
     RemoveRunValue();
     UseRunKey = false;
     RunValyeName = L"TEMP_ZELVARINSTALLER";
+    CountdownActive = false;
     ResetRunState();
     ui::Application.ResetTerminated();
   }
@@ -178,6 +179,37 @@ TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
   EXPECT_FALSE(form->Moving);
   EXPECT_EQ(form->Left(), left + 35);
   Movable = true;
+}
+
+TEST_F(MainWindow, WindowCoveringTheMonitorCannotBeDragged) {
+  InterfaceWidth = -1;
+  base::SetCommandLineForTest(L"installer_tests.exe");
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  EXPECT_TRUE(FullScreen);
+  EXPECT_EQ(form->Width(), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(form->Height(), GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(CurrentSkinset, L"Skinset_1280x1024");
+  EXPECT_FALSE(Movable);
+  BkgrWallpapersMouseDown(*form, ui::TMouseButton::mbLeft, ui::ssLeft, 10, 10);
+  EXPECT_FALSE(form->Moving);
+  form.reset();
+  FullScreen = false;
+}
+
+TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  HWND wnd = form->Handle();
+  CountdownActive = true;
+  form->StartDefautInstallTimer.SetEnabled(true);
+  for (WPARAM key : {VK_TAB, VK_SPACE, VK_F1}) SendMessageW(wnd, WM_KEYDOWN, key, 0);
+  EXPECT_TRUE(CountdownActive);
+  SendMessageW(wnd, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(CountdownActive);
+  EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
+  EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
+  form.reset();
 }
 
 }  // namespace
