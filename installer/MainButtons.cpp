@@ -11,6 +11,7 @@
 #include "engine/WaitPump.h"
 #include "installer/About.h"
 #include "installer/InstallForm.h"
+#include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
 namespace {
@@ -48,7 +49,14 @@ void CloseBtClick(TInstallFm& form) {
 void EndSessionClose(TInstallFm& form) {
   CancelInstallation(form);
   form.Close();
-  form.FormDestroy();
+  // A run under way sits below this handler on the stack and still uses the
+  // engine's lists: then only the tray icon and the log are let go now.
+  if (InstallRunning) {
+    RemoveTrayIcon(form);
+    LogStop(!RebootScheduled);
+  } else {
+    form.FormDestroy();
+  }
 }
 
 void ScipBtClick(TInstallFm& form) {

@@ -12,6 +12,7 @@
 #include "base/Registry.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
 #include "engine/LogEngine.h"
 #include "engine/ResumeReg.h"
 #include "engine/SkinLoader.h"
@@ -210,6 +211,23 @@ TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
   EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
   EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
   form.reset();
+}
+
+TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
+  auto form = CreateWindowWithTray();
+  HWND wnd = form->Handle();
+  ASSERT_NE(AddGroup(L"Tools", L""), nullptr);
+  InstallRunning = true;  // the session ends inside a program's wait
+  SendMessageW(wnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(ExitCode, 6);
+  EXPECT_FALSE(TrayIconExists(wnd));
+  EXPECT_FALSE(LogActive);
+  EXPECT_EQ(GroupCount(), 1);
+  EXPECT_NE(ReadLog(log_).find(UserTerminatedInstallationLMsg), std::wstring::npos);
+  // The run unwinds; then the window goes as always.
+  InstallRunning = false;
+  form.reset();
+  EXPECT_EQ(GroupCount(), 0);
 }
 
 }  // namespace
