@@ -118,6 +118,8 @@ void ToggleTreeNode(TSoftwareTree& tree, HTREEITEM node) {
 
 TSelectTree::TSelectTree(const TSelectTreeParts& parts) : parts_(parts) {
   if (!parts_.PreviewOver) parts_.PreviewOver = parts_.Tree;
+  iconTimer_.SetInterval(10);
+  iconTimer_.OnTimer = [this] { FinishIconToggle(); };
   Wire();
 }
 
@@ -148,7 +150,8 @@ void TSelectTree::Wire() {
       case TVN_ITEMEXPANDINGW: {
         handled = true;
         bool expand = (nm.action & TVE_EXPAND) != 0;
-        bool allow = expand ? SelectProgTreeExpanding(nm.itemNew.hItem) : SelectProgTreeCollapsing(nm.itemNew.hItem);
+        bool allow =
+            expand ? SelectProgTreeExpanding(nm.itemNew.hItem) : SelectProgTreeCollapsing(nm.itemNew.hItem);
         return allow ? FALSE : TRUE;
       }
       case TVN_ITEMEXPANDEDW:
@@ -179,6 +182,7 @@ void TSelectTree::Setup() {
   tree.SetImages(parts_.Images);
   tree.SetStateImages(parts_.StateImages);
   tree.ShowHint = true;
+  tree.ParentShowHint = false;
   MakeFonts();
   nodes_ = TSoftwareTree(wnd);
 }
@@ -215,7 +219,9 @@ void TSelectTree::Fill() {
   nodes_ = TSoftwareTree(parts_.Tree->Handle());
   FillSoftwareTree(nodes_, true, true);
   UpdateTreeStateImages(nodes_);
+  iconGroup_ = nullptr;
   ExpandTreeGroups(nodes_);
+  for (HTREEITEM n = nodes_.FirstNode(); n; n = nodes_.NextSibling(n)) RefreshFolderImage(n);
   ScrollLeft();
 }
 
@@ -246,7 +252,8 @@ TTreeZone TSelectTree::ZoneAt(POINT client, HTREEITEM* node) const {
   hit.pt = client;
   HTREEITEM n = TreeView_HitTest(wnd, &hit);
   RECT r{};
-  if (n && (!TreeView_GetItemRect(wnd, n, &r, FALSE) || client.y < r.top || client.y >= r.bottom)) n = nullptr;
+  if (n && (!TreeView_GetItemRect(wnd, n, &r, FALSE) || client.y < r.top || client.y >= r.bottom))
+    n = nullptr;
   if (node) *node = n;
   if (!n) return TTreeZone::None;
   return RowZoneAt(client.x, RowGeometry(n), TreeView_GetParent(wnd, n) != nullptr);
@@ -289,15 +296,46 @@ void TSelectTree::SelectProgTreeClick() {
   }
   PInstallItem item = nodes_.ItemOf(node);
   if (!item && zone == TTreeZone::FirstIcon && NoCollapseNode) {
-    iconToggle_ = true;
-    if (nodes_.Expanded(node))
-      nodes_.Collapse(node);
-    else
-      nodes_.Expand(node, false);
-    iconToggle_ = false;
+    // The tree may still expand the row it selects with this click: the
+    // toggle waits until the click is over.
+    iconGroup_ = nodes_.GroupOf(node);
+    iconExpand_ = !nodes_.Expanded(node);
+    iconTimer_.SetEnabled(true);
     return;
   }
   if (item) ShowPreview(*item, zone);
+}
+
+void TSelectTree::FinishIconToggle() {
+  iconTimer_.SetEnabled(false);
+  PInstallGroup g = iconGroup_;
+  iconGroup_ = nullptr;
+  bool known = false;
+  for (auto& each : GroupList) known = known || each.get() == g;
+  if (!known || !g->INode) return;
+  SetExpanded(g->INode, iconExpand_, false);
+}
+
+void TSelectTree::SetExpanded(HTREEITEM node, bool expand, bool withChildren) {
+  if (!node) return;
+  if (nodes_.Expanded(node) != expand) {
+    PInstallGroup g = nodes_.GroupOf(node);
+    if (!expand && g && g->Blocked) return;
+    ownChange_ = true;
+    if (expand)
+      nodes_.Expand(node, false);
+    else
+      nodes_.Collapse(node);
+    ownChange_ = false;
+    RefreshFolderImage(node);
+  }
+  if (expand && withChildren)
+    for (HTREEITEM c = nodes_.FirstChild(node); c; c = nodes_.NextSibling(c)) SetExpanded(c, true, true);
+}
+
+void TSelectTree::RefreshFolderImage(HTREEITEM node) {
+  if (PInstallGroup g = nodes_.GroupOf(node))
+    nodes_.SetImages(node, GroupImageIndex(nodes_.Expanded(node), g->Blocked));
 }
 
 void TSelectTree::ShowPreview(const TInstallItem& item, TTreeZone zone) {
@@ -308,7 +346,7 @@ void TSelectTree::ShowPreview(const TInstallItem& item, TTreeZone zone) {
 }
 
 bool TSelectTree::SelectProgTreeExpanding(HTREEITEM node) {
-  if (ExpandingTree || iconToggle_) return true;
+  if (ExpandingTree || ownChange_) return true;
   HTREEITEM under = nullptr;
   TTreeZone zone = ZoneUnderCursor(&under);
   if (zone == TTreeZone::Check) return false;
@@ -321,7 +359,7 @@ bool TSelectTree::SelectProgTreeExpanding(HTREEITEM node) {
 bool TSelectTree::SelectProgTreeCollapsing(HTREEITEM node) {
   PInstallGroup g = nodes_.GroupOf(node);
   if (g && g->Blocked) return false;
-  if (iconToggle_) return true;
+  if (ownChange_) return true;
   HTREEITEM under = nullptr;
   TTreeZone zone = ZoneUnderCursor(&under);
   if (zone == TTreeZone::Check) return false;
@@ -329,13 +367,9 @@ bool TSelectTree::SelectProgTreeCollapsing(HTREEITEM node) {
   return true;
 }
 
-void TSelectTree::SelectProgTreeExpanded(HTREEITEM node) {
-  if (PInstallGroup g = nodes_.GroupOf(node)) nodes_.SetImages(node, GroupImageIndex(true, g->Blocked));
-}
+void TSelectTree::SelectProgTreeExpanded(HTREEITEM node) { RefreshFolderImage(node); }
 
-void TSelectTree::SelectProgTreeCollapsed(HTREEITEM node) {
-  if (PInstallGroup g = nodes_.GroupOf(node)) nodes_.SetImages(node, GroupImageIndex(false, g->Blocked));
-}
+void TSelectTree::SelectProgTreeCollapsed(HTREEITEM node) { RefreshFolderImage(node); }
 
 void TSelectTree::SetTreeCursor(bool hand) {
   if (hand == handCursor_) return;
@@ -461,14 +495,14 @@ void TSelectTree::CheckAllBtClick(int tag) {
 
 void TSelectTree::ExpandBtClick() {
   StopCountdown();
-  for (HTREEITEM n = nodes_.FirstNode(); n; n = nodes_.NextSibling(n)) nodes_.Expand(n, true);
+  for (HTREEITEM n = nodes_.FirstNode(); n; n = nodes_.NextSibling(n)) SetExpanded(n, true, true);
   nodes_.MakeVisible(nodes_.FirstNode());
   ScrollLeft();
 }
 
 void TSelectTree::CollapseBtClick() {
   StopCountdown();
-  for (HTREEITEM n = nodes_.FirstNode(); n; n = nodes_.NextSibling(n)) nodes_.Collapse(n);
+  for (HTREEITEM n = nodes_.FirstNode(); n; n = nodes_.NextSibling(n)) SetExpanded(n, false, false);
   ScrollLeft();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/SoftwareTree.h"
 #include "ui/Font.h"
 #include "ui/ImageList.h"
+#include "ui/Timer.h"
 
 // The parts of a row from left to right.
 enum class TTreeZone { None, Check, FirstIcon, SecondIcon, Caption };
@@ -62,17 +63,17 @@ void ToggleTreeNode(TSoftwareTree& tree, HTREEITEM node);
 // What a window hands the tree: its controls and image lists, the fonts, and
 // the few things the window does around a change.
 struct TSelectTreeParts {
-  TCoolTreeView* Tree = nullptr;             // not owned
-  TCoolCheckListBox* PresetList = nullptr;   // not owned; none when the window has none
-  ui::TImageList* Images = nullptr;          // groups' folders and markers, then the icons; not owned
-  ui::TImageList* StateImages = nullptr;     // the check pictures; not owned
-  ui::TControl* PreviewOver = nullptr;       // the previews are centred over it (the tree when none)
-  const TFontParam* GroupFont = nullptr;     // none: the tree's font, bold; not owned
-  const TFontParam* ItemFont = nullptr;      // none: the tree's font; not owned
-  bool ClickSound = true;                    // a click on a check picture plays the skin's CLICK sound
-  bool ZoneHints = true;                     // the hint follows the zone; else the node's hint only
-  std::function<void()> StopCountdown;       // the auto-start countdown, where there is one
-  std::function<void()> SelectionChanged;    // after every change of the selection by the user
+  TCoolTreeView* Tree = nullptr;            // not owned
+  TCoolCheckListBox* PresetList = nullptr;  // not owned; none when the window has none
+  ui::TImageList* Images = nullptr;         // groups' folders and markers, then the icons; not owned
+  ui::TImageList* StateImages = nullptr;    // the check pictures; not owned
+  ui::TControl* PreviewOver = nullptr;      // the previews are centred over it (the tree when none)
+  const TFontParam* GroupFont = nullptr;    // none: the tree's font, bold; not owned
+  const TFontParam* ItemFont = nullptr;     // none: the tree's font; not owned
+  bool ClickSound = true;                   // a click on a check picture plays the skin's CLICK sound
+  bool ZoneHints = true;                    // the hint follows the zone; else the node's hint only
+  std::function<void()> StopCountdown;      // the auto-start countdown, where there is one
+  std::function<void()> SelectionChanged;   // after every change of the selection by the user
 };
 
 class TSelectTree {
@@ -125,6 +126,12 @@ class TSelectTree {
   POINT CursorInTree() const;
   TTreeZone ZoneUnderCursor(HTREEITEM* node) const;
   void ScrollLeft();
+  // Expands or collapses for a button or a folder icon (a blocked group
+  // never collapses); the folder picture follows, since the tree reports
+  // nothing of what a message does to it.
+  void SetExpanded(HTREEITEM node, bool expand, bool withChildren);
+  void RefreshFolderImage(HTREEITEM node);
+  void FinishIconToggle();
   void ShowPreview(const TInstallItem& item, TTreeZone zone);
   void SetTreeCursor(bool hand);
   void ReplaceHint(const std::wstring& text, int x, int y);
@@ -135,6 +142,10 @@ class TSelectTree {
   TSoftwareTree nodes_;
   ui::TFont groupFont_, itemFont_;
   bool handCursor_ = false;
-  // A folder icon's click is expanding or collapsing its group.
-  bool iconToggle_ = false;
+  // A folder icon's click: the group and what it becomes, then the toggle.
+  PInstallGroup iconGroup_ = nullptr;  // not owned
+  bool iconExpand_ = false;
+  ui::TTimer iconTimer_;
+  // One of our own expansions or collapses is under way; the mouse has no say.
+  bool ownChange_ = false;
 };

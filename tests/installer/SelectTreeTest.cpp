@@ -11,6 +11,7 @@
 #include "DrivenTestUtil.h"
 #include "base/Files.h"
 #include "base/Str.h"
+#include "controls/MyHintWindow.h"
 #include "controls/RichViewFm.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
@@ -37,17 +38,25 @@ TEST(TreeRows, ZoneOfAPointInARow) {
     bool program;
     TTreeZone zone;
   } cases[] = {
-      {9, 0, false, TTreeZone::None},        {10, 0, false, TTreeZone::Check},
-      {34, 0, false, TTreeZone::Check},      {35, 0, false, TTreeZone::FirstIcon},
-      {56, 0, false, TTreeZone::FirstIcon},  {57, 0, false, TTreeZone::Caption},  // a group has no second icon
-      {300, 0, false, TTreeZone::Caption},   {28, 19, true, TTreeZone::None},     // the indent of a program
-      {29, 19, true, TTreeZone::Check},      {53, 19, true, TTreeZone::Check},
-      {54, 19, true, TTreeZone::FirstIcon},  {75, 19, true, TTreeZone::FirstIcon},
-      {76, 19, true, TTreeZone::SecondIcon}, {97, 19, true, TTreeZone::SecondIcon},
+      {9, 0, false, TTreeZone::None},
+      {10, 0, false, TTreeZone::Check},
+      {34, 0, false, TTreeZone::Check},
+      {35, 0, false, TTreeZone::FirstIcon},
+      {56, 0, false, TTreeZone::FirstIcon},
+      {57, 0, false, TTreeZone::Caption},  // a group has no second icon
+      {300, 0, false, TTreeZone::Caption},
+      {28, 19, true, TTreeZone::None},  // the indent of a program
+      {29, 19, true, TTreeZone::Check},
+      {53, 19, true, TTreeZone::Check},
+      {54, 19, true, TTreeZone::FirstIcon},
+      {75, 19, true, TTreeZone::FirstIcon},
+      {76, 19, true, TTreeZone::SecondIcon},
+      {97, 19, true, TTreeZone::SecondIcon},
       {98, 19, true, TTreeZone::Caption},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RowZoneAt(c.x, TRowGeometry{10, c.indent, 25, 22}, c.program), c.zone) << c.x << " " << c.indent;
+    EXPECT_EQ(RowZoneAt(c.x, TRowGeometry{10, c.indent, 25, 22}, c.program), c.zone)
+        << c.x << " " << c.indent;
 }
 
 TEST(TreeRows, PictureIndexes) {
@@ -56,7 +65,8 @@ TEST(TreeRows, PictureIndexes) {
     bool fixed;
     int index;
   } states[] = {{0, false, 1}, {1, false, 2}, {2, false, 3}, {0, true, 4}, {1, true, 5}, {2, true, 6}};
-  for (const Case& c : states) EXPECT_EQ(NodeStateIndex(c.selected, c.fixed), c.index) << c.selected << c.fixed;
+  for (const Case& c : states)
+    EXPECT_EQ(NodeStateIndex(c.selected, c.fixed), c.index) << c.selected << c.fixed;
   EXPECT_EQ(GroupImageIndex(false, false), 0);
   EXPECT_EQ(GroupImageIndex(true, false), 1);
   EXPECT_EQ(GroupImageIndex(false, true), 2);
@@ -161,6 +171,8 @@ class SelectTreeWindow : public ::testing::Test {
     presets->SetBounds(340, 10, 300, 300);
     presets->SetColor(ui::clWhite);
     presets->LoadGlyphFromFile(SkinDir + CHECKTG_BT);
+    presets->SetActiveCaptionTextColor(SkinColorToRGB(CheckListCaptionFont.ActiveColor, RGB(0, 70, 160)));
+    presets->SetActiveInfoTextColor(SkinColorToRGB(CheckListInfoFont.ActiveColor, RGB(0, 70, 160)));
     presets->SetParent(form.get());
     LoadStrip(images, SkinDir + GROUP_BIG, 6);
     LoadStrip(states, SkinDir + TREESEL_BIG, 7);
@@ -224,8 +236,8 @@ class SelectTreeWindow : public ::testing::Test {
     RECT r{};
     TreeView_GetItemRect(tree->Handle(), node, &r, FALSE);
     int a = g.Left + g.Indent;
-    int x = zone == TTreeZone::Check       ? a + g.StateWidth / 2
-            : zone == TTreeZone::FirstIcon ? a + g.StateWidth + g.ImageWidth / 2
+    int x = zone == TTreeZone::Check        ? a + g.StateWidth / 2
+            : zone == TTreeZone::FirstIcon  ? a + g.StateWidth + g.ImageWidth / 2
             : zone == TTreeZone::SecondIcon ? a + g.StateWidth + g.ImageWidth * 3 / 2
                                             : a + g.StateWidth + 2 * g.ImageWidth + 30;
     return POINT{x, (r.top + r.bottom) / 2};
@@ -237,7 +249,7 @@ class SelectTreeWindow : public ::testing::Test {
     Sleep(GetDoubleClickTime() + 50);
     controlstest::ClickMouse(p);
     Pump();
-    controlstest::WaitFor([] { return false; }, 100);
+    controlstest::WaitFor([] { return false; }, 100);  // a folder's toggle follows the click
   }
   void Hover(const std::wstring& text, TTreeZone zone) {
     POINT p = tree->ClientToScreen(ZonePoint(Node(text), zone));
@@ -250,6 +262,17 @@ class SelectTreeWindow : public ::testing::Test {
     Pump();
   }
   void Shot(const wchar_t* name) { ctltest::SaveShot(form->Handle(), name); }
+  // The form with what lies over it (a hint window), as the screen shows it.
+  void ScreenShot(const wchar_t* name) {
+    RECT r;
+    GetWindowRect(form->Handle(), &r);
+    ui::TBitmap bmp(r.right - r.left + 200, r.bottom - r.top + 100);
+    HDC screen = GetDC(nullptr);
+    BitBlt(bmp.DC(), 0, 0, bmp.Width(), bmp.Height(), screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    ctltest::SaveBitmap(bmp, ctltest::ShotFile(name));
+  }
 
   std::unique_ptr<ui::TForm> form;
   std::unique_ptr<TCoolTreeView> tree;
@@ -368,10 +391,14 @@ TEST_F(SelectTreeWindow, TheFolderIconTogglesAGroupWithNoCollapseNode) {
   Click(L"--- Office ---", TTreeZone::FirstIcon);
   EXPECT_FALSE(Expanded(L"--- Office ---"));
   EXPECT_EQ(select->Nodes().Image(Node(L"--- Office ---")), 0);
-  Click(L"--- Tools ---", TTreeZone::FirstIcon);
+  // The tree expands only the selected group: choosing the office group
+  // closed the tools.
   EXPECT_FALSE(Expanded(L"--- Tools ---"));
   Click(L"--- Tools ---", TTreeZone::FirstIcon);
   EXPECT_TRUE(Expanded(L"--- Tools ---"));
+  Click(L"--- Tools ---", TTreeZone::FirstIcon);
+  EXPECT_FALSE(Expanded(L"--- Tools ---"));
+  EXPECT_EQ(select->Nodes().Image(Node(L"--- Tools ---")), 0);
   // The selection did not change.
   EXPECT_EQ(State(L"--- Office ---"), 3);
   Shot(L"tree_folder_toggled");
@@ -392,7 +419,8 @@ TEST_F(SelectTreeWindow, ButtonsAndPresetsChangeTheSelection) {
 
   // A preset picked in the list: the tree is filled again from it.
   RECT col = presets->CheckColumnRect(1);
-  controlstest::ClickMouse(presets->ClientToScreen(POINT{(col.left + col.right) / 2, (col.top + col.bottom) / 2}));
+  controlstest::ClickMouse(
+      presets->ClientToScreen(POINT{(col.left + col.right) / 2, (col.top + col.bottom) / 2}));
   ASSERT_TRUE(controlstest::WaitFor([] { return CurrentPreset == 3; }));
   Pump();
   EXPECT_EQ(SelectedItemCount(), 6);
@@ -413,16 +441,15 @@ TEST_F(SelectTreeWindow, KeysToggleTheSelectedRow) {
   select->Nodes().Select(Node(L"Sheet"));
   Pump();
   dlgtest::PressKey(GetCurrentThreadId(), tree->Handle(), VK_SPACE);
-  PostMessageW(tree->Handle(), WM_CHAR, L' ', 0);
   Pump();
   EXPECT_TRUE(FindItemByNumber(2)->Selected);
   EXPECT_EQ(State(L"Sheet"), 2);
-  PostMessageW(tree->Handle(), WM_CHAR, L'\r', 0);
+  dlgtest::PressKey(GetCurrentThreadId(), tree->Handle(), VK_RETURN);
   Pump();
   EXPECT_FALSE(FindItemByNumber(2)->Selected);
   // While a preview is open the keys do nothing.
   PreviewShowing = true;
-  PostMessageW(tree->Handle(), WM_CHAR, L' ', 0);
+  dlgtest::PressKey(GetCurrentThreadId(), tree->Handle(), VK_SPACE);
   Pump();
   PreviewShowing = false;
   EXPECT_FALSE(FindItemByNumber(2)->Selected);
@@ -456,11 +483,14 @@ TEST_F(SelectTreeWindow, HoverShowsTheHintOfTheZone) {
   Hover(L"Sheet", TTreeZone::Caption);
   EXPECT_EQ(select->CurrentHint().rfind(L"Sheet##Sums columns.", 0), 0u);
   // The hint window shows the text once the pause is over.
+  ui::Application.SetHintWindowClass([] { return std::make_unique<TMyHintWindow>(); });
   Hover(L"Writer", TTreeZone::FirstIcon);
-  ASSERT_TRUE(controlstest::WaitFor([] { return ui::Application.HintWindow() &&
-                                               IsWindowVisible(ui::Application.HintWindow()->Handle()); },
-                                    4000));
-  Shot(L"tree_hover_shot_hint");
+  ASSERT_TRUE(controlstest::WaitFor(
+      [] { return ui::Application.HintWindow() && IsWindowVisible(ui::Application.HintWindow()->Handle()); },
+      4000));
+  Pump();
+  ScreenShot(L"tree_hover_shot_hint");
+  ui::Application.SetHintWindowClass(nullptr);
 }
 
 TEST_F(SelectTreeWindow, TheIconsOpenTheirPreviewsOnlyWhenThereIsAFile) {
