@@ -421,21 +421,23 @@ LRESULT TSelectTree::SelectProgTreeAdvancedCustomDraw(NMTVCUSTOMDRAW& cd) {
   switch (cd.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT: {
-      auto node = reinterpret_cast<HTREEITEM>(cd.nmcd.dwItemSpec);
-      RECT row{};
-      if (!TreeView_GetItemRect(parts_.Tree->Handle(), node, &row, FALSE)) row = cd.nmcd.rc;
-      DrawRow(cd.nmcd.hdc, node, row);
+    case CDDS_ITEMPREPAINT:
+      SelectProgTreeAdvancedCustomDrawItem(cd);
       return CDRF_SKIPDEFAULT;
-    }
     default:
       return CDRF_DODEFAULT;
   }
 }
 
+// The row's node is the one the tree shows in the row's rectangle.
 void TSelectTree::SelectProgTreeAdvancedCustomDrawItem(NMTVCUSTOMDRAW& cd) {
-  auto node = reinterpret_cast<HTREEITEM>(cd.nmcd.dwItemSpec);
-  DrawRow(cd.nmcd.hdc, node, cd.nmcd.rc);
+  HWND wnd = parts_.Tree->Handle();
+  TVHITTESTINFO hit{};
+  hit.pt = POINT{std::max<LONG>(cd.nmcd.rc.left, 0) + 1, (cd.nmcd.rc.top + cd.nmcd.rc.bottom) / 2};
+  HTREEITEM node = TreeView_HitTest(wnd, &hit);
+  RECT row{};
+  if (!node || !TreeView_GetItemRect(wnd, node, &row, FALSE)) return;
+  DrawRow(cd.nmcd.hdc, node, row);
 }
 
 void TSelectTree::DrawRow(HDC dc, HTREEITEM node, const RECT& row) {
