@@ -187,6 +187,7 @@ class SelectTreeWindow : public ::testing::Test {
     parts.ItemFont = &TreeItemFont;
     parts.StopCountdown = [this] { ++countdownStops; };
     parts.SelectionChanged = [this] { ++changes; };
+    Adjust(parts);
     select = std::make_unique<TSelectTree>(parts);
     form->Show();
     SetForegroundWindow(form->Handle());
@@ -201,6 +202,9 @@ class SelectTreeWindow : public ::testing::Test {
     SmallImages = nullptr;
     ResetEngineState();
   }
+
+  // What a window of another kind changes in the parts.
+  virtual void Adjust(TSelectTreeParts&) {}
 
   // The set read as the installer reads it, with or without its presets.
   void Load(bool withPresets, int preset) {
@@ -520,6 +524,35 @@ TEST_F(SelectTreeWindow, TheIconsOpenTheirPreviewsOnlyWhenThereIsAFile) {
   watch.SetEnabled(false);
   EXPECT_FALSE(opened);
   EXPECT_FALSE(FindItemByNumber(2)->Selected);  // and the selection stays
+}
+
+// The configuration wizard's tree: no click sound, the node's own hint
+// everywhere in the row.
+class WizardTreeWindow : public SelectTreeWindow {
+ protected:
+  void Adjust(TSelectTreeParts& parts) override {
+    parts.ClickSound = false;
+    parts.ZoneHints = false;
+    parts.StopCountdown = nullptr;
+    parts.PreviewOver = form.get();
+  }
+};
+
+TEST_F(WizardTreeWindow, TogglesSilentlyAndHintsTheNode) {
+  Load(true, 1);
+  ctltest::SoundLog sounds;
+  Click(L"--- Office ---", TTreeZone::Check);
+  EXPECT_EQ(State(L"--- Office ---"), 2);
+  EXPECT_TRUE(sounds.Played().empty());
+  EXPECT_EQ(changes, 1);
+  select->ExpandBtClick();
+  Pump();
+  std::wstring hint = L"Writer##" + BuildNodeHint(select->Nodes(), Node(L"Writer"));
+  for (TTreeZone zone : {TTreeZone::Check, TTreeZone::FirstIcon, TTreeZone::Caption}) {
+    Hover(L"Writer", zone);
+    EXPECT_EQ(select->CurrentHint(), hint) << static_cast<int>(zone);
+    EXPECT_EQ(tree->Cursor(), nullptr);
+  }
 }
 
 }  // namespace
