@@ -26,12 +26,6 @@ void SetFontFrom(ui::TFont& font, const TFontParam& p) {
   font.SetColor(p.Color);
 }
 
-// A skin colour, or the fallback when the skin leaves it unset.
-COLORREF SkinColorOr(TColor c, COLORREF fallback) {
-  if (c == clNone) return fallback;
-  return SkinColorToRGB(c, fallback);
-}
-
 // The group a click asked to select whole that stayed partly selected (a
 // fixed program or an exclusion kept one out): its next click clears it.
 PInstallGroup PartialSelectAsked = nullptr;  // not owned; only compared
@@ -450,8 +444,8 @@ void TSelectTree::DrawRow(HDC dc, HTREEITEM node, const RECT& row) {
   COLORREF back = ui::ColorToRGB(tree.Color());
   COLORREF text = ui::ColorToRGB(font.Color());
   if (param) {
-    back = SkinColorOr(selected ? param->ActiveBackColor : param->BackColor, back);
-    text = SkinColorOr(selected ? param->ActiveColor : param->Color, text);
+    back = SkinColorToRGB(selected ? param->ActiveBackColor : param->BackColor, back);
+    text = SkinColorToRGB(selected ? param->ActiveColor : param->Color, text);
   }
   base::TBrushHandle brush(CreateSolidBrush(back));
   FillRect(dc, &row, brush.get());
