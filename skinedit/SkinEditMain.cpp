@@ -260,7 +260,10 @@ void TSkinEditFm::WriteValueList(base::TMemIniFile& skin, const std::wstring& se
       // An unchanged value keeps its line as it was written.
       if (!skin.ValueExists(section, key) || skin.ReadString(section, key, L"") != value)
         skin.WriteString(section, key, value);
-    } else if (skin.ValueExists(section, key)) {
+    } else if (!skin.ReadString(section, key, L"").empty()) {
+      // A cleared value goes with its key. A key already empty stays: an empty
+      // text is a text, and a localised key that goes missing is reported at
+      // every start of the installer.
       skin.DeleteKey(section, key);
     }
   }
