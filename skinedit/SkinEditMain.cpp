@@ -47,7 +47,6 @@ TSkinEditFm::TSkinEditFm() {
   OpenBt.OnClick = [this] { OpenBtClick(); };
   SaveBt.OnClick = [this] { SaveBtClick(); };
   CancelBt.OnClick = [this] { CancelBtClick(); };
-  BottomPane.OnResize = [this] { CancelBt.SetLeft(BottomPane.Width() - CancelBt.Width() - 8); };
 
   Pages.SetAlign(ui::alClient);
   Pages.SetParent(this);
@@ -59,6 +58,10 @@ TSkinEditFm::TSkinEditFm() {
   BuildFirstPage();
   for (int i = 1; i < SkinPageCount; ++i) BuildListPage(i);
   for (int i = 0; i < SkinPageCount; ++i) WireValueList(i);
+
+  // The aligned boxes take their sizes from the window: the controls inside them follow.
+  OnResize = [this] { PlaceControls(); };
+  PlaceControls();
 
   OpenIniDlg.Filter = L"Ini files|*.ini";
   OpenIniDlg.FileMustExist = false;
@@ -76,7 +79,6 @@ void TSkinEditFm::BuildFirstPage() {
   SkinInfoGb.SetCaption(L" Информация о скине ");
   SkinInfoGb.SetAlign(ui::alClient);
   SkinInfoGb.SetParent(&sheet);
-  SkinInfoGb.OnResize = [this] { PlaceFirstPage(); };
 
   LoadingLb.SetCaption(L"Скин не загружен. Для начала работы загрузите скин.");
   LoadingLb.SetAutoSize(false);
@@ -124,14 +126,15 @@ void TSkinEditFm::BuildFirstPage() {
   PredefRb.OnClick = [this] { PredefRbClick(); };
   CustomRb.OnClick = [this] { CustomRbClick(); };
   TestBt.OnClick = [this] { TestBtClick(); };
-  TestParamGb.OnResize = [this] { TestBt.SetLeft(TestParamGb.Width() - TestBt.Width() - 14); };
 }
 
-void TSkinEditFm::PlaceFirstPage() {
+void TSkinEditFm::PlaceControls() {
   // Inside the group box's frame, below its caption.
   int w = SkinInfoGb.Width() - 20, h = SkinInfoGb.Height() - 30;
   LoadingLb.SetBounds(10, 20, w, h);
   CommonValueListEd.SetBounds(10, 20, w, h);
+  TestBt.SetLeft(TestParamGb.Width() - TestBt.Width() - 14);
+  CancelBt.SetLeft(BottomPane.Width() - CancelBt.Width() - 8);
 }
 
 void TSkinEditFm::BuildListPage(int page) {

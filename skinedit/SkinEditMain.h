@@ -85,7 +85,7 @@ class TSkinEditFm : public ui::TForm {
   void BuildFirstPage();
   void BuildListPage(int page);
   void WireValueList(int page);
-  void PlaceFirstPage();
+  void PlaceControls();
   // False (the author told) when the skin file exists but could not be read:
   // writing it would lose every key the editor does not show.
   bool ReadForWrite(const base::TMemIniFile& skin);
