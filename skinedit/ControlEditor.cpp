@@ -45,17 +45,17 @@ TControlEdFm::TRow TControlEdFm::Row(int token) {
 
 void TControlEdFm::SetPosition(const TControlPosition& p) {
   for (int t = 0; t < ptCount; ++t) {
-    if (!p.Parts[t].Checked) continue;
+    if (!p.Fields[t].Checked) continue;
     Row(t).Box->SetChecked(true);
-    Row(t).Spin->SetText(p.Parts[t].Value);
+    Row(t).Spin->SetText(p.Fields[t].Value);
   }
 }
 
 TControlPosition TControlEdFm::Position() const {
   TControlPosition p;
   for (int t = 0; t < ptCount; ++t) {
-    p.Parts[t].Checked = Row(t).Box->Checked();
-    p.Parts[t].Value = Row(t).Spin->Text();
+    p.Fields[t].Checked = Row(t).Box->Checked();
+    p.Fields[t].Value = Row(t).Spin->Text();
   }
   return p;
 }

@@ -161,7 +161,7 @@ TControlPosition ParseControlPosition(std::wstring_view text) {
     std::wstring v = GetTokenValue(text, t.Token);
     if (v.empty()) continue;
     bool negative = t.Negative != ptCount && v.find(L'-') != std::wstring::npos;
-    TPositionPart& part = p.Parts[negative ? t.Negative : t.Plain];
+    TPositionField& part = p.Fields[negative ? t.Negative : t.Plain];
     part.Checked = true;
     part.Value = negative ? base::ReplaceAll(v, L"-", L"") : v;
   }
@@ -173,7 +173,7 @@ std::wstring ControlPositionToString(const TControlPosition& p) {
                                                    L" R:-", L" B:",  L" B:-", L" W:",  L" H:"};
   std::wstring s;
   for (int i = 0; i < ptCount; ++i)
-    if (p.Parts[i].Checked) s += Prefixes[i] + p.Parts[i].Value;
+    if (p.Fields[i].Checked) s += Prefixes[i] + p.Fields[i].Value;
   return s;
 }
 

@@ -56,7 +56,7 @@ std::wstring CustomColorText(ui::TColor color);
 std::wstring GetTokenValue(std::wstring_view text, std::wstring_view token);
 
 // A control position: each of the ten tokens checked or not, with its number as typed.
-struct TPositionPart {
+struct TPositionField {
   bool Checked = false;
   std::wstring Value;
 };
@@ -74,7 +74,7 @@ enum TPositionToken {
   ptCount
 };
 struct TControlPosition {
-  TPositionPart Parts[ptCount];
+  TPositionField Fields[ptCount];
 };
 TControlPosition ParseControlPosition(std::wstring_view text);
 std::wstring ControlPositionToString(const TControlPosition& p);

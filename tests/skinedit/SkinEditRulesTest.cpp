@@ -114,13 +114,13 @@ TEST(SkinEditRules, PositionStrings) {
   for (const TCase& c : cases)
     EXPECT_EQ(ControlPositionToString(ParseControlPosition(c.in)), c.out) << base::WideToUtf8(c.in);
   TControlPosition p = ParseControlPosition(L" L:10 T:-20 W:100");
-  EXPECT_TRUE(p.Parts[ptLeft].Checked);
-  EXPECT_EQ(p.Parts[ptLeft].Value, L"10");
-  EXPECT_FALSE(p.Parts[ptTop].Checked);
-  EXPECT_TRUE(p.Parts[ptInvTop].Checked);
-  EXPECT_EQ(p.Parts[ptInvTop].Value, L"20");
-  EXPECT_TRUE(p.Parts[ptWidth].Checked);
-  EXPECT_FALSE(p.Parts[ptHeight].Checked);
+  EXPECT_TRUE(p.Fields[ptLeft].Checked);
+  EXPECT_EQ(p.Fields[ptLeft].Value, L"10");
+  EXPECT_FALSE(p.Fields[ptTop].Checked);
+  EXPECT_TRUE(p.Fields[ptInvTop].Checked);
+  EXPECT_EQ(p.Fields[ptInvTop].Value, L"20");
+  EXPECT_TRUE(p.Fields[ptWidth].Checked);
+  EXPECT_FALSE(p.Fields[ptHeight].Checked);
 }
 
 TEST(SkinEditRules, MarginAndFontStrings) {
