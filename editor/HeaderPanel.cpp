@@ -55,8 +55,8 @@ THeaderPanel::THeaderPanel() {
     int Height;
   };
   for (const TBox& b :
-       {TBox{&OemInfoGb, L" Описание проекта ", 322}, TBox{&GlobalPropGb, L" Главные свойства проекта ", 356},
-        TBox{&InterfacePropGb, L" Настройка интерфейса ", 318},
+       {TBox{&OemInfoGb, L" Описание проекта ", 322}, TBox{&GlobalPropGb, L" Главные свойства проекта ", 338},
+        TBox{&InterfacePropGb, L" Настройка интерфейса ", 326},
         TBox{&UseeEnvVarGb, L" Пользовательские переменные окружения ", 200}}) {
     b.Box->SetCaption(b.Caption);
     b.Box->SetBounds(0, 0, 600, b.Height);
@@ -138,7 +138,7 @@ void THeaderPanel::CreateGlobalProp() {
   y = EditRow(b, L"Файл тега (SourceTagFile)", PrTagEdit, y, &PrTagEditBt);
   y = EditRow(b, L"Имя файла лога", PrLogEdit, y);
   CheckBox(b, PrLogEnableCb, L"Вести лог установки программ", kMargin, y, 250);
-  CheckBox(b, PrLogDetalizeCb, L"Вести детализированный лог", 280, y, 250);
+  CheckBox(b, PrLogDetalizeCb, L"Вести детализированный лог", 310, y, 250);
   y += 26;
   labels_.Add(&b, L"Искать файл тега (SourceTagFile) на:", kMargin, y);
   y += 18;
@@ -175,14 +175,14 @@ void THeaderPanel::CreateInterfaceProp() {
   y = EditRow(b, L"Файл ПрочтиМеня", PrReadMeFileEdit, y, &PrReadMeFileEditBt, &PrReadMeFileEditViweBt);
   y = EditRow(b, L"Файл лицензионного соглашения", PrLicenseFileEdit, y, &PrLicenseFileEditBt,
               &PrLicenseFileEditViewBt);
-  CheckBox(b, PrAdminRightCb, L"Необходимы права администратора", kMargin, y, 260);
-  CheckBox(b, PrWelcomPageCb, L"Показывать страницу приветствия", 290, y, 280);
+  CheckBox(b, PrAdminRightCb, L"Необходимы права администратора", kMargin, y, 290);
+  CheckBox(b, PrWelcomPageCb, L"Показывать страницу приветствия", 310, y, 280);
   y += 20;
-  CheckBox(b, PrCloseMsgCb, L"Показывать запрос при закрытии программы", kMargin, y, 270);
-  CheckBox(b, PrAutocloseCb, L"Автоматичиски закрывать после установки", 290, y, 280);
+  CheckBox(b, PrCloseMsgCb, L"Показывать запрос при закрытии программы", kMargin, y, 290);
+  CheckBox(b, PrAutocloseCb, L"Автоматичиски закрывать после установки", 310, y, 280);
   y += 20;
-  CheckBox(b, PrShowLogCb, L"Показывать лог после установки", kMargin, y, 260);
-  CheckBox(b, PrBlockUserInputCb, L"Запрет ввода при автоустановке", 290, y, 280);
+  CheckBox(b, PrShowLogCb, L"Показывать лог после установки", kMargin, y, 290);
+  CheckBox(b, PrBlockUserInputCb, L"Запрет ввода при автоустановке", 310, y, 280);
   y += 24;
   labels_.Add(&b, L"Таймер до автостарта", kMargin, y + 4);
   PrWaitTimerEdit.SetBounds(150, y, 60, 21);

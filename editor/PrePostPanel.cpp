@@ -63,7 +63,7 @@ void TPrePostPanel::CreateStep(TInstallStepControls& s, const wchar_t* caption,
                                const wchar_t* runAs64Caption) {
   TPageBox& b = s.Box;
   b.SetCaption(caption);
-  b.SetBounds(0, 0, 600, 330);
+  b.SetBounds(0, 0, 600, 362);
   b.SetAlign(ui::alTop);
   b.SetParent(this);
   int y = EditRow(b, L"Папка программы", s.FolderEdit, kMargin, 20, &s.FolderEditBt, nullptr, kMargin);

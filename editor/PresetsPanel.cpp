@@ -71,7 +71,6 @@ TPresetsPanel::TPresetsPanel() {
   PresetsEdit.OnDblClick = [this] {
     if (PresetsEdit.Col() == 1) MarkDefault(PresetsEdit.Row());
   };
-  PresetsEdit.OnResize = [this] { FitColumns(); };
   PresetsEditAddBt.OnClick = [this] { PresetsEditAddBtClick(); };
   PresetsEditDelBt.OnClick = [this] { PresetsEditDelBtClick(); };
   PresetsEditUpBt.OnClick = [this] { PresetsEditUpBtClick(); };
@@ -80,8 +79,13 @@ TPresetsPanel::TPresetsPanel() {
 }
 
 // Name and description share what the number and the mark leave, as 291 to 272.
+void TPresetsPanel::AlignControls() {
+  ui::TScrollBox::AlignControls();
+  FitColumns();
+}
+
 void TPresetsPanel::FitColumns() {
-  int rest = PresetsEdit.ClientWidth() - 21 - 30 - 4;
+  int rest = PresetsEdit.Width() - GetSystemMetrics(SM_CXVSCROLL) - 4 - 21 - 30 - 4;
   if (rest < 120) return;
   int name = rest * 291 / (291 + 272);
   PresetsEdit.SetColWidth(2, name);

@@ -38,6 +38,9 @@ class TPresetsPanel : public ui::TScrollBox {
   // Tells the author why a preset cannot be added (a message dialog unless set).
   std::function<void(const std::wstring&)> OnRefused;
 
+ protected:
+  void AlignControls() override;
+
  private:
   void PresetsEditDrawCell(int col, int row, const RECT& rect);
   void PresetsEditSelectCell(int col, int row);

@@ -57,7 +57,8 @@ TEST(PageRules, TimerTextReadAsAWholeNumber) {
     const wchar_t* text;
     int value;
   };
-  const TCase cases[] = {{L"abc", 0}, {L"", 0}, {L"15", 15}, {L" 7 ", 7}, {L"12a", 0}, {L"999", 999}, {L"1.5", 0}};
+  const TCase cases[] = {{L"abc", 0}, {L"", 0},      {L"15", 15}, {L" 7 ", 7},
+                         {L"12a", 0}, {L"999", 999}, {L"1.5", 0}};
   for (const TCase& c : cases) EXPECT_EQ(TimerFromText(c.text), c.value) << c.value;
 }
 
@@ -88,9 +89,10 @@ TEST(PageRules, CommandListOperations) {
     SCOPED_TRACE(c.what);
     TStringList l;
     for (const auto& s : c.before) l.Add(s);
-    int row = c.op == Add ? AddCommand(l, c.row) : c.op == Del ? DeleteCommand(l, c.row)
-              : c.op == Up ? MoveRowUp(l, c.row)
-                           : MoveRowDown(l, c.row);
+    int row = c.op == Add   ? AddCommand(l, c.row)
+              : c.op == Del ? DeleteCommand(l, c.row)
+              : c.op == Up  ? MoveRowUp(l, c.row)
+                            : MoveRowDown(l, c.row);
     EXPECT_EQ(Entries(l), c.after);
     EXPECT_EQ(row, c.rowAfter);
   }
@@ -196,7 +198,8 @@ class EditorPagesTest : public ::testing::Test {
   }
   std::wstring Save() {
     std::wstring file = scratch.Path(L"out.ini");
-    EXPECT_TRUE(SaveConfig(file, false, false)) << std::string(SaveConfigError().begin(), SaveConfigError().end());
+    EXPECT_TRUE(SaveConfig(file, false, false))
+        << std::string(SaveConfigError().begin(), SaveConfigError().end());
     return file;
   }
   static std::vector<std::wstring> SectionKeys(const std::wstring& file, const wchar_t* section) {
@@ -244,8 +247,8 @@ TEST_F(EditorPagesTest, RoundTripOfEveryPageKeepsTheCommonAndSetupKeys) {
   }
   std::wstring out = Save();
   base::TMemIniFile a(in), b(out);
-  for (const wchar_t* section :
-       {L"Common_Info", L"Setup", L"Preinstall", L"UserButton_2", L"UserEnvironmentVariable", L"SoftwareGroup"}) {
+  for (const wchar_t* section : {L"Common_Info", L"Setup", L"Preinstall", L"UserButton_2",
+                                 L"UserEnvironmentVariable", L"SoftwareGroup"}) {
     TStringList keys;
     a.ReadSection(section, keys);
     ASSERT_GT(keys.Count(), 0) << section;
@@ -289,7 +292,8 @@ TEST_F(EditorPagesTest, HeaderValuesAsTheAuthorLeavesThem) {
   ASSERT_EQ(refusals.size(), 1u);
   EXPECT_NE(refusals[0].find(L"Новая переменная"), std::wstring::npos);
   header.Store();
-  EXPECT_EQ(Entries(UserEnvVars), (std::vector<std::wstring>{L"MYVAR=1", L"Новая переменная=значение переменной"}));
+  EXPECT_EQ(Entries(UserEnvVars),
+            (std::vector<std::wstring>{L"MYVAR=1", L"Новая переменная=значение переменной"}));
   header.UserEnvListEd.SelectCell(0, 1);
   Click(header.DelUserEnvBt);
   Click(header.DelUserEnvBt);
@@ -331,9 +335,10 @@ TEST_F(EditorPagesTest, CommandGridCases) {
     for (const auto& s : c.before) l.Add(s);
     grid.SetList(&l);
     grid.Grid.SelectCell(1, c.row);
-    ui::TButton* bt = c.button == Add ? &grid.AddBt : c.button == Del ? &grid.DelBt
-                      : c.button == Up ? &grid.UpBt
-                                       : &grid.DownBt;
+    ui::TButton* bt = c.button == Add   ? &grid.AddBt
+                      : c.button == Del ? &grid.DelBt
+                      : c.button == Up  ? &grid.UpBt
+                                        : &grid.DownBt;
     Click(*bt);
     EXPECT_EQ(Entries(l), c.after);
     EXPECT_EQ(grid.Grid.Row(), c.rowAfter);
