@@ -13,6 +13,9 @@ class TEdit : public TWinControl {
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
   TNotifyEvent OnChange;
+  // The context menu is asked for (right click, Shift+F10 or the menu key) at
+  // a screen point; the edit's own menu shows while this is unset.
+  std::function<void(POINT screen)> OnContextPopup;
 
  protected:
   void CreateParams(TCreateParams& p) override;
