@@ -19,6 +19,14 @@ std::wstring TEdit::Text() const {
   return s;
 }
 
+void TEdit::SetText(const std::wstring& v) {
+  if (handle_ && Caption() == v) {
+    if (Text() != v) SetWindowTextW(handle_, v.c_str());
+    return;
+  }
+  SetCaption(v);
+}
+
 void TEdit::SetReadOnly(bool v) {
   readOnly_ = v;
   if (HandleAllocated()) SendMessageW(handle_, EM_SETREADONLY, v, 0);

@@ -9,7 +9,9 @@ class TEdit : public TWinControl {
   TEdit();
   // The text as the user left it (the window's text while it exists).
   std::wstring Text() const;
-  void SetText(const std::wstring& v) { SetCaption(v); }
+  // Also when the cached caption still equals v while the user has typed
+  // something else since.
+  void SetText(const std::wstring& v);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
   TNotifyEvent OnChange;
