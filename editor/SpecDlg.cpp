@@ -72,7 +72,7 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = s.InitialDir.empty() ? nullptr : s.InitialDir.c_str();
   ofn.lpstrTitle = s.Title.empty() ? nullptr : s.Title.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+  ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | (templ ? OFN_ENABLEHOOK | OFN_ENABLETEMPLATE : 0);
   if (s.HideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
   if (s.ShowHelp) ofn.Flags |= OFN_SHOWHELP;
   if (s.NoValidate) ofn.Flags |= OFN_NOVALIDATE;
@@ -80,7 +80,7 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
   ofn.lpTemplateName = templ;
   ofn.lCustData = reinterpret_cast<LPARAM>(self);
   BOOL ok = GetOpenFileNameW(&ofn);
-  if (!ok && CommDlgExtendedError() != 0) {
+  if (!ok && templ && CommDlgExtendedError() != 0) {
     // A program built without the templates still gets a plain dialog.
     ofn.Flags &= ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
     ok = GetOpenFileNameW(&ofn);
@@ -101,7 +101,8 @@ T* DialogObject(HWND dlg, UINT msg, LPARAM l) {
 
 // Where the relative-path panel goes: below the system's controls, from the
 // file-type label to the right edge of the file-type list; with the
-// read-only box shown, in its place, the box moving below the panel.
+// read-only box shown, in its place, the box moving below the panel. The
+// dialog is not visible yet, so the box's own style tells whether it shows.
 RECT ExtPanelRect(HWND templ, HWND dialog, bool showHelp, int contentHeight) {
   RECT r;
   GetClientRect(templ, &r);
@@ -110,19 +111,24 @@ RECT ExtPanelRect(HWND templ, HWND dialog, bool showHelp, int contentHeight) {
   r.top += RectHeight(placeholder) - 1;
   r.left = ChildRect(dialog, GetDlgItem(dialog, FileTypeLabelId)).left;
   HWND readOnly = GetDlgItem(dialog, ReadOnlyBoxId);
-  bool readOnlyShown = readOnly && IsWindowVisible(readOnly);
+  bool readOnlyShown = readOnly && (GetWindowLongW(readOnly, GWL_STYLE) & WS_VISIBLE);
   if (showHelp || readOnlyShown) r.top -= WindowHeight(GetDlgItem(dialog, HelpButtonId)) + 6;
-  if (readOnlyShown) {
-    RECT ro = ChildRect(dialog, readOnly);
-    SetWindowPos(readOnly, nullptr, ro.left, ro.top + contentHeight + 8, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
   r.right = ChildRect(dialog, GetDlgItem(dialog, FileTypeComboId)).right;
   r.bottom = r.top + contentHeight + 8;
+  if (readOnlyShown) {
+    // Moved by the panel's content, and never under the panel itself.
+    RECT ro = ChildRect(dialog, readOnly);
+    int top = std::max<int>(ro.top + contentHeight + 8, r.bottom + 2);
+    SetWindowPos(readOnly, nullptr, ro.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   return r;
 }
 
 }  // namespace
+
+bool ExecuteOpenDialog(HWND owner, TOpenDialogSettings& settings) {
+  return RunOpenDialog(owner, settings, nullptr, nullptr, nullptr);
+}
 
 int RectWidth(const RECT& r) { return r.right - r.left; }
 int RectHeight(const RECT& r) { return r.bottom - r.top; }
@@ -151,6 +157,8 @@ void CenterWindowOver(HWND owner, HWND window) {
 void THostedPanel::AttachTo(HWND host) {
   HostWindow = host;
   HandleNeeded();
+  // Above the dialog's child template, which covers the whole dialog.
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void THostedPanel::CreateParams(ui::TCreateParams& p) {

@@ -48,6 +48,9 @@ struct TOpenDialogSettings {
   bool NoValidate = false;  // no check that the typed name exists
 };
 
+// The plain open dialog; true when a file was chosen.
+bool ExecuteOpenDialog(HWND owner, TOpenDialogSettings& settings);
+
 class TMyCmdDialog {
  public:
   TMyCmdDialog();
