@@ -146,7 +146,8 @@ bool TPicIconDlgFm::FillIconList(const std::wstring& file) {
   IconPiclist.SetAutoArrange(false);
   IconPiclist.Clear();
   ListView_SetItemCount(IconPiclist.Handle(), count);
-  for (const std::wstring& text : IconEntryTexts(count)) IconPiclist.AddEntry(text, base::StrToIntDef(text, 0));
+  for (const std::wstring& text : IconEntryTexts(count))
+    IconPiclist.AddEntry(text, base::StrToIntDef(text, 0));
   IconPiclist.SetAutoArrange(true);
   OkBt.SetEnabled(IconPiclist.Selected() >= 0);
   return true;
@@ -163,7 +164,8 @@ void TPicIconDlgFm::IconLibFileRbClick() {
 void TPicIconDlgFm::BrowseBtClick() {
   TOpenDialogSettings s;
   s.Title = FormCaption;
-  s.Filter = L"Файлы со значками|*.exe;*.dll;*.ico|Программы|*.exe|Библиотеки|*.dll|Значки|*.ico|Все файлы|*.*";
+  s.Filter =
+      L"Файлы со значками|*.exe;*.dll;*.ico|Программы|*.exe|Библиотеки|*.dll|Значки|*.ico|Все файлы|*.*";
   s.FileName = IconPicker.CurrentFile;
   s.HideReadOnly = true;
   if (!ExecuteOpenDialog(Handle(), s)) return;

@@ -495,8 +495,13 @@ int CALLBACK FolderBrowserCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
     if (s.Owner) CenterWindowOver(s.Owner, wnd);
     s.PrevProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderBrowserProc)));
-    if (!s.Preselect.empty())
-      SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(s.Preselect.c_str()));
+    if (!s.Preselect.empty()) {
+      auto path = reinterpret_cast<LPARAM>(s.Preselect.c_str());
+      SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, path);
+      // Wine's first browser of a process fills its tree only once its loop
+      // runs, and drops a selection asked for before: ask again then.
+      PostMessageW(wnd, BFFM_SETSELECTIONW, TRUE, path);
+    }
   } else if (msg == BFFM_SELCHANGED && s.Owner) {
     CenterWindowOver(s.Owner, wnd);
   }

@@ -212,7 +212,9 @@ TEST_F(EditorDialogs, PresetGridTogglesByDoubleClickAndStoresWithoutTheOpeningSe
 
 // ---- conditions dialog
 
-HWND MenuWindow(DWORD timeoutMs = 5000) { return WaitForWindow(GetCurrentProcessId(), 0, L"#32768", timeoutMs); }
+HWND MenuWindow(DWORD timeoutMs = 5000) {
+  return WaitForWindow(GetCurrentProcessId(), 0, L"#32768", timeoutMs);
+}
 
 // Picks "Запрет на установку", the last entry but one, from the open menu.
 void ChooseForbidEntry() {
@@ -247,7 +249,8 @@ TEST_F(EditorDialogs, ConditionsDialogCancelChangesNoneOfItsFourValues) {
     EXPECT_TRUE(FindChild(kids, L"Edit", L"6.1.7600"));
     const ChildWindow* combo = OfClass(kids, L"ComboBox").at(0);
     EXPECT_EQ(SendMessageW(combo->wnd, CB_GETCURSEL, 0, 0), 2);
-    SendMessageW(FindChild(kids, L"Edit", L"5.0.2195")->wnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed"));
+    SendMessageW(FindChild(kids, L"Edit", L"5.0.2195")->wnd, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"typed"));
     Click(FindChild(kids, L"Button", L"Запускать как 64бит процесс")->wnd);
     Sleep(200);
     ClickText(run.Window(), L"Отмена");
@@ -503,7 +506,8 @@ void SelectListedFile(HWND dlg, const std::wstring& name) {
   find.psz = name.c_str();
   int index = -1;
   WaitFor([&] {
-    index = static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    index = static_cast<int>(
+        SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
     return index >= 0;
   });
   ASSERT_GE(index, 0) << base::WideToUtf8(name);
@@ -569,7 +573,7 @@ TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
   edtest::TScratch dir(L"browse");
   std::wstring start = dir.Path(L"Apps");
   base::ForceDirectories(start);
-  for (bool allowed : {true, false}) {
+  for (bool allowed : {false, true}) {
     SCOPED_TRACE(allowed);
     bool relative = true;
     std::wstring folder = start;
@@ -596,7 +600,8 @@ TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
     }
     PostMessageW(GetDlgItem(run.Window(), IDOK), BM_CLICK, 0, 0);
     EXPECT_TRUE(run.Result());
-    EXPECT_TRUE(base::SameText(folder, start) || base::SameText(folder, start + L"\\")) << base::WideToUtf8(folder);
+    EXPECT_TRUE(base::SameText(folder, start) || base::SameText(folder, start + L"\\"))
+        << base::WideToUtf8(folder);
     // Clicked off when allowed; the caller's value when not.
     EXPECT_EQ(relative, !allowed);
   }
@@ -608,15 +613,12 @@ TEST_F(EditorDialogs, PicturePreviewOpensForAPictureAndNotForACorruptFile) {
   edtest::TScratch dir(L"preview");
   ASSERT_TRUE(CopyFileW(DataFile("shot_valid.png").c_str(), dir.Path(L"valid.png").c_str(), FALSE));
   ASSERT_TRUE(CopyFileW(DataFile("shot_corrupt.png").c_str(), dir.Path(L"corrupt.png").c_str(), FALSE));
-  {
-    DialogRun run(L"ZelvarForm", [&] {
-      PreviewPictureFile(nullptr, L"", L"", dir.Path(L"corrupt.png"));
-      return true;
-    });
-    EXPECT_EQ(run.Window(), nullptr);
-    EXPECT_TRUE(run.Closed());
-  }
-  DialogRun run(L"ZelvarForm", [&] {
+  // A file that is no picture opens nothing: the call returns at once.
+  DWORD start = GetTickCount();
+  PreviewPictureFile(nullptr, L"", L"", dir.Path(L"corrupt.png"));
+  PreviewPictureFile(nullptr, L"", L"", dir.Path(L"missing.png"));
+  EXPECT_LT(GetTickCount() - start, 2000u);
+  DialogRun run(L"TRichViewFm", [&] {
     PreviewPictureFile(nullptr, L"", L"", dir.Path(L"valid.png"));
     return true;
   });
