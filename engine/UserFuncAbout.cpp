@@ -1,6 +1,8 @@
 #include "engine/UserFunc.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
+#include "base/Str.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
@@ -25,9 +27,23 @@ std::wstring GetCustomAboutLogo() {
   return base::FileExists(path) ? path : std::wstring();
 }
 
+namespace {
+
+// The text was expanded when it was read, but the version's "%S" before a
+// variable takes the first "%" as the variable's start, so "%S ...%Name%"
+// stays unexpanded and is no valid format either: then the version goes in
+// by hand and the variables are expanded again.
+std::wstring AboutHead(const std::wstring& text, const std::wstring& version) {
+  if (auto r = base::TryFormat(text, {version})) return *r;
+  std::wstring t = base::ReplaceAll(base::ReplaceAll(text, L"%S", version), L"%s", version);
+  return ExpandEnvStr(t);
+}
+
+}  // namespace
+
 std::wstring BuildAboutText() {
   std::wstring t =
-      SafeFormat(CustomAboutString.empty() ? AboutMsg : CustomAboutMsg, {ExpandEnvStr(L"%PrgVer%")});
+      AboutHead(CustomAboutString.empty() ? AboutMsg : CustomAboutMsg, ExpandEnvStr(L"%PrgVer%"));
   auto block = [](const std::wstring& head, const std::wstring& author, const std::wstring& desc,
                   const std::wstring& date) {
     return head + L":\r\n\t" + AuthorMsg + L": " + author + L"\r\n\t" + Description + L": " + desc +

@@ -134,7 +134,7 @@ void TApplication::SetShowHint(bool v) {
   }
 }
 
-const TFont& TApplication::HintFont() {
+TFont& TApplication::HintFont() {
   if (!hintFont_) {
     hintFont_ = std::make_unique<TFont>();
     NONCLIENTMETRICSW ncm{};

@@ -73,7 +73,7 @@ class TApplication {
   UINT HintShortPause = 50;  // moving on from a control whose hint shows
   UINT HintHidePause = 2500;
   TColor HintColor = clInfoBk;
-  const TFont& HintFont();  // the screen's tool tip (status) font
+  TFont& HintFont();  // the screen's tool tip (status) font; the skin may change it
   using THintWindowFactory = std::function<std::unique_ptr<THintWindow>()>;
   // Installs another hint window class; a hint showing goes away.
   void SetHintWindowClass(THintWindowFactory factory);

@@ -1,5 +1,7 @@
 #include "ui/ComboBox.h"
 
+#include "base/Str.h"
+
 namespace ui {
 
 TComboBox::TComboBox() {
@@ -13,8 +15,8 @@ void TComboBox::CreateParams(TCreateParams& p) {
   p.className = L"COMBOBOX";
   p.systemClass = true;
   p.style = (p.style & ~WS_CLIPCHILDREN) | CBS_DROPDOWNLIST | WS_VSCROLL;
-  // The window's height includes the dropped-down list.
-  p.height = p.height + DropDownCount * 16;
+  // The height of a combo box's window is that of the box with its list dropped.
+  p.height = Height() + DropDownCount * 16;
 }
 
 void TComboBox::HandleCreated() {
@@ -57,6 +59,16 @@ void TComboBox::SetItemIndex(int index) {
 std::wstring TComboBox::Text() const {
   int i = ItemIndex();
   return i >= 0 && i < Count() ? Item(i) : std::wstring();
+}
+
+bool TComboBox::SelectText(const std::wstring& text) {
+  for (int i = 0; i < Count(); ++i) {
+    if (base::SameText(Item(i), text)) {
+      SetItemIndex(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 LRESULT TComboBox::WndProc(UINT msg, WPARAM w, LPARAM l) {

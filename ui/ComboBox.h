@@ -1,6 +1,7 @@
 #pragma once
-// The standard drop-down list (a combo box without an edit). The entries
-// live in the object too, so they survive the window's recreation.
+// The standard drop-down list: a closed box showing the chosen item, its
+// list dropping below. The items live in the object too, so they survive the
+// window's recreation.
 #include <string>
 #include <vector>
 
@@ -11,23 +12,22 @@ namespace ui {
 class TComboBox : public TWinControl {
  public:
   TComboBox();
-
   int Count() const { return static_cast<int>(items_.size()); }
   int Add(const std::wstring& text);
   void Clear();
   const std::wstring& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
-  // The chosen entry, -1 for none.
+  const std::vector<std::wstring>& Items() const { return items_; }
+  // The chosen item, -1 for none.
   int ItemIndex() const;
   void SetItemIndex(int index);
-  // The chosen entry's text; empty when none is chosen.
+  // The chosen item's text, empty for none.
   std::wstring Text() const;
-  // Entries the dropped-down list shows without scrolling.
-  int DropDownCount = 8;
-
-  TNotifyEvent OnChange;  // the user chose another entry
-
-  // The height is that of the closed box; the window reaches down over the list.
+  // Chooses the item with the text (any case); false, changing nothing, when there is none.
+  bool SelectText(const std::wstring& text);
+  int DropDownCount = 12;
   void SetBounds(int left, int top, int width, int height) override;
+  // The user chose another item.
+  TNotifyEvent OnChange;
 
  protected:
   void CreateParams(TCreateParams& p) override;

@@ -23,9 +23,9 @@ check() {
 }
 
 check "$dist/Halvik.exe" pei-x86-64 x86_64-w64-mingw32-objdump
-for p in Zelvar Quenby; do
-  # Present once their windows are built.
-  [ -f "$dist/$p.exe" ] && check "$dist/$p.exe" pei-i386 i686-w64-mingw32-objdump
-done
+check "$dist/Zelvar.exe" pei-i386 i686-w64-mingw32-objdump
+# Present once its windows are built.
+[ -f "$dist/Quenby.exe" ] && check "$dist/Quenby.exe" pei-i386 i686-w64-mingw32-objdump
+if [ ! -f "$dist/skin/skin.ini" ]; then echo "missing: $dist/skin/skin.ini"; status=1; fi
 [ $status -eq 0 ] && echo "dist ok: $(ls "$dist" | tr '\n' ' ')"
 exit $status

@@ -1,0 +1,6 @@
+// The installer program.
+#include <windows.h>
+
+#include "installer/Startup.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return InstallerMain(); }

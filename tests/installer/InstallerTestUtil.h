@@ -1,0 +1,160 @@
+#pragma once
+// Real Zelvar.exe processes in folders of their own, seen from outside: a
+// distribution folder per case (the program, the stub, the default skin and a
+// small configuration set), the process, and its windows.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogDriver.h"
+#include "base/Files.h"
+#include "base/Str.h"
+#include "base/TextFile.h"
+
+namespace insttest {
+
+inline std::wstring ProgramDir() { return base::ExtractFilePath(base::ModuleFileName()); }
+// build/dist, where the build assembles the shipped programs.
+inline std::wstring DistDir() { return ProgramDir() + L"..\\..\\dist\\"; }
+
+inline void CopyTree(const std::wstring& from, const std::wstring& to) {
+  base::ForceDirectories(to);
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((from + L"*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    std::wstring name = fd.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CopyTree(from + name + L"\\", to + name + L"\\");
+    } else {
+      CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE);
+    }
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+}
+
+// A configuration set that starts an interactive run on the welcome page.
+inline const wchar_t* const SmallConfig =
+    L"[Common_Info]\r\nVer=2.1\r\n"
+    L"[Setup]\r\nRootInstallDir=|%SELF%\r\nEnableWelcomeDlg=1\r\nDefaultTimer=0\r\nEnableCloseMsg=0\r\n"
+    L"[SoftwareGroup]\r\nGroup1=Tools\r\n";
+
+struct TDistOptions {
+  bool withStub = true;
+  std::wstring config = SmallConfig;
+};
+
+// A fresh distribution folder below the test program; returns it with a backslash.
+inline std::wstring MakeDist(const std::wstring& name, const TDistOptions& opt = {}) {
+  std::wstring dir = ProgramDir() + L"cases\\" + name + L"\\";
+  base::ForceDirectories(dir);
+  DeleteFileW((dir + L"Halvik.exe").c_str());
+  CopyFileW((DistDir() + L"Zelvar.exe").c_str(), (dir + L"Zelvar.exe").c_str(), FALSE);
+  if (opt.withStub) CopyFileW((DistDir() + L"Halvik.exe").c_str(), (dir + L"Halvik.exe").c_str(), FALSE);
+  CopyTree(DistDir() + L"skin\\", dir + L"skin\\");
+  base::WriteTextFile(dir + L"ZELVAR.INI", opt.config, base::TTextEncoding::Ansi);
+  return dir;
+}
+
+// One installer process; ended at the end of the test when it still runs.
+struct TZelvar {
+  PROCESS_INFORMATION pi{};
+  bool ok = false;
+  TZelvar(const std::wstring& dir, const std::wstring& args) {
+    std::wstring cmd = L"\"" + dir + L"Zelvar.exe\" " + args + L" /logfile:\"" + dir + L"install.log\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi);
+  }
+  TZelvar(const TZelvar&) = delete;
+  TZelvar& operator=(const TZelvar&) = delete;
+  ~TZelvar() {
+    if (!ok) return;
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(pi.hProcess, 99);
+      WaitForSingleObject(pi.hProcess, 5000);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  DWORD Pid() const { return pi.dwProcessId; }
+  bool Running() const { return WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; }
+  // 1000 when the process did not end in time.
+  DWORD ExitCode(DWORD timeoutMs = 15000) {
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) return 1000;
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    return code;
+  }
+};
+
+struct TWindowFind {
+  DWORD pid;
+  bool wantCaption;  // a dialog box (with caption) or the borderless main window
+  HWND found;
+};
+
+inline BOOL CALLBACK MatchZelvarWindow(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<TWindowFind*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid != s->pid || !IsWindowVisible(w) || dlgtest::ClassOf(w) != L"ZelvarForm") return TRUE;
+  bool caption = (GetWindowLongW(w, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+  if (caption != s->wantCaption) return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
+inline HWND FindZelvarWindow(DWORD pid, bool dialog) {
+  TWindowFind s{pid, dialog, nullptr};
+  EnumWindows(MatchZelvarWindow, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+inline HWND WaitZelvarWindow(DWORD pid, bool dialog, DWORD timeoutMs = 15000) {
+  DWORD start = GetTickCount();
+  do {
+    if (HWND w = FindZelvarWindow(pid, dialog)) return w;
+    Sleep(20);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+inline HWND WaitMainWindow(DWORD pid) { return WaitZelvarWindow(pid, false); }
+inline HWND WaitDialog(DWORD pid) { return WaitZelvarWindow(pid, true); }
+
+// The message text of a message dialog: its static controls, joined.
+inline std::wstring DialogText(HWND dlg) {
+  std::wstring all;
+  for (const auto& c : dlgtest::ChildrenOf(dlg)) {
+    if (_wcsicmp(c.className.c_str(), L"Static") == 0 || _wcsicmp(c.className.c_str(), L"Edit") == 0) {
+      if (!all.empty()) all += L"\n";
+      all += c.text;
+    }
+  }
+  return all;
+}
+
+// Presses the dialog's only button and waits until the window is gone.
+inline bool ConfirmDialog(HWND dlg) {
+  auto kids = dlgtest::ChildrenOf(dlg);
+  auto buttons = dlgtest::Buttons(kids);
+  if (buttons.size() != 1) return false;
+  PostMessageW(buttons[0]->wnd, BM_CLICK, 0, 0);
+  for (int i = 0; i < 500 && IsWindow(dlg) && IsWindowVisible(dlg); ++i) Sleep(10);
+  return !IsWindow(dlg) || !IsWindowVisible(dlg);
+}
+
+inline RECT WindowRect(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+inline void Shot(HWND w, const std::wstring& name) {
+  dlgtest::SaveScreenshot(w, ProgramDir() + L"shots\\" + name + L".bmp");
+}
+
+}  // namespace insttest

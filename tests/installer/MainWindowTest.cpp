@@ -1,0 +1,233 @@
+// The main window built in this process: its creation and destruction, and
+// the end of the Windows session, which closes it without asking.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <shellapi.h>
+#include <vector>
+
+#include "InstallerTestUtil.h"
+#include "SkinTestFiles.h"
+#include "base/Params.h"
+#include "base/Registry.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
+#include "engine/LogEngine.h"
+#include "engine/ResumeReg.h"
+#include "engine/SkinLoader.h"
+#include "engine/SkinTexts.h"
+#include "installer/InstallForm.h"
+#include "installer/TrayIcon.h"
+#include "ui/Application.h"
+
+namespace {
+
+bool TrayIconExists(HWND owner) {
+  NOTIFYICONDATAW nd{};
+  nd.cbSize = sizeof(nd);
+  nd.hWnd = owner;
+  nd.uID = TrayIconId;
+  return Shell_NotifyIconW(NIM_MODIFY, &nd) != FALSE;
+}
+
+bool RunValueExists() {
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  return reg.OpenKeyReadOnly(RunKeyPath) && reg.ValueExists(RunValyeName);
+}
+
+// The log is UTF-16LE without a byte-order mark.
+std::wstring ReadLog(const std::wstring& file) {
+  std::string bytes;
+  base::ReadFileBytes(file, bytes);
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InstallDefaultSkin(ProgramDir() + L"skin\\");
+    ui::Application.Initialize();
+  }
+  void SetUp() override {
+    base::SetCommandLineForTest(L"installer_tests.exe /w:800 /h:600");
+    ASSERT_TRUE(LoadSkinAndStrings());
+    ResetRunState();
+    ui::Application.ResetTerminated();
+    ExitCode = 0;
+    log_ = ProgramDir() + L"session.log";
+    DeleteFileW(log_.c_str());
+    LogStart(log_, L"Zelvar Installer test", true);
+  }
+  void TearDown() override {
+    RemoveRunValue();
+    UseRunKey = false;
+    RunValyeName = L"TEMP_ZELVARINSTALLER";
+    CountdownActive = false;
+    ResetRunState();
+    ui::Application.ResetTerminated();
+  }
+  // The window after its start-up tick, with its tray icon.
+  std::unique_ptr<TInstallFm> CreateWindowWithTray() {
+    auto form = std::make_unique<TInstallFm>();
+    form->FormCreate();
+    ui::Application.SetMainForm(form.get());
+    form->Show();
+    DWORD start = GetTickCount();
+    while (!form->TrayIconShown && GetTickCount() - start < 5000) {
+      ui::Application.ProcessMessages();
+      Sleep(5);
+    }
+    return form;
+  }
+  std::wstring log_;
+};
+
+TEST_F(MainWindow, SessionEndWithAResumeRebootPendingClosesWithoutAskingAndKeepsTheResume) {
+  UseRunKey = true;
+  // A name of its own: other tests of the prefix remove the installer's entry.
+  RunValyeName = L"TEMP_ZELVAR_SESSION_TEST";
+  ScheduleResume();
+  ASSERT_TRUE(RunValueExists());
+  RebootScheduled = true;
+  auto form = CreateWindowWithTray();
+  ASSERT_TRUE(form->TrayIconShown);
+  HWND wnd = form->Handle();
+  ASSERT_TRUE(TrayIconExists(wnd));
+  EXPECT_EQ(SendMessageW(wnd, WM_QUERYENDSESSION, 0, 0), TRUE);
+  SendMessageW(wnd, WM_ENDSESSION, TRUE, 0);
+  // No question was asked: the window is closed and released at once.
+  EXPECT_TRUE(ui::Application.Terminated());
+  EXPECT_FALSE(IsWindowVisible(wnd));
+  EXPECT_FALSE(TrayIconExists(wnd));
+  EXPECT_TRUE(InstallCancelled);
+  EXPECT_EQ(ExitCode, 6);
+  EXPECT_FALSE(LogActive);
+  std::wstring text = ReadLog(log_);
+  EXPECT_NE(text.find(UserTerminatedInstallationLMsg), std::wstring::npos) << base::WideToUtf8(text);
+  // Without the end banner the log goes on after the reboot.
+  EXPECT_EQ(text.find(L"\r\nEOF\r\n"), std::wstring::npos);
+  EXPECT_TRUE(RunValueExists());
+  form.reset();
+}
+
+TEST_F(MainWindow, SessionEndBeforeAnyRunCancelsWithExitCodeZero) {
+  auto form = CreateWindowWithTray();
+  HWND wnd = form->Handle();
+  SendMessageW(wnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(ExitCode, 0);
+  std::wstring text = ReadLog(log_);
+  size_t at = text.find(UserCancelledInstallationLMsg);
+  ASSERT_NE(at, std::wstring::npos);
+  // The end banner follows.
+  EXPECT_NE(text.find(L"\r\nEOF\r\n", at), std::wstring::npos);
+  form.reset();
+}
+
+TEST_F(MainWindow, SessionThatDoesNotEndLeavesTheWindowAlone) {
+  auto form = CreateWindowWithTray();
+  HWND wnd = form->Handle();
+  SendMessageW(wnd, WM_ENDSESSION, FALSE, 0);
+  EXPECT_FALSE(ui::Application.Terminated());
+  EXPECT_TRUE(IsWindowVisible(wnd));
+  EXPECT_TRUE(LogActive);
+  form.reset();
+  // Destroying the window removes the icon and closes the log.
+  EXPECT_FALSE(TrayIconExists(wnd));
+  EXPECT_FALSE(LogActive);
+}
+
+TEST_F(MainWindow, TrayAnimationWrapsPastTheLastFrameToTheFirstMovingOne) {
+  auto form = CreateWindowWithTray();
+  ASSERT_EQ(form->TrayIconImageList.Count(), 5);
+  std::vector<int> frames;
+  for (int i = 0; i < 6; ++i) {
+    TrayTimerTimer(*form);
+    frames.push_back(form->TrayStage);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 1, 2}));
+  EXPECT_TRUE(TrayIconExists(form->Handle()));
+  // The shell restarts: the icon returns with its frame, no longer animated.
+  form->TrayTimer.SetEnabled(true);
+  SendMessageW(form->Handle(), form->TaskbarCreatedMsg, 0, 0);
+  EXPECT_TRUE(TrayIconExists(form->Handle()));
+  EXPECT_FALSE(form->TrayTimer.Enabled());
+  EXPECT_EQ(form->TrayStage, 2);
+}
+
+TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
+  auto form = CreateWindowWithTray();
+  const int left = form->Left(), top = form->Top();
+  using ui::TMouseButton;
+  // A press with the right button never starts a drag.
+  BkgrWallpapersMouseDown(*form, TMouseButton::mbRight, 0, 10, 10);
+  BkgrWallpapersMouseMove(*form, 0, 40, 30);
+  EXPECT_FALSE(form->Moving);
+  EXPECT_EQ(form->Left(), left);
+  // The window follows the mouse; the press point stays under it.
+  BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
+  EXPECT_TRUE(form->Moving);
+  BkgrWallpapersMouseMove(*form, ui::ssLeft, 40, 30);
+  EXPECT_EQ(form->Left(), left + 30);
+  EXPECT_EQ(form->Top(), top + 20);
+  BkgrWallpapersMouseUp(*form, TMouseButton::mbLeft, 0, 15, 10);
+  EXPECT_FALSE(form->Moving);
+  EXPECT_EQ(form->Left(), left + 35);
+  EXPECT_EQ(form->Top(), top + 20);
+  Movable = false;
+  BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
+  BkgrWallpapersMouseMove(*form, ui::ssLeft, 50, 50);
+  EXPECT_FALSE(form->Moving);
+  EXPECT_EQ(form->Left(), left + 35);
+  Movable = true;
+}
+
+TEST_F(MainWindow, WindowCoveringTheMonitorCannotBeDragged) {
+  InterfaceWidth = -1;
+  base::SetCommandLineForTest(L"installer_tests.exe");
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  EXPECT_TRUE(FullScreen);
+  EXPECT_EQ(form->Width(), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(form->Height(), GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(CurrentSkinset, L"Skinset_1280x1024");
+  EXPECT_FALSE(Movable);
+  BkgrWallpapersMouseDown(*form, ui::TMouseButton::mbLeft, ui::ssLeft, 10, 10);
+  EXPECT_FALSE(form->Moving);
+  form.reset();
+  FullScreen = false;
+}
+
+TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  HWND wnd = form->Handle();
+  CountdownActive = true;
+  form->StartDefautInstallTimer.SetEnabled(true);
+  for (WPARAM key : {VK_TAB, VK_SPACE, VK_F1}) SendMessageW(wnd, WM_KEYDOWN, key, 0);
+  EXPECT_TRUE(CountdownActive);
+  SendMessageW(wnd, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(CountdownActive);
+  EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
+  EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
+  form.reset();
+}
+
+TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
+  auto form = CreateWindowWithTray();
+  HWND wnd = form->Handle();
+  ASSERT_NE(AddGroup(L"Tools", L""), nullptr);
+  InstallRunning = true;  // the session ends inside a program's wait
+  SendMessageW(wnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(ExitCode, 6);
+  EXPECT_FALSE(TrayIconExists(wnd));
+  EXPECT_FALSE(LogActive);
+  EXPECT_EQ(GroupCount(), 1);
+  EXPECT_NE(ReadLog(log_).find(UserTerminatedInstallationLMsg), std::wstring::npos);
+  // The run unwinds; then the window goes as always.
+  InstallRunning = false;
+  form.reset();
+  EXPECT_EQ(GroupCount(), 0);
+}
+
+}  // namespace
