@@ -13,7 +13,7 @@ void FillListBox(ui::TListBox& box, const TDependsList& list) {
 TDependsFm::TDependsFm(HWND owner) {
   SetupDialogForm(*this, owner, L"Редактор зависимостей и исключений", 484, 513);
   PlaceItemNameLabel(ItemNameLb, *this, L"Item name");
-  const int left = 8, right = 272, listWidth = 164, rightWidth = 204, listHeight = 116;
+  const int left = 8, right = 258, listWidth = 150, rightWidth = 218, listHeight = 116;
   PlaceControl(Label1, *this, left, 32, listWidth, 14, L"Все программы (не выбранные)");
   PlaceControl(AllPrgListBox, *this, left, 48, listWidth, 397);
   struct TRow {
@@ -31,8 +31,8 @@ TDependsFm::TDependsFm(HWND owner) {
   for (TRow& row : rows) {
     PlaceControl(row.label, *this, right, top - 16, rightWidth, 14, row.text);
     PlaceControl(row.box, *this, right, top, rightWidth, listHeight);
-    PlaceControl(row.add, *this, 180, top + 28, 84, 25, L"Добавить >");
-    PlaceControl(row.remove, *this, 180, top + 62, 84, 25, L"< Удалить");
+    PlaceControl(row.add, *this, 166, top + 28, 84, 25, L"Добавить >");
+    PlaceControl(row.remove, *this, 166, top + 62, 84, 25, L"< Удалить");
     top += listHeight + 24;
   }
   PlaceControl(Bevel1, *this, 8, 462, 468, 2);
