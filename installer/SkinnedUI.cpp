@@ -124,11 +124,17 @@ struct TButtonSpec {
   int tag = 0;
   bool visible = true;
   std::function<void()> onClick;
+  bool checkBox = false;  // unchecked at creation
 };
 
 TCoolButton& MakeButton(TInstallFm& form, std::unique_ptr<TCoolButton>& slot, const std::wstring& name,
                         const TButtonSpec& spec) {
   TCoolButton& c = Make(form, slot, name, spec.visible);
+  // The mode first: it decides how the glyph strip divides into cells.
+  if (spec.checkBox) {
+    c.SetMode(cmCheckBox);
+    c.SetChecked(false);
+  }
   if (spec.glyph) c.LoadGlyphFromFile(SkinFile(*spec.glyph));
   if (spec.font) ApplyFont(c, *spec.font);
   c.SetCaption(spec.caption);
@@ -322,11 +328,9 @@ void BuildNavigationButtons(TInstallFm& form) {
              {&LEFT_BT, &ButtonFont, PrevBtCaption, PrevBtHint, 1, true, [&form] { NextBtClick(form, 1); }});
   MakeButton(form, form.NextBt, L"NextBt",
              {&RIGHT_BT, &ButtonFont, NextBtCaption, NextBtHint, 2, true, [&form] { NextBtClick(form, 2); }});
-  TCoolButton& lic = MakeButton(form, form.LicConfirmBt, L"LicConfirmBt",
-                                {&LICCHECK_BT, &ButtonFont, CheckLicenseConfirmBtCaption,
-                                 CheckLicenseConfirmBtHint, 0, true, [&form] { LicConfirmBtClick(form); }});
-  lic.SetMode(cmCheckBox);
-  lic.SetChecked(false);
+  MakeButton(form, form.LicConfirmBt, L"LicConfirmBt",
+             {&LICCHECK_BT, &ButtonFont, CheckLicenseConfirmBtCaption, CheckLicenseConfirmBtHint, 0, true,
+              [&form] { LicConfirmBtClick(form); }, true});
   MakeButton(
       form, form.FinishBt, L"FinishBt",
       {&FINISH_BT, &ButtonFont, FinishBtCaption, FinishBtHint, 2, true, [&form] { FinishBtClick(form); }});
@@ -363,11 +367,9 @@ void BuildChoiceButtons(TInstallFm& form) {
         TChoice{&form.CheckPoweroffBt, L"CheckPoweroffBt", &CheckPoweroffBtCaption, &CheckPoweroffBtHint},
         TChoice{&form.CheckCloseBt, L"CheckCloseBt", &CheckCloseBtCaption, &CheckCloseBtHint}}) {
     const int t = tag++;
-    TCoolButton& b = MakeButton(form, *c.slot, c.name,
-                                {&CHECKTG_BT, &LeftButtonFont, *c.caption, *c.hint, t, true,
-                                 [&form, t] { CheckRebootBtClick(form, t); }});
-    b.SetMode(cmCheckBox);
-    b.SetChecked(false);
+    MakeButton(form, *c.slot, c.name,
+               {&CHECKTG_BT, &LeftButtonFont, *c.caption, *c.hint, t, true,
+                [&form, t] { CheckRebootBtClick(form, t); }, true});
   }
 }
 

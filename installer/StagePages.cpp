@@ -106,7 +106,9 @@ void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::ws
     form.ScrShot->Picture().Clear();
     return;
   }
-  form.ScrShot->LoadImgFromFile(file);
+  // Any picture format the skin or the set may use, not only bitmaps.
+  if (!form.ScrShot->Picture().LoadFromFile(file)) form.ScrShot->Picture().Clear();
+  form.ScrShot->Invalidate();
 }
 
 // What the install page shows for the first selected program that is not
@@ -486,6 +488,8 @@ void ShowDemoPage(TInstallFm& form, int Stage) {
       ShowSelectProgPage(form, true);
       break;
     case 8:
+      // Started at this stage the preview has no selection yet to list.
+      PrepareSelection(form);
       ShowPreparePage(form, true);
       break;
     case 9:

@@ -87,7 +87,7 @@ TEST(DemoPages, EveryStageShowsItsPageAndRunsNothing) {
     EXPECT_EQ(r.right - r.left, 800);
     EXPECT_EQ(r.bottom - r.top, 600);
     // The start-up tick shows the page; give its pictures time to paint.
-    Sleep(600);
+    Sleep(1200);
     wchar_t name[32];
     swprintf(name, 32, L"demo_%02d", stage);
     Shot(wnd, name);
