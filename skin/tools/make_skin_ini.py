@@ -132,7 +132,8 @@ def layout(side, header, footer, row, col=246, compact=False):
     loading = stages_end + (72 + 90 if compact else 84)
     pos += [
         ("TimerCaption", "L:8 T:%d W:%d H:18" % (stages_end + 16, side - 16)),
-        ("TimerMsg", "L:8 T:%d W:%d H:30" % (stages_end + 36, side - 16)),
+        # Sized to its text: placed to stand centred under its caption.
+        ("TimerMsg", "L:%d T:%d W:58 H:30" % ((side - 58) // 2, stages_end + 36)),
         ("TestModeLabel", "L:%d T:%d R:-110 H:16" % (x, header - 18)),
         # The loading indicator stands in the left panel, where no page puts a control.
         ("LoadingLabel", "L:8 T:%d W:%d H:18" % (loading, side - 16)),
