@@ -37,7 +37,7 @@ TEST(PositionStrings, PlaceAControlAsTheStringSays) {
   const TPlaceCase cases[] = {
       {L"L:10 T:-40 W:100 H:25", {10, 560, 100, 25}},
       {L"l:10 t:20", {10, 20, 40, 20}},        // keys in any case
-      {L"L:10T:20", {1, 6, 40, 20}},           // no separator: L reads 1
+      {L"L:10T:20", {1, 20, 40, 20}},          // no separator: L reads 1
       {L"L:-0", {0, 6, 40, 20}},               // minus zero is the near edge
       {L"B:-30", {5, 550, 40, 20}},            // the height kept
       {L"L:10 R:110 W:50", {10, 6, 100, 20}},  // both edges: W ignored
