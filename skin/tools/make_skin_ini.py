@@ -161,7 +161,7 @@ def layout(side, header, footer, row, col=246, compact=False):
         ("WelcomeSystemInfoLabel", "L:%d T:%d R:-%d H:110" % (x, top + 124, cl if compact else 16)),
         ("WelcomeSystemInfoLabel2", "L:%d T:%d R:-%d H:110" % (x, top + 124, cl if compact else 16)),
         ("ItemImage", "L:%d T:%d W:32 H:32" % (x, top)),
-        ("ScrShot", "L:%d T:%d R:-16 B:-%d" % (x, top + 252, bot)),
+        ("ScrShot", "L:%d T:%d R:-%d B:-%d" % (x, top + 252, cl if compact else 16, bot)),
         ("PresetCheckList", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
         ("SelectProgTree", "L:%d T:%d R:-%d B:-%d" % (x, body, tr, bot + 36)),
         ("ReadMeMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
@@ -199,7 +199,8 @@ def layout(side, header, footer, row, col=246, compact=False):
         ("RebootMsgLabel", "L:%d T:%d R:-16 H:18" % (x, body)),
         ("NoRebootBt", "L:%d T:%d W:200 H:28" % (x, body + 42)),
         ("ScipBt", "R:-176 B:-14 W:110 H:28"),
-        ("ProgressImg", "L:%d B:-%d" % ((side - 127) // 2, footer - 8)),
+        # Below the user buttons and the loading indicator of a narrow window.
+        ("ProgressImg", "L:%d B:-%d" % ((side - 127) // 2, footer - (26 if compact else 8))),
     ]
     return pos
 
