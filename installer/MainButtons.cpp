@@ -13,7 +13,9 @@
 #include "engine/WaitPump.h"
 #include "installer/About.h"
 #include "installer/InstallForm.h"
+#include "installer/SkinPositions.h"
 #include "installer/StageMachine.h"
+#include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
 namespace {
@@ -65,7 +67,14 @@ void CloseBtClick(TInstallFm& form) {
 void EndSessionClose(TInstallFm& form) {
   CancelInstallation(form);
   form.Close();
-  form.FormDestroy();
+  // A run under way sits below this handler on the stack and still uses the
+  // engine's lists: then only the tray icon and the log are let go now.
+  if (InstallRunning) {
+    RemoveTrayIcon(form);
+    LogStop(!RebootScheduled);
+  } else {
+    form.FormDestroy();
+  }
 }
 
 void ScipBtClick(TInstallFm& form) {
@@ -75,8 +84,15 @@ void ScipBtClick(TInstallFm& form) {
 }
 
 void HelpBtClick(TInstallFm& form) {
-  // In demo mode the button belongs to the live designer.
-  if (DemoStage > 0) return;
+  // In demo mode the button belongs to the live designer; without the
+  // designer in the program there is nothing to run or to write back.
+  if (DemoStage > 0) {
+    if (LiveEditEnabled && LiveDesignerRun) {
+      form.LiveDesinger->RunLiveDesinger();
+      WriteDesignerPositions(form, SkinFileName, CurrentSkinset);
+    }
+    return;
+  }
   int index = form.HelpIndex + (CountdownActive ? 10 : 0);
   if (index < 1 || index >= static_cast<int>(HelpTexts.size())) return;
   MyMessageDlg(HelpTexts[index], HelpMbCaption, mtInformation, MsgDlgBtn(mbOK));
