@@ -91,7 +91,7 @@ void SetSounds(TTransparentButton& c) {
   c.SetClickSnd(SkinDir + ClickSound);
 }
 
-struct TLabelSpec {
+struct TLabelOptions {
   const TFontParam* font = nullptr;
   std::wstring caption;
   std::wstring hint;
@@ -103,20 +103,20 @@ struct TLabelSpec {
 };
 
 TShadowLabel& MakeLabel(TInstallFm& form, std::unique_ptr<TShadowLabel>& slot, const std::wstring& name,
-                        const TLabelSpec& spec) {
-  TShadowLabel& c = Make(form, slot, name, spec.visible);
+                        const TLabelOptions& opts) {
+  TShadowLabel& c = Make(form, slot, name, opts.visible);
   c.SetTransparent(true);
-  if (spec.font) ApplyFont(c, *spec.font);
-  if (spec.centred) c.Alignment = ui::taCenter;
-  c.SetWordWrap(spec.wordWrap);
-  c.SetAutoSize(spec.autoSize);
-  c.SetCaption(spec.caption);
-  c.Hint = spec.hint;
-  if (spec.drag) BindDrag(form, c);
+  if (opts.font) ApplyFont(c, *opts.font);
+  if (opts.centred) c.Alignment = ui::taCenter;
+  c.SetWordWrap(opts.wordWrap);
+  c.SetAutoSize(opts.autoSize);
+  c.SetCaption(opts.caption);
+  c.Hint = opts.hint;
+  if (opts.drag) BindDrag(form, c);
   return c;
 }
 
-struct TButtonSpec {
+struct TButtonOptions {
   const std::wstring* glyph = nullptr;
   const TFontParam* font = nullptr;
   std::wstring caption;
@@ -128,20 +128,20 @@ struct TButtonSpec {
 };
 
 TCoolButton& MakeButton(TInstallFm& form, std::unique_ptr<TCoolButton>& slot, const std::wstring& name,
-                        const TButtonSpec& spec) {
-  TCoolButton& c = Make(form, slot, name, spec.visible);
+                        const TButtonOptions& opts) {
+  TCoolButton& c = Make(form, slot, name, opts.visible);
   // The mode first: it decides how the glyph strip divides into cells.
-  if (spec.checkBox) {
+  if (opts.checkBox) {
     c.SetMode(cmCheckBox);
     c.SetChecked(false);
   }
-  if (spec.glyph) c.LoadGlyphFromFile(SkinFile(*spec.glyph));
-  if (spec.font) ApplyFont(c, *spec.font);
-  c.SetCaption(spec.caption);
-  c.Hint = spec.hint;
-  c.Tag = spec.tag;
+  if (opts.glyph) c.LoadGlyphFromFile(SkinFile(*opts.glyph));
+  if (opts.font) ApplyFont(c, *opts.font);
+  c.SetCaption(opts.caption);
+  c.Hint = opts.hint;
+  c.Tag = opts.tag;
   SetSounds(c);
-  c.OnClick = spec.onClick;
+  c.OnClick = opts.onClick;
   return c;
 }
 
@@ -239,8 +239,8 @@ void BuildRunLabels(TInstallFm& form) {
 }
 
 void BuildDescriptionLabels(TInstallFm& form) {
-  const TLabelSpec text{&LabelFont, L"", L"", true, false, true, false};
-  const TLabelSpec small{&SmallLabelFont, L"", L"", true, false, true, false};
+  const TLabelOptions text{&LabelFont, L"", L"", true, false, true, false};
+  const TLabelOptions small{&SmallLabelFont, L"", L"", true, false, true, false};
   MakeLabel(form, form.WelcomeDeskriptionLabel, L"WelcomeDeskriptionLabel", text);
   MakeLabel(form, form.WelcomeSystemInfoLabel, L"WelcomeSystemInfoLabel", small);
   MakeLabel(form, form.WelcomeSystemInfoLabel2, L"WelcomeSystemInfoLabel2", small);
@@ -299,14 +299,14 @@ void BuildLists(TInstallFm& form) {
   readme.OnMouseDown = [&form](ui::TMouseButton b, ui::TShiftState s, int x, int y) {
     ReadMeMemoMouseDown(form, b, s, x, y);
   };
-  struct TMemoSpec {
+  struct TMemoOptions {
     std::unique_ptr<TSmartMemo>* slot;
     const wchar_t* name;
     const TFontParam* font;
   };
-  for (const TMemoSpec& m : {TMemoSpec{&form.LicenseMemo, L"LicenseMemo", &LicenseMemoFont},
-                             TMemoSpec{&form.SelectProgMemo, L"SelectProgMemo", &SelectProgMemoFont},
-                             TMemoSpec{&form.FinishLogMemo, L"FinishLogMemo", &FinishLogMemoFont}}) {
+  for (const TMemoOptions& m : {TMemoOptions{&form.LicenseMemo, L"LicenseMemo", &LicenseMemoFont},
+                                TMemoOptions{&form.SelectProgMemo, L"SelectProgMemo", &SelectProgMemoFont},
+                                TMemoOptions{&form.FinishLogMemo, L"FinishLogMemo", &FinishLogMemoFont}}) {
     TSmartMemo& memo = Make(form, *m.slot, m.name);
     ApplyFont(memo, *m.font);
     memo.HideSelection = false;
