@@ -361,3 +361,30 @@ TEST_F(SkinnedWindow, DemoStageTurnsTestModeOnAndZeroChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinnedWindow, TabWalksThePageThenTheWindowButtons) {
+  TInstallFm& form = Create(L"");
+  std::wstring licence = skinDir_ + L"licence.txt";
+  ASSERT_TRUE(base::WriteTextFile(licence, L"Licence", base::TTextEncoding::Ansi));
+  LicenseText = licence;
+  form.Show();
+  ShowLicensePage(form, true);
+  ui::Application.ProcessMessages();
+  ASSERT_EQ(GetFocus(), form.LicConfirmBt->Handle());
+  std::vector<HWND> seen;
+  for (int i = 0; i < 7; ++i) {
+    form.SelectNext(true);
+    seen.push_back(GetFocus());
+  }
+  // The tray button is disabled on this page; after the Close button the
+  // walk starts over.
+  const std::vector<HWND> expected = {form.LicenseMemo->Handle(), form.PrevBt->Handle(),
+                                      form.NextBt->Handle(),      form.CopyRightLabel->Handle(),
+                                      form.HelpBt->Handle(),      form.CloseBt->Handle(),
+                                      form.LicConfirmBt->Handle()};
+  EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
