@@ -291,6 +291,7 @@ void BuildLists(TInstallFm& form) {
   SetFace(tree.Font(), TreeItemFont);
   tree.Font().SetColor(TreeItemFont.Color);
   tree.TabStop = true;
+  tree.SetAutoExpand(NoCollapseNode);
 
   TSmartMemo& readme = Make(form, form.ReadMeMemo, L"ReadMeMemo");
   ApplyFont(readme, ReadMeMemoFont);

@@ -191,6 +191,9 @@ TEST_F(SkinnedWindow, EveryControlIsAChildOfTheWindowInBuildOrder) {
   EXPECT_FALSE(form.NextBt->Visible());
   EXPECT_FALSE(form.TestModeLabel->Visible());
   EXPECT_FALSE(form.TrayBt->Enabled());
+  // The default skin lets groups open and close only by their icons.
+  ASSERT_TRUE(NoCollapseNode);
+  EXPECT_TRUE(GetWindowLongW(form.SelectProgTree->Handle(), GWL_STYLE) & TVS_SINGLEEXPAND);
 }
 
 TEST_F(SkinnedWindow, ASkinPositionMovesTheControlsWindow) {
