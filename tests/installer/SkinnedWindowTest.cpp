@@ -391,3 +391,40 @@ TEST_F(SkinnedWindow, TabWalksThePageThenTheWindowButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinnedWindow, WithoutWallpaperTheWindowColourStandsBehindTheLists) {
+  AddToSkinset(L"WALLPAPERS", L"");
+  AddToSkinset(L"CheckListColor", L"clNone");
+  TInstallFm& form = Create(L"");
+  EXPECT_TRUE(form.BkgrWallpapers->Picture().Empty());
+  EXPECT_EQ(static_cast<COLORREF>(form.PresetCheckList->Color()), RGB(255, 255, 255));
+  // The controls are placed all the same.
+  EXPECT_EQ(form.NextBt->Left() + form.NextBt->Width(), 800 - 16);
+}
+
+TEST_F(SkinnedWindow, DesignerWriteBackKeepsTokenKindsAndSkipsHiddenControls) {
+  TInstallFm& form = Create(L"");
+  {
+    base::TMemIniFile ini(skinFile_);
+    ini.WriteString(L"Skinset_800x600", L"CloseBt", L"R:-10 T:10 W:24 H:24");
+    ini.UpdateFile();
+  }
+  form.CloseBt->SetBounds(700, 8, 24, 24);
+  form.ScipBt->SetBounds(1, 2, 3, 4);
+  ASSERT_FALSE(form.ScipBt->Visible());
+  WriteDesignerPositions(form, skinFile_, L"Skinset_800x600");
+  base::TMemIniFile ini(skinFile_);
+  EXPECT_EQ(ini.ReadString(L"Skinset_800x600", L"CloseBt", L""), L"T:8 R:-76 W:24 H:24");
+  // The section is not resolved: a control without a value of its own there
+  // gets the full line.
+  const ui::TControl& logo = *form.MyLogo;
+  EXPECT_EQ(ini.ReadString(L"Skinset_800x600", L"MyLogo", L""),
+            FullPosString({logo.Left(), logo.Top(), logo.Width(), logo.Height()}, 800, 600));
+  EXPECT_FALSE(ini.ValueExists(L"Skinset_800x600", L"ScipBt"));
+  EXPECT_FALSE(ini.ValueExists(L"Skinset_800x600", L"BkgrWallpapers"));
+  EXPECT_EQ(ini.ReadString(L"Skinset_800x600", L"CHECKTG_BT", L""), L"checktg.bmp");
+}
+
+}  // namespace
