@@ -127,7 +127,10 @@ class Quenby {
     std::vector<ChildWindow> all = ChildrenOf(dlg);
     const ChildWindow* b = FindChild(all, L"Button", button);
     ASSERT_TRUE(b) << base::WideToUtf8(button);
-    Click(b->wnd);
+    // The button's notice itself: a simulated press needs the mouse capture,
+    // which a window of another program can take on a busy desktop.
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b->wnd), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(b->wnd));
   }
   void Shot(const wchar_t* name) const {
     SetForegroundWindow(wnd_);
@@ -468,6 +471,9 @@ TEST_F(QuenbyWindow, AFailedWriteKeepsTheSavePageAndTheProject) {
   // Once the way is free the same project saves, converted as it was chosen;
   // a backup that cannot be made is told, and the save goes on.
   RemoveDirectoryW((file + L".~tmp").c_str());
+  // The failed save has made its backup already, which a second save in the
+  // same second would simply replace.
+  for (const std::wstring& made : FilesLike(dir, L"set.ini_")) DeleteFileW((dir + made).c_str());
   for (const std::wstring& stamp : StampsFromNow(8))
     CreateDirectoryW((file + L"_" + stamp + L".bak").c_str(), nullptr);
   q.Next();
