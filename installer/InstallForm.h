@@ -19,6 +19,7 @@
 #include "controls/SmartMemo.h"
 #include "controls/UrlLabel.h"
 #include "installer/LiveDesignerSeam.h"
+#include "installer/SelectTree.h"
 #include "installer/StageMachine.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
@@ -94,6 +95,8 @@ class TInstallFm : public ui::TForm {
       TrayBt, CheckAllBt, CheckNoneBt, CheckDefBt, CheckRebootBt, CheckPoweroffBt, CheckCloseBt, NoRebootBt,
       ScipBt;
   std::unique_ptr<TLiveDesinger> LiveDesinger;
+  // The tree's and the preset list's behaviour; goes before the controls it uses.
+  std::unique_ptr<TSelectTree> SelectTree;
 
   TInstallState InstallState = isStartup;
   int StartinstallDelay = 0;  // hundredths of a second

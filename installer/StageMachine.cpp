@@ -60,19 +60,18 @@ void StartDelayTimerTimer(TInstallFm& form) {
 
 void InitPresets(TInstallFm& form) {
   PresetsEnabled = false;
-  TCoolCheckListBox& list = *form.PresetCheckList;
-  list.Clear();
-  for (const TPresetLine& line : PresetList) {
-    list.Add(line.Text);
+  for (const TPresetLine& line : PresetList)
     if (!line.Text.empty()) PresetsEnabled = EnablePresetsPage;
-  }
   DefaultPreset = base::StrToIntDef(GetSwitchValue(L"/preset:"), DefaultPreset);
   const int count = static_cast<int>(PresetList.size());
   if (DefaultPreset > count) DefaultPreset = count;
   if (DefaultPreset < 1) DefaultPreset = 1;
-  CurrentPreset = DefaultPreset;
-  if (count > 0) list.SetSelectedIndex(!PresetList[CurrentPreset - 1].Text.empty() ? CurrentPreset - 1 : 0);
-  list.ResetItemHeight();
+  // The line at that position, or the first one when it is empty; the list
+  // keeps each line's preset number.
+  int wanted = 0;
+  if (count > 0)
+    wanted = PresetList[PresetList[DefaultPreset - 1].Text.empty() ? 0 : DefaultPreset - 1].Number;
+  form.SelectTree->FillPresets(wanted);
 }
 
 void PrepareSelection(TInstallFm& form) {
