@@ -7,9 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "controls/CheckLabel.h"
 #include "controls/CoolButton.h"
+#include "controls/CoolCheckListBox.h"
+#include "controls/CoolImage.h"
+#include "controls/CoolTreeView.h"
+#include "controls/IconImage.h"
+#include "controls/MyProgress.h"
+#include "controls/ProgressImage.h"
 #include "controls/ShadowLabel.h"
+#include "controls/SmartMemo.h"
 #include "controls/UrlLabel.h"
+#include "installer/LiveDesignerSeam.h"
+#include "installer/SelectTree.h"
 #include "installer/StageMachine.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
@@ -61,16 +71,32 @@ class TInstallFm : public ui::TForm {
   ui::TMenuItem* CloseMi = nullptr;
   std::unique_ptr<ui::TImage> LeftMargin;
 
-  // Run-time controls made from the skin; null until they are built.
+  // Run-time controls made from the skin; null until they are built. The
+  // window is their parent; the members own them.
   std::unique_ptr<ui::TImage> BkgrWallpapers;
+  std::unique_ptr<TCoolImage> MyLogo, BigLogo, ScrShot;
+  std::unique_ptr<TIconImage> ItemImage;
   std::unique_ptr<TUrlLabel> CopyRightLabel;
-  std::unique_ptr<TShadowLabel> TestModeLabel;
-  std::unique_ptr<TShadowLabel> TimerCaption;
-  std::unique_ptr<TShadowLabel> TimerMsg;
-  std::unique_ptr<TCoolButton> ScipBt;
-  std::unique_ptr<TCoolButton> CloseBt;
-  std::unique_ptr<TCoolButton> HelpBt;
-  std::unique_ptr<TCoolButton> TrayBt;
+  std::unique_ptr<TCheckLabel> LeftLabels[5];
+  std::unique_ptr<TShadowLabel> TimerCaption, TimerMsg, TestModeLabel, LoadingLabel, AllLabel, GrpLabel,
+      MemoLabel1, MemoLabel2, CaptionLabel, WelcomeDeskriptionLabel, WelcomeSystemInfoLabel,
+      WelcomeSystemInfoLabel2, LicenseDeskriptionLabel, PresetsDeskriptionLabel, SelectProgDeskriptionLabel,
+      PrepareDeskriptionLabel, PreInstallDeskriptionLabel, InstallDeskriptionLabel,
+      PostInstallDeskriptionLabel, RebootDeskriptionLabel, FinishDeskriptionLabel, FastSelectLabel,
+      RebootMsgLabel;
+  std::unique_ptr<TMyProgress> LoadingImg, AllPrBar, GrpPrBar, RebootPrBar;
+  std::unique_ptr<TProgressImage> ProgressImg;
+  std::unique_ptr<TCoolCheckListBox> PresetCheckList;
+  std::unique_ptr<TCoolTreeView> SelectProgTree;
+  std::unique_ptr<TSmartMemo> ReadMeMemo, LicenseMemo, SelectProgMemo, FinishLogMemo;
+  // UserFuncButton[1] to [3]; [0] stays empty.
+  std::unique_ptr<TCoolButton> UserFuncButton[4];
+  std::unique_ptr<TCoolButton> CollapseBt, ExpandBt, PrevBt, NextBt, LicConfirmBt, FinishBt, CloseBt, HelpBt,
+      TrayBt, CheckAllBt, CheckNoneBt, CheckDefBt, CheckRebootBt, CheckPoweroffBt, CheckCloseBt, NoRebootBt,
+      ScipBt;
+  std::unique_ptr<TLiveDesinger> LiveDesinger;
+  // The tree's and the preset list's behaviour; goes before the controls it uses.
+  std::unique_ptr<TSelectTree> SelectTree;
 
   TInstallState InstallState = isStartup;
   int StartinstallDelay = 0;  // hundredths of a second

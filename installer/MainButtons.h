@@ -1,5 +1,9 @@
 #pragma once
 // What the main window's buttons and tray items do.
+#include <windows.h>
+
+#include "ui/Types.h"
+
 class TInstallFm;
 
 // Cancels or closes, after the confirmation the configuration asks for.
@@ -12,5 +16,16 @@ void EndSessionClose(TInstallFm& form);
 void ScipBtClick(TInstallFm& form);
 void HelpBtClick(TInstallFm& form);
 void CopyRightLabelClick(TInstallFm& form);
+// Prev (Tag 1) and Next (Tag 2).
+void NextBtClick(TInstallFm& form, int Tag);
+void LicConfirmBtClick(TInstallFm& form);
+void FinishBtClick(TInstallFm& form);
+// User button 1 to 3.
+void UserFuncBtClick(TInstallFm& form, int Tag);
+// The finish action: reboot (Tag 1), power off (2) or close (3).
+void CheckRebootBtClick(TInstallFm& form, int Tag);
+void NoRebootBtClick(TInstallFm& form);
+void ReadMeMemoKeyDown(TInstallFm& form, WORD& Key, ui::TShiftState Shift);
+void ReadMeMemoMouseDown(TInstallFm& form, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
 // Ends the auto-start countdown after user activity.
 void StopCountdown(TInstallFm& form);

@@ -16,8 +16,15 @@ enum TInstallState : uint8_t {
   isFinish,
 };
 
-// The run flags the window procedures read.
+// The run flags of the window.
 extern bool CountdownActive;
+extern bool SelectionPrepared;
+extern bool PreparingSelection;
+// PrepareSelection or ShowDemoStage runs; a preview waits for neither.
+extern bool BusyPreview;
+extern bool ResumeRun;
+extern bool AnswersRun;
+extern bool LicensePageEnabled;
 
 class TInstallFm;
 
@@ -26,3 +33,9 @@ void SetInstallState(TInstallFm& form, TInstallState state);
 void Startup(TInstallFm& form);
 // The 5 ms one-shot tick after the window's creation.
 void StartDelayTimerTimer(TInstallFm& form);
+// Fills the preset list and chooses the preset.
+void InitPresets(TInstallFm& form);
+// Loads the programs once, with the loading indicator.
+void PrepareSelection(TInstallFm& form);
+// The finish choice and the last stage label.
+void UpdateRebootCaption(TInstallFm& form);

@@ -1,19 +1,466 @@
 #include "installer/StagePages.h"
 
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Str.h"
+#include "base/StringList.h"
+#include "base/TextFile.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigSettings.h"
+#include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
+#include "engine/InstallRun.h"
+#include "engine/ProgramEnv.h"
+#include "engine/SelectModel.h"
+#include "engine/SkinLoader.h"
+#include "engine/SkinTexts.h"
+#include "engine/SoftwareTree.h"
+#include "engine/UserFunc.h"
 #include "installer/InstallForm.h"
+#include "installer/StageMachine.h"
 
-// The pages' controls come with the skinned window; until they exist the
-// routines have nothing to show or hide.
-void ShowWelcomePage(TInstallFm&, bool) {}
-void ShowLicensePage(TInstallFm&, bool) {}
-void ShowPresetsPage(TInstallFm&, bool) {}
-void ShowSelectProgPage(TInstallFm&, bool) {}
-void ShowPreparePage(TInstallFm&, bool) {}
-void ShowPreInstallPage(TInstallFm&, bool) {}
-void ShowInstallPage(TInstallFm&, bool) {}
-void ShowPostInstallPage(TInstallFm&, bool) {}
-void ShowRebootPage(TInstallFm&, bool) {}
-void ShowFinishPage(TInstallFm&, bool) {}
+namespace {
+
+void Vis(ui::TControl* c, bool v) {
+  if (c) c->SetVisible(v);
+}
+
+template <typename T>
+void Vis(const std::unique_ptr<T>& c, bool v) {
+  Vis(c.get(), v);
+}
+
+void SetButton(TCoolButton& bt, const std::wstring& caption, const std::wstring& hint) {
+  bt.SetCaption(caption);
+  bt.Hint = hint;
+}
+
+void Focus(ui::TWinControl& c) {
+  if (c.CanFocus()) c.SetFocus();
+}
+
+void SetMemoWordWrap(TSmartMemo& memo, bool wrap) {
+  memo.WordWrap = wrap;
+  // The rich edit wraps at the window's width with 0, never with 1.
+  if (memo.HandleAllocated()) SendMessageW(memo.Handle(), EM_SETTARGETDEVICE, 0, wrap ? 0 : 1);
+}
+
+// The page's own controls first, then the window's buttons.
+void SetPageTabOrder(TInstallFm& form, std::initializer_list<ui::TWinControl*> own) {
+  form.TabOrder.assign(own.begin(), own.end());
+  for (ui::TWinControl* c :
+       {static_cast<ui::TWinControl*>(form.PrevBt.get()), static_cast<ui::TWinControl*>(form.NextBt.get()),
+        static_cast<ui::TWinControl*>(form.CopyRightLabel.get()),
+        static_cast<ui::TWinControl*>(form.TrayBt.get()), static_cast<ui::TWinControl*>(form.HelpBt.get()),
+        static_cast<ui::TWinControl*>(form.CloseBt.get())})
+    form.TabOrder.push_back(c);
+}
+
+bool WelcomeExists() { return EnableWelcomeDlg || DefaultTimer > 0; }
+
+void HideTimer(TInstallFm& form) {
+  Vis(form.TimerCaption, false);
+  Vis(form.TimerMsg, false);
+}
+
+std::wstring LicenseMissingText(const std::wstring& path) {
+  return L"Error!\r\nLicense file \"" + path + L"\" is missing.";
+}
+
+// The log is UTF-16LE without a byte-order mark; a file with one is read by it.
+std::wstring ReadLogText(const std::wstring& file) {
+  std::string bytes;
+  if (!base::ReadFileBytes(file, bytes)) return L"";
+  auto u8 = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  bool bom = bytes.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF));
+  bool utf8 = bytes.size() >= 3 && u8(0) == 0xEF && u8(1) == 0xBB && u8(2) == 0xBF;
+  if (bom || utf8) {
+    base::TTextEncoding encoding;
+    return base::DecodeText(bytes, encoding);
+  }
+  std::wstring text;
+  text.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<wchar_t>(u8(i) | (u8(i + 1) << 8));
+  return text;
+}
+
+void ShowLogView(TInstallFm& form, bool shown) {
+  TSmartMemo& memo = *form.FinishLogMemo;
+  if (!shown) {
+    memo.Hide();
+    return;
+  }
+  SetMemoWordWrap(memo, false);
+  std::wstring text = ReadLogText(GetLogFileName());
+  memo.SetPlainText(true);
+  memo.LoadFromText(text);
+  memo.UpdateText(false);
+  base::TStringList lines;
+  lines.SetText(text);
+  std::vector<std::wstring> all;
+  for (int i = 0; i < lines.Count(); ++i) all.push_back(lines[i]);
+  memo.ScrollToLine(LastLogStartLine(all));
+  memo.Hint = LogMemoHint;
+  memo.Show();
+}
+
+void ShowUserButtons(TInstallFm& form, bool shown) {
+  for (int n = 1; n <= 3; ++n)
+    Vis(form.UserFuncButton[n], shown && (UserFuncItems[n].Visible || DemoStage > 0));
+}
+
+// The screenshot of a run step, when the skin shows them.
+void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::wstring& image) {
+  if (!ShowScreenShots) return;
+  std::wstring file = ResolveShotFile(folder, image);
+  if (file.empty() || !base::FileExists(file)) {
+    form.ScrShot->Picture().Clear();
+    return;
+  }
+  // Any picture format the skin or the set may use, not only bitmaps.
+  if (!form.ScrShot->Picture().LoadFromFile(file)) form.ScrShot->Picture().Clear();
+  form.ScrShot->Invalidate();
+}
+
+// What the install page shows for the first selected program that is not
+// installed yet; the preview stops there.
+void ShowFirstInstallItem(TInstallFm& form) {
+  form.AllPrBar->SetMaxValue(SelectedGroupCount());
+  form.AllPrBar->SetProgress(CompletedGroupCount());
+  int doneGroups = CompletedGroupCount();
+  for (int g = 0; g < GroupCount(); ++g) {
+    PInstallGroup group = GetGroup(g);
+    if (!group) continue;
+    int sel = GroupSelectedCount(*group), done = GroupInstalledCount(*group);
+    if (sel <= done) continue;
+    form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group->Group);
+    form.GrpPrBar->SetMaxValue(sel);
+    form.GrpPrBar->SetProgress(done);
+    for (const auto& item : group->ItemList) {
+      if (!item->Selected || item->Installed) continue;
+      form.MemoLabel2->SetCaption(base::IntToStr(doneGroups + 1) + L" " + MemoLabel2Caption + L" " +
+                                  base::IntToStr(SelectedGroupCount()));
+      form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item->Caption +
+                                               L"\r\n\r\n" +
+                                               base::ReplaceAll(item->Description, L"|", L"\r\n"));
+      form.ItemImage->SetImageIndex(static_cast<int>(item->ImageIdBig));
+      ShowStepPicture(form, item->Folder, item->ScreenShotImage);
+      form.GrpPrBar->AddProgress(1);
+      if (sel == 1) form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
+      return;
+    }
+  }
+}
+
+void FillProgramTree(TInstallFm& form) {
+  if (form.SelectTree->Nodes().Count() == 0) form.SelectTree->Fill();
+}
+
+void SetStageLabels(TInstallFm& form, int done, int current) {
+  for (int i = 0; i < 5; ++i)
+    form.LeftLabels[i]->SetCheckState(i < done ? csAfter : i == current ? csCurrent : csBefore);
+}
+
+}  // namespace
+
+int LastLogStartLine(const std::vector<std::wstring>& Lines) {
+  for (int i = static_cast<int>(Lines.size()) - 1; i >= 0; --i)
+    if (Lines[i].find(LogStartedAtMsg) != std::wstring::npos) return i - 2;
+  return 0 - 2;
+}
+
+void BeginPageUpdate() {}
+void EndPageUpdate() {}
+
+void ShowWelcomePage(TInstallFm& form, bool Shown) {
+  Vis(form.WelcomeDeskriptionLabel, Shown);
+  Vis(form.CaptionLabel, Shown);
+  Vis(form.NextBt, Shown);
+  Vis(form.BigLogo, Shown && ShowLogoOnWelcome);
+  ShowUserButtons(form, Shown);
+  if (!Shown) {
+    Vis(form.ReadMeMemo, false);
+    HideTimer(form);
+    Vis(form.WelcomeSystemInfoLabel, false);
+    Vis(form.WelcomeSystemInfoLabel2, false);
+    return;
+  }
+  std::wstring readme = ReadMeText.empty() ? std::wstring() : ExpandEnvStr(ReadMeText);
+  bool readmeShown = !readme.empty() && base::FileExists(readme);
+  bool timer = CountdownActive;
+  switch (DemoStage) {
+    case 1:
+      timer = true, readmeShown = false;
+      break;
+    case 2:
+      timer = true, readmeShown = true;
+      break;
+    case 3:
+      timer = false, readmeShown = false;
+      break;
+    case 4:
+      timer = false, readmeShown = true;
+      break;
+    default:
+      break;
+  }
+  if (readmeShown && !readme.empty() && base::FileExists(readme)) form.ReadMeMemo->LoadText(readme);
+  Vis(form.ReadMeMemo, readmeShown);
+  Vis(form.TimerCaption, timer);
+  Vis(form.TimerMsg, timer);
+  std::wstring text;
+  if (timer) {
+    text = readmeShown ? StartupDeskriptionLabelShortWatCaption
+                       : StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption;
+  } else {
+    text = readmeShown ? StartupDeskriptionLabelShortNoWatCaption
+                       : StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption;
+  }
+  form.WelcomeDeskriptionLabel->SetCaption(text);
+  form.CaptionLabel->SetCaption(StartupCaptionLabelCaption);
+  form.WelcomeSystemInfoLabel->SetCaption(StartupSystemInfoLabelCaption);
+  form.WelcomeSystemInfoLabel2->SetCaption(StartupSystemInfoLabelCaption);
+  Vis(form.WelcomeSystemInfoLabel, !readmeShown && timer);
+  Vis(form.WelcomeSystemInfoLabel2, !readmeShown && !timer);
+  SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
+  form.NextBt->SetEnabled(true);
+  SetPageTabOrder(form, {form.UserFuncButton[1].get(), form.UserFuncButton[2].get(),
+                         form.UserFuncButton[3].get(), form.ReadMeMemo.get()});
+}
+
+void ShowLicensePage(TInstallFm& form, bool Shown) {
+  Vis(form.LicenseDeskriptionLabel, Shown);
+  Vis(form.CaptionLabel, Shown);
+  Vis(form.LicConfirmBt, Shown);
+  Vis(form.NextBt, Shown);
+  Vis(form.LicenseMemo, Shown);
+  Vis(form.PrevBt, Shown && EnableWelcomeDlg);
+  Vis(form.BigLogo, false);
+  HideTimer(form);
+  if (!Shown) return;
+  form.CaptionLabel->SetCaption(LicenseCaptionLabelCaption);
+  SetPageTabOrder(form, {form.LicConfirmBt.get(), form.LicenseMemo.get()});
+  form.LicenseDeskriptionLabel->SetCaption(LicenseDeskriptionLabelCaption);
+  if (form.LicConfirmBt->Checked())
+    SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
+  else
+    SetButton(*form.NextBt, CheckLicenseCancelBtCaption, CheckLicenseCancelBtHint);
+  TSmartMemo& memo = *form.LicenseMemo;
+  SetMemoWordWrap(memo, true);
+  std::wstring file = ExpandEnvStr(LicenseText);
+  bool exists = !LicenseText.empty() && base::FileExists(file);
+  if (exists) {
+    memo.LoadText(file);
+  } else {
+    memo.SetPlainText(true);
+    memo.LoadFromText(LicenseMissingText(file));
+    memo.UpdateText(false);
+  }
+  form.LicConfirmBt->SetEnabled(exists);
+  if (exists) Focus(*form.LicConfirmBt);
+}
+
+void ShowPresetsPage(TInstallFm& form, bool Shown) {
+  Vis(form.PresetsDeskriptionLabel, Shown);
+  Vis(form.CaptionLabel, Shown);
+  Vis(form.NextBt, Shown);
+  Vis(form.PresetCheckList, Shown);
+  Vis(form.PrevBt, Shown && (LicensePageEnabled || WelcomeExists()));
+  Vis(form.TimerCaption, Shown && CountdownActive);
+  Vis(form.TimerMsg, Shown && CountdownActive);
+  Vis(form.BigLogo, false);
+  if (!Shown) return;
+  form.CaptionLabel->SetCaption(PresetsCaptionLabelCaption);
+  SetPageTabOrder(form, {form.PresetCheckList.get()});
+  form.PresetsDeskriptionLabel->SetCaption(PresetsDeskriptionLabelCaption);
+  SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
+  form.PrevBt->SetEnabled(true);
+  form.NextBt->SetEnabled(true);
+  Focus(*form.NextBt);
+  form.PresetCheckList->ScrollToSelectedItem();
+}
+
+void ShowSelectProgPage(TInstallFm& form, bool Shown) {
+  Vis(form.SelectProgTree, Shown);
+  Vis(form.SelectProgDeskriptionLabel, Shown);
+  Vis(form.CaptionLabel, Shown);
+  Vis(form.NextBt, Shown);
+  Vis(form.ExpandBt, Shown);
+  Vis(form.CollapseBt, Shown);
+  Vis(form.PrevBt, Shown && (LicensePageEnabled || PresetsEnabled || WelcomeExists()));
+  Vis(form.TimerCaption, Shown && CountdownActive);
+  Vis(form.TimerMsg, Shown && CountdownActive);
+  for (auto* c : {form.CheckAllBt.get(), form.CheckNoneBt.get(), form.CheckDefBt.get()})
+    Vis(c, Shown && !CountdownActive);
+  Vis(form.FastSelectLabel, Shown && !CountdownActive);
+  Vis(form.BigLogo, false);
+  if (!Shown) return;
+  form.CaptionLabel->SetCaption(SelectorCaptionLabelCaption);
+  SetPageTabOrder(form, {form.SelectProgTree.get(), form.ExpandBt.get(), form.CollapseBt.get(),
+                         form.CheckAllBt.get(), form.CheckNoneBt.get(), form.CheckDefBt.get()});
+  form.SelectProgDeskriptionLabel->SetCaption(SelectorDeskriptionLabelCaption);
+  form.FastSelectLabel->SetCaption(FastSelectCaption);
+  SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
+  form.PrevBt->SetEnabled(true);
+  form.NextBt->SetEnabled(true);
+  Focus(*form.SelectProgTree);
+  Focus(*form.NextBt);
+}
+
+void ShowPreparePage(TInstallFm& form, bool Shown) {
+  for (ui::TControl* c :
+       {static_cast<ui::TControl*>(form.PrepareDeskriptionLabel.get()),
+        static_cast<ui::TControl*>(form.CaptionLabel.get()),
+        static_cast<ui::TControl*>(form.SelectProgMemo.get()), static_cast<ui::TControl*>(form.PrevBt.get()),
+        static_cast<ui::TControl*>(form.NextBt.get()), static_cast<ui::TControl*>(form.CheckRebootBt.get()),
+        static_cast<ui::TControl*>(form.CheckPoweroffBt.get()),
+        static_cast<ui::TControl*>(form.CheckCloseBt.get()),
+        static_cast<ui::TControl*>(form.FastSelectLabel.get())})
+    Vis(c, Shown);
+  Vis(form.BigLogo, false);
+  HideTimer(form);
+  if (!Shown) return;
+  form.CaptionLabel->SetCaption(ConfirmCaptionLabelCaption);
+  SetPageTabOrder(form, {form.SelectProgMemo.get(), form.CheckRebootBt.get(), form.CheckPoweroffBt.get(),
+                         form.CheckCloseBt.get()});
+  form.PrepareDeskriptionLabel->SetCaption(ConfirmDeskriptionLabelCaption);
+  form.FastSelectLabel->SetCaption(RebotModeCaption);
+  SetButton(*form.NextBt, ConfirmNextBtCaption, ConfirmNextBtHint);
+  form.PrevBt->SetEnabled(true);
+  TSmartMemo& memo = *form.SelectProgMemo;
+  SetMemoWordWrap(memo, false);
+  base::TStringList lines;
+  ListSelectedItems(lines);
+  memo.SetPlainText(true);
+  memo.LoadFromText(lines.Text());
+  memo.UpdateText(false);
+  form.NextBt->SetEnabled(SelectedItemCount() > 0);
+  if (!form.NextBt->Enabled()) Focus(*form.CopyRightLabel);
+  // Without the post-install step ("/nopostinst") and in Windows setup the
+  // window never reboots or powers off: the two choices are not offered.
+  const bool offer = !PEMode && !NoPostInstall;
+  form.CheckRebootBt->SetEnabled(offer);
+  form.CheckPoweroffBt->SetEnabled(offer);
+  const int choice = offer && RebootFlag ? 1 : offer && PowerOffFlag ? 2 : 3;
+  form.CheckRebootBt->SetChecked(choice == 1);
+  form.CheckPoweroffBt->SetChecked(choice == 2);
+  form.CheckCloseBt->SetChecked(choice == 3);
+  form.LeftLabels[4]->SetCaption(LabelCaptions[choice + 4]);
+}
+
+namespace {
+
+void ShowStepPage(TInstallFm& form, bool Shown, TShadowLabel& description, bool logo,
+                  const std::wstring& caption, const std::wstring& text) {
+  Vis(&description, Shown);
+  Vis(form.CaptionLabel, Shown);
+  Vis(form.ScrShot, Shown && ShowScreenShots);
+  Vis(form.BigLogo, Shown && logo);
+  form.ScipMi->Visible = Shown;
+  Vis(form.ScipBt, false);
+  Vis(form.ItemImage, false);
+  HideTimer(form);
+  if (!Shown) return;
+  form.CaptionLabel->SetCaption(caption);
+  SetPageTabOrder(form, {});
+  description.SetCaption(text);
+  Focus(*form.CopyRightLabel);
+}
+
+}  // namespace
+
+void ShowPreInstallPage(TInstallFm& form, bool Shown) {
+  ShowStepPage(form, Shown, *form.PreInstallDeskriptionLabel, ShowLogoOnPreInstall,
+               PreInstallCaptionLabelCaption, PreInstallDeskriptionLabelCaption);
+}
+
+void ShowPostInstallPage(TInstallFm& form, bool Shown) {
+  ShowStepPage(form, Shown, *form.PostInstallDeskriptionLabel, ShowLogoOnPostInstall,
+               PostInstallCaptionLabelCaption, PostInstallDeskriptionLabelCaption);
+}
+
+void ShowInstallPage(TInstallFm& form, bool Shown) {
+  const bool demo = DemoStage > 0;
+  for (ui::TControl* c :
+       {static_cast<ui::TControl*>(form.AllLabel.get()), static_cast<ui::TControl*>(form.GrpLabel.get()),
+        static_cast<ui::TControl*>(form.AllPrBar.get()), static_cast<ui::TControl*>(form.GrpPrBar.get()),
+        static_cast<ui::TControl*>(form.MemoLabel1.get()), static_cast<ui::TControl*>(form.MemoLabel2.get()),
+        static_cast<ui::TControl*>(form.CaptionLabel.get()),
+        static_cast<ui::TControl*>(form.InstallDeskriptionLabel.get()),
+        static_cast<ui::TControl*>(form.ItemImage.get())})
+    Vis(c, Shown);
+  Vis(form.ScrShot, Shown && (ShowScreenShots || demo));
+  Vis(form.ScipBt, Shown && (EnableScipProgramButton || demo));
+  form.ScipBt->SetEnabled(demo);
+  form.ScipMi->Visible = Shown;
+  Vis(form.BigLogo, Shown && ShowLogoOnInstall);
+  HideTimer(form);
+  if (!Shown) return;
+  form.MemoLabel1->SetCaption(L"");
+  form.MemoLabel2->SetCaption(L"");
+  form.InstallDeskriptionLabel->SetCaption(L"");
+  form.InstallDeskriptionLabel->BringToFront();
+  SetPageTabOrder(form, {form.ScipBt.get()});
+  form.CaptionLabel->SetCaption(StateRestored ? ShowProgressCaptionLabelRestartCaption
+                                              : ShowProgressCaptionLabelCaption);
+  Focus(*form.CopyRightLabel);
+}
+
+void ShowRebootPage(TInstallFm& form, bool Shown) {
+  const bool logView = ShowLog && !RebootScheduled;
+  Vis(form.RebootMsgLabel, Shown);
+  Vis(form.RebootPrBar, Shown);
+  Vis(form.CaptionLabel, Shown);
+  Vis(form.RebootDeskriptionLabel, Shown);
+  Vis(form.NoRebootBt, Shown && !RebootScheduled);
+  Vis(form.BigLogo, Shown && ShowLogoOnBye && ShowLog);
+  HideTimer(form);
+  Vis(form.ItemImage, false);
+  ShowLogView(form, Shown && logView);
+  if (!Shown) return;
+  form.RebootTimer.SetInterval(RebootScheduled ? 100 : 1000);
+  SetPageTabOrder(form, {form.NoRebootBt.get(), form.FinishLogMemo.get()});
+  if (RebootScheduled) {
+    form.CaptionLabel->SetCaption(RebootCaptionLabelCaptionReboot);
+    form.RebootMsgLabel->SetCaption(RebootMsgLabelRebootCaption);
+    form.RebootDeskriptionLabel->SetCaption(RebootDeskriptionLabelContinueCaption);
+    SetButton(*form.NoRebootBt, NoRebootBtCaption, NoRebootBtHint);
+  } else if (RebootFlag) {
+    form.CaptionLabel->SetCaption(RebootCaptionLabelCaptionEnd);
+    form.RebootMsgLabel->SetCaption(RebootMsgLabelRebootCaption);
+    form.RebootDeskriptionLabel->SetCaption(RebootDeskriptionLabelFinalCaption);
+    SetButton(*form.NoRebootBt, NoRebootBtCaption, NoRebootBtHint);
+  } else {
+    form.CaptionLabel->SetCaption(RebootCaptionLabelCaptionPowerOff);
+    form.RebootMsgLabel->SetCaption(RebootMsgLabelPowerOffCaption);
+    form.RebootDeskriptionLabel->SetCaption(RebootDeskriptionLabelCaption);
+    SetButton(*form.NoRebootBt, NoPowerOffBtCaption, NoPowerOffBtHint);
+  }
+  form.CloseBt->SetEnabled(false);
+  form.TrayBt->SetEnabled(false);
+  form.RebootPrBar->SetMaxValue(100);
+  form.RebootPrBar->SetProgress(100);
+  Focus(form.NoRebootBt->Visible() ? static_cast<ui::TWinControl&>(*form.NoRebootBt) : *form.CopyRightLabel);
+}
+
+void ShowFinishPage(TInstallFm& form, bool Shown) {
+  const bool logView = ShowLog && !AutoClose;
+  Vis(form.FinishDeskriptionLabel, Shown);
+  Vis(form.CaptionLabel, Shown);
+  Vis(form.FinishBt, Shown && !AutoClose);
+  Vis(form.BigLogo, Shown && ShowLogoOnBye);
+  Vis(form.ItemImage, false);
+  HideTimer(form);
+  ShowLogView(form, Shown && logView);
+  if (!Shown) return;
+  form.CaptionLabel->SetCaption(FinishCaptionLabelCaption);
+  SetPageTabOrder(form, {form.FinishBt.get(), form.FinishLogMemo.get()});
+  form.FinishDeskriptionLabel->SetCaption(logView     ? FinishLogDeskriptionLabelCaption
+                                          : AutoClose ? FinishDeskriptionLabelCaption
+                                                      : FinishNoCloseDeskriptionLabelCaption);
+  form.TrayBt->SetEnabled(false);
+  Focus(form.FinishBt->Visible() ? static_cast<ui::TWinControl&>(*form.FinishBt) : *form.CopyRightLabel);
+}
 
 void HideAllPages(TInstallFm& form) {
   ShowWelcomePage(form, false);
@@ -28,7 +475,106 @@ void HideAllPages(TInstallFm& form) {
   ShowFinishPage(form, false);
 }
 
+namespace {
+
+void ShowLoading(TInstallFm& form, bool on) {
+  form.LoadingLabel->SetVisible(on);
+  form.LoadingImg->SetVisible(on);
+  form.LoadingImg->SetActive(on);
+}
+
+void ShowDemoPage(TInstallFm& form, int Stage) {
+  switch (Stage) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+      ShowLoading(form, true);
+      ShowWelcomePage(form, true);
+      break;
+    case 5:
+      form.LoadingImg->Show();
+      ShowLicensePage(form, true);
+      break;
+    case 6:
+      form.LoadingImg->Show();
+      ShowPresetsPage(form, true);
+      break;
+    case 7:
+      PrepareSelection(form);
+      FillProgramTree(form);
+      ShowSelectProgPage(form, true);
+      break;
+    case 8:
+      // Started at this stage the preview has no selection yet to list.
+      PrepareSelection(form);
+      ShowPreparePage(form, true);
+      break;
+    case 9:
+      ShowPreInstallPage(form, true);
+      ShowStepPicture(form, PreInstallFolder, PreInstallScreenShot);
+      break;
+    case 10:
+      PrepareSelection(form);
+      ShowInstallPage(form, true);
+      ShowFirstInstallItem(form);
+      form.AllPrBar->SetProgress(5);
+      break;
+    case 11:
+      ShowPostInstallPage(form, true);
+      ShowStepPicture(form, PostInstallFolder, PostInstallScreenShot);
+      break;
+    case 12:
+    case 13:
+      RebootFlag = Stage == 12;
+      ShowRebootPage(form, true);
+      form.RebootPrBar->SetProgress(75);
+      form.TrayBt->SetEnabled(true);
+      form.CloseBt->SetEnabled(true);
+      form.FinishBt->Show();
+      break;
+    case 14:
+    case 15: {
+      const bool showLog = ShowLog, autoClose = AutoClose;
+      ShowLog = Stage == 14;
+      AutoClose = false;
+      ShowFinishPage(form, true);
+      ShowLog = showLog;
+      AutoClose = autoClose;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SetDemoStageLabels(TInstallFm& form, int Stage) {
+  if (Stage <= 8) {
+    SetStageLabels(form, 0, 0);
+  } else if (Stage <= 11) {
+    SetStageLabels(form, Stage - 8, Stage - 8);
+  } else {
+    SetStageLabels(form, 5, -1);
+  }
+}
+
+}  // namespace
+
 void ShowDemoStage(TInstallFm& form, int Stage) {
-  // A preview shows controls only; the tray button works in every stage.
-  if (form.TrayBt) form.TrayBt->SetEnabled(true);
+  if (BusyPreview) return;
+  BusyPreview = true;
+  EnableCloseMsg = false;
+  form.TimerMsg->SetCaption(L"10:00");
+  form.TrayBt->SetEnabled(true);
+  form.HelpBt->SetEnabled(false);
+  ShowLoading(form, false);
+  HideAllPages(form);
+  form.FinishBt->Hide();
+  // PrepareSelection clears the flag on its way out: the preview keeps it.
+  ShowDemoPage(form, Stage);
+  BusyPreview = true;
+  form.HelpBt->SetEnabled(true);
+  if (Stage < 5 || Stage > 7) form.BigLogo->BringToFront();
+  SetDemoStageLabels(form, Stage);
+  BusyPreview = false;
 }

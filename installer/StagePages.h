@@ -1,6 +1,9 @@
 #pragma once
 // The stage pages of the main window: each routine shows or hides the
 // controls of its page.
+#include <string>
+#include <vector>
+
 class TInstallFm;
 
 void ShowWelcomePage(TInstallFm& form, bool Shown);
@@ -18,3 +21,10 @@ void HideAllPages(TInstallFm& form);
 
 // The static preview of demo stage 1 to 15.
 void ShowDemoStage(TInstallFm& form, int Stage);
+
+// The line the log view starts at: two lines above the last start banner;
+// -2 without one.
+int LastLogStartLine(const std::vector<std::wstring>& Lines);
+// Around every page change.
+void BeginPageUpdate();
+void EndPageUpdate();

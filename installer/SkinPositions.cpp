@@ -1,0 +1,275 @@
+#include "installer/SkinPositions.h"
+
+#include "base/Files.h"
+#include "base/IniFile.h"
+#include "base/Str.h"
+#include "engine/CommonProc.h"
+#include "engine/ConfigSettings.h"
+#include "engine/SkinFonts.h"
+#include "engine/SkinLoader.h"
+#include "engine/Skinsets.h"
+#include "engine/UserFunc.h"
+#include "installer/InstallForm.h"
+#include "installer/SkinnedUI.h"
+
+namespace {
+
+bool SkipsPositioning(const ui::TControl* c) {
+  return c->Name == L"BkgrWallpapers" || c->Name == L"LeftMargin";
+}
+
+TPosRect BoundsOf(const ui::TControl* c) { return TPosRect{c->Left(), c->Top(), c->Width(), c->Height()}; }
+
+std::wstring Num(int v) { return base::IntToStr(v); }
+
+// Only the first occurrence of each key counts: the search stops there.
+size_t FindKey(std::wstring_view s, std::wstring_view key) {
+  std::wstring upper = base::UpperCase(s);
+  return upper.find(base::UpperCase(key));
+}
+
+}  // namespace
+
+std::wstring GetPosField(std::wstring_view S, std::wstring_view Key) {
+  size_t at = FindKey(S, Key);
+  if (at == std::wstring::npos) return L"";
+  size_t start = at + Key.size();
+  size_t nextColon = S.find(L':', start);
+  size_t end = S.size();
+  // The next token's letter and its separator stand before its colon.
+  if (nextColon != std::wstring_view::npos) end = nextColon >= start + 2 ? nextColon - 2 : start;
+  return base::Trim(S.substr(start, end - start));
+}
+
+int ParsePosValue(int Def, std::wstring_view Value) {
+  int v = 0;
+  if (!Value.empty() && Value.front() == L'-') {
+    return TryDecimal(Value.substr(1), v) ? -v : 0;
+  }
+  return TryDecimal(Value, v) ? v : Def;
+}
+
+TPosRect PlaceByPosString(const TPosRect& b, std::wstring_view S, int FW, int FH) {
+  std::wstring l = GetPosField(S, L"L:"), t = GetPosField(S, L"T:"), w = GetPosField(S, L"W:"),
+               h = GetPosField(S, L"H:"), r = GetPosField(S, L"R:"), bt = GetPosField(S, L"B:");
+  int L = ParsePosValue(b.Left, l);
+  if (L < 0) L += FW;
+  int T = ParsePosValue(b.Top, t);
+  if (T < 0) T += FH;
+  int W = ParsePosValue(b.Width, w);
+  int H = ParsePosValue(b.Height, h);
+  int R = ParsePosValue(b.Left + b.Width, r);
+  if (R < 0) R += FW;
+  int B = ParsePosValue(b.Top + b.Height, bt);
+  if (B < 0) B += FH;
+  if (!r.empty() && !l.empty()) {
+    W = R - L;
+  } else if (!r.empty()) {
+    L = R - W;
+  }
+  if (!bt.empty() && !t.empty()) {
+    H = B - T;
+  } else if (!bt.empty()) {
+    T = B - H;
+  }
+  return TPosRect{L, T, W, H};
+}
+
+std::wstring FullPosString(const TPosRect& b, int FW, int FH) {
+  const int x = b.Left, y = b.Top, w = b.Width, h = b.Height;
+  return L"L:" + Num(x) + L" L:-" + Num(FW - x) + L" T:" + Num(y) + L" T:-" + Num(FH - y) + L" R:" +
+         Num(x + w) + L" R:-" + Num(FW - x - w) + L" B:" + Num(y + h) + L" B:-" + Num(FH - y - h) + L" W:" +
+         Num(w) + L" H:" + Num(h);
+}
+
+std::wstring DesignerPosString(const std::wstring& Old, const TPosRect& b, int FW, int FH) {
+  if (Old.empty()) return FullPosString(b, FW, FH);
+  const int x = b.Left, y = b.Top, w = b.Width, h = b.Height;
+  auto has = [&Old](const wchar_t* token) { return Old.find(token) != std::wstring::npos; };
+  std::wstring s;
+  if (has(L"L:-")) {
+    s += L"L:-" + Num(FW - x) + L" ";
+  } else if (has(L"L:")) {
+    s += L"L:" + Num(x) + L" ";
+  }
+  if (has(L"T:-")) {
+    s += L"T:-" + Num(FH - y) + L" ";
+  } else if (has(L"T:")) {
+    s += L"T:" + Num(y) + L" ";
+  }
+  if (has(L"R:-")) {
+    s += L"R:-" + Num(FW - x - w) + L" ";
+  } else if (has(L"R:")) {
+    s += L"R:" + Num(x + w) + L" ";
+  }
+  if (has(L"B:-")) {
+    s += L"B:-" + Num(FH - y - h) + L" ";
+  } else if (has(L"B:")) {
+    s += L"B:" + Num(y + h) + L" ";
+  }
+  if (has(L"W:")) s += L"W:" + Num(w) + L" ";
+  if (has(L"H:")) s += L"H:" + Num(h);
+  return s;
+}
+
+void ApplyPosString(TInstallFm& form, ui::TControl* C, std::wstring_view S) {
+  if (!C || S.empty()) return;
+  TPosRect r = PlaceByPosString(BoundsOf(C), S, form.Width(), form.Height());
+  C->SetBounds(r.Left, r.Top, r.Width, r.Height);
+}
+
+void ApplySkinPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section) {
+  if (SkinFile.empty() || !base::FileExists(SkinFile)) return;
+  base::TMemIniFile ini(SkinFile);
+  std::wstring section = ResolveSkinsetSection(ini, Section);
+  // A copy: placing a control may not reorder the list, but the list is the
+  // window's own.
+  std::vector<ui::TControl*> children = form.Controls();
+  for (ui::TControl* c : children) {
+    if (SkipsPositioning(c)) continue;
+    ApplyPosString(form, c, ini.ReadString(section, c->Name, L""));
+  }
+}
+
+void WriteSkinHeader(TInstallFm&, base::TMemIniFile& Ini, const std::wstring& Section) {
+  struct TKey {
+    const wchar_t* key;
+    const std::wstring* value;
+  };
+  const TKey pictures[] = {
+      {L"CANCEL_BT", &CANCEL_BT},
+      {L"CHECKALL_BT", &CHECKALL_BT},
+      {L"CHECKNONE_BT", &CHECKNONE_BT},
+      {L"CHECKDEF_BT", &CHECKDEF_BT},
+      {L"CHECKTG_BT", &CHECKTG_BT},
+      {L"LICCHECK_BT", &LICCHECK_BT},
+      {L"CLOSE_BT", &CLOSE_BT},
+      {L"COLLAPSE_BT", &COLLAPSE_BT},
+      {L"EXPAND_BT", &EXPAND_BT},
+      {L"HELP_BT", &HELP_BT},
+      {L"LEFT_BT", &LEFT_BT},
+      {L"RIGHT_BT", &RIGHT_BT},
+      {L"TRAY_BT", &TRAY_BT},
+      {L"FINISH_BT", &FINISH_BT},
+      {L"GROUP_BIG", &GROUP_BIG},
+      {L"GROUP_SMALL", &GROUP_SMALL},
+      {L"PRCHECK_PICT", &PRCHECK_PICT},
+      {L"LOADING_PICT", &LOADING_PICT},
+      {L"REBOOT_PICT", &REBOOT_PICT},
+      {L"PROGRESSALL_PICT", &PROGRESSALL_PICT},
+      {L"PROGRESSGRP_PICT", &PROGRESSGRP_PICT},
+      {L"BULB_PICT", &BULB_PICT},
+      {L"HINT_TIP", &HINT_TIP},
+      {L"TREESEL_BIG", &TREESEL_BIG},
+      {L"TREESEL_SMALL", &TREESEL_SMALL},
+      {L"TOP_LOGO", &TOP_LOGO},
+      {L"TOPWIZ_LOGO", &TOPWIZ_LOGO},
+      {L"LEFTWIZ_LOGO", &LEFTWIZ_LOGO},
+      {L"BIG_LOGO", &BIG_LOGO},
+  };
+  for (const TKey& k : pictures) Ini.WriteString(Section, k.key, *k.value);
+  for (int i = 1; i <= 3; ++i) Ini.WriteString(Section, L"USER" + Num(i) + L"_BT", USER_BT[i - 1]);
+  Ini.WriteString(Section, L"WALLPAPERS", WALLPAPERS);
+  Ini.WriteString(Section, L"WallMargins", WallMargins);
+  struct TColorKey {
+    const wchar_t* key;
+    const TColor* value;
+  };
+  const TColorKey colors[] = {
+      {L"ReadMeMemoColor", &ReadMeMemoColor},
+      {L"LicenseMemoColor", &LicenseMemoColor},
+      {L"SelectProgMemoColor", &SelectProgMemoColor},
+      {L"FinishLogMemoColor", &FinishLogMemoColor},
+      {L"TreeColor", &TreeColor},
+      {L"CheckListColor", &CheckListColor},
+      {L"DialogBoxColor", &DialogBoxColor},
+      {L"DialogBoxBottompaneColor", &DialogBoxBottompaneColor},
+      {L"DialogBoxFontColor", &DialogBoxFontColor},
+      {L"DialogBoxHeaderFontColor", &DialogBoxHeaderFontColor},
+  };
+  for (const TColorKey& k : colors) Ini.WriteString(Section, k.key, ColorToString(*k.value));
+  struct TFontKey {
+    const wchar_t* key;
+    const TFontParam* value;
+  };
+  const TFontKey fonts[] = {
+      {L"TestModeLabelFont", &TestModeLabelFont},
+      {L"StageLabelFont", &StageLabelFont},
+      {L"LeftLabelFont", &LeftLabelFont},
+      {L"LeftButtonFont", &LeftButtonFont},
+      {L"TimerLabelFont", &TimerLabelFont},
+      {L"MemoLabel1Font", &MemoLabel1Font},
+      {L"MemoLabel2Font", &MemoLabel2Font},
+      {L"LabelFont", &LabelFont},
+      {L"SmallLabelFont", &SmallLabelFont},
+      {L"ButtonFont", &ButtonFont},
+      {L"UrlLabelFont", &UrlLabelFont},
+      {L"BigLabelFont", &BigLabelFont},
+      {L"ReadMeMemoFont", &ReadMeMemoFont},
+      {L"LicenseMemoFont", &LicenseMemoFont},
+      {L"SelectProgMemoFont", &SelectProgMemoFont},
+      {L"FinishLogMemoFont", &FinishLogMemoFont},
+      {L"CheckListCaptionFont", &CheckListCaptionFont},
+      {L"CheckListInfoFont", &CheckListInfoFont},
+      {L"TreeGroupFont", &TreeGroupFont},
+      {L"TreeItemFont", &TreeItemFont},
+      {L"HintFont", &HintFont},
+      {L"CommonFont", &CommonFont},
+  };
+  for (const TFontKey& k : fonts) WriteSkinFont(Ini, Section, k.key, *k.value);
+}
+
+void WriteSkinPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section) {
+  if (SkinFile.empty() || !base::FileExists(SkinFile)) return;
+  const std::wstring section = L"TMP_" + Section;
+  base::TMemIniFile ini(SkinFile);
+  ini.EraseSection(section);
+  WriteSkinHeader(form, ini, section);
+  for (ui::TControl* c : form.Controls()) {
+    if (SkipsPositioning(c)) continue;
+    ini.WriteString(section, c->Name, FullPosString(BoundsOf(c), form.Width(), form.Height()));
+  }
+  ini.UpdateFile();
+}
+
+void WriteDesignerPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section) {
+  if (SkinFile.empty() || !base::FileExists(SkinFile)) return;
+  base::TMemIniFile ini(SkinFile);
+  WriteSkinHeader(form, ini, Section);
+  for (ui::TControl* c : form.Controls()) {
+    if (SkipsPositioning(c) || !c->Visible()) continue;
+    std::wstring old = ini.ReadString(Section, c->Name, L"");
+    ini.WriteString(Section, c->Name, DesignerPosString(old, BoundsOf(c), form.Width(), form.Height()));
+  }
+  ini.UpdateFile();
+}
+
+namespace {
+
+// Without a background picture the window's own colour stands behind the control.
+ui::TColor BackgroundColorAt(TInstallFm& form, const ui::TControl& c) {
+  ui::TBitmap* bmp = form.BkgrWallpapers ? &form.BkgrWallpapers->Picture().Bitmap() : nullptr;
+  if (!bmp || bmp->Empty() || c.Left() < 0 || c.Top() < 0 || c.Left() >= bmp->Width() ||
+      c.Top() >= bmp->Height())
+    return static_cast<ui::TColor>(ui::ColorToRGB(form.Color()));
+  return static_cast<ui::TColor>(bmp->PixelRGB(c.Left(), c.Top()));
+}
+
+void ApplyListColor(TInstallFm& form, ui::TControl* c, TColor skin) {
+  if (!c) return;
+  c->SetColor(skin == clNone ? BackgroundColorAt(form, *c) : skin);
+}
+
+}  // namespace
+
+void ApplySkinColors(TInstallFm& form) {
+  ApplySkinPositions(form, SkinFileName, CurrentSkinset);
+  if (HasSwitch(L"/writepos")) WriteSkinPositions(form, SkinFileName, CurrentSkinset);
+  ApplyListColor(form, form.PresetCheckList.get(), CheckListColor);
+  ApplyListColor(form, form.SelectProgTree.get(), TreeColor);
+  if (form.SelectProgTree) TreeBackColor = ui::ColorToRGB(form.SelectProgTree->Color());
+  ApplyListColor(form, form.ReadMeMemo.get(), ReadMeMemoColor);
+  ApplyListColor(form, form.LicenseMemo.get(), LicenseMemoColor);
+  ApplyListColor(form, form.SelectProgMemo.get(), SelectProgMemoColor);
+  ApplyListColor(form, form.FinishLogMemo.get(), FinishLogMemoColor);
+}
