@@ -254,6 +254,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  bool sized = width != width_ || height != height_;
   left_ = left;
   top_ = top;
   width_ = width;
@@ -262,6 +263,9 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   BoundsChanged();
+  // The window's own size message finds the new size already taken: a size
+  // set here, by a program or by the parent's alignment, is announced here.
+  if (sized) Resize();
 }
 
 void TWinControl::BoundsChanged() { AlignControls(); }
