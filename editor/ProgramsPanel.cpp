@@ -67,7 +67,6 @@ TProgramsPanel::TProgramsPanel(PInstallItem* current) : CurrInstallItem(current 
   CreateCommandsBox();
   CreateRegistryBox();
   CreateConditionsBox();
-  PrgScrollBox.SetVisible(false);
 }
 
 void TProgramsPanel::CreateTreeSide() {

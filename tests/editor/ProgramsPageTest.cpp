@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../skin/DialogDriver.h"
 #include "EditorTestUtil.h"
 #include "UiCtlTestUtil.h"
 #include "base/Files.h"
@@ -131,7 +132,7 @@ class ProgramsPageTest : public ::testing::Test {
     return file;
   }
   void Shot(const wchar_t* name) {
-    Pump();
+    for (int i = 0; i < 10; ++i) Pump();
     RedrawWindow(form->Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ui::TBitmap shot;
@@ -170,7 +171,7 @@ TEST_F(ProgramsPageTest, TheTreeShowsEveryGroupAndAddPlacesNewPrograms) {
   EXPECT_EQ(Tree().Text(Tree().FirstNode()), L"--- Office ---");
   EXPECT_FALSE(Page().PrgScrollBox.Visible());
   EXPECT_TRUE(Page().GroupWarningLabel.Visible());
-  Shot(L"editor_programs_page_entered.jpg");
+  Shot(L"editor_programs_page_entered.bmp");
 
   // Add with a group selected appends to that group and shows the program.
   Tree().Select(empty->INode);
@@ -194,7 +195,7 @@ TEST_F(ProgramsPageTest, TheTreeShowsEveryGroupAndAddPlacesNewPrograms) {
   EXPECT_EQ(Captions(0), (std::vector<std::wstring>{L"A", L"B", L"Новая программа 1", L"C"}));
   EXPECT_EQ(NodeTexts(office), Captions(0));
   EXPECT_EQ(form->CurrInstallItem, Item(0, 2));
-  Shot(L"editor_programs_page_added.jpg");
+  Shot(L"editor_programs_page_added.bmp");
 
   std::wstring out = Save();
   EXPECT_EQ(ItemSections(out),
@@ -267,7 +268,7 @@ TEST_F(ProgramsPageTest, FlagsShowAtOnceAndAFixedGroupStaysOpen) {
   EXPECT_EQ(Tree().StateImage(b->INode), 7);
   Click(Page().PrgDefaultCb);
   EXPECT_EQ(Tree().StateImage(b->INode), 8);
-  Shot(L"editor_programs_page_hidden.jpg");
+  Shot(L"editor_programs_page_hidden.bmp");
 
   // A double click on a label folds a group, not a fixed one.
   PInstallGroup office = GroupList[0].get(), fixed = GroupList[1].get();
@@ -314,7 +315,12 @@ TEST_F(ProgramsPageTest, PropertiesReachTheSavedSet) {
   Select(Item(2, 0));
   EXPECT_EQ(a->Parent, GroupList[1].get());
   EXPECT_EQ(NodeTexts(GroupList[1].get()), (std::vector<std::wstring>{L"F", L"A"}));
-  Shot(L"editor_programs_page_moved.jpg");
+  Shot(L"editor_programs_page_moved.bmp");
+  for (auto& [name, box] : Page().CollapsibleBoxes()) box->SetCollapsed(false);
+  Page().PrgScrollBox.SetScrollPos(Page().PrgScrollBox.MaxScrollPos() - 300);
+  Shot(L"editor_programs_page_commands.bmp");
+  Page().PrgScrollBox.SetScrollPos(Page().PrgScrollBox.MaxScrollPos());
+  Shot(L"editor_programs_page_conditions.bmp");
 
   std::wstring out = Save();
   base::TMemIniFile ini(out);
@@ -407,7 +413,7 @@ TEST_F(ProgramsPageTest, AChosenIconShowsInTheTreeAndIsSaved) {
   EXPECT_EQ(Tree().Image(b->INode), static_cast<int>(b->ImageId));
   RECT r{};
   ASSERT_TRUE(TreeView_GetItemRect(Page().SelectProgTree.Handle(), b->INode, &r, TRUE));
-  Shot(L"editor_programs_page_icon.jpg");
+  Shot(L"editor_programs_page_icon.bmp");
   // The icon is drawn left of the label: blue as icon 2 of the library.
   HDC dc = GetDC(Page().SelectProgTree.Handle());
   COLORREF c = GetPixel(dc, r.left - 10, (r.top + r.bottom) / 2);
