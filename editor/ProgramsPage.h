@@ -8,9 +8,9 @@ class TProgramsPage : public TWizardPage {
  public:
   explicit TProgramsPage(TQuenbyFm& form);
   void FillPage() override;
-  void StorePage() override { Panel.LeavePage(); }
+  bool StorePage() override {
+    Panel.LeavePage();
+    return true;
+  }
   TProgramsPanel Panel;
-
- protected:
-  void AlignControls() override;
 };

@@ -432,7 +432,11 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
       PaintWindow(dc);
     }
   }
-  // Child windows in z-order, bottom first.
+  // Child windows in z-order, bottom first, clipped to this client area as
+  // the screen clips them (a scrolled-off child stays out of the picture).
+  base::TSaveDC save(dc);
+  RECT area = ClientRect();
+  IntersectClipRect(dc, cx, cy, cx + area.right, cy + area.bottom);
   for (TControl* c : std::vector<TControl*>(controls_)) {
     auto* w = dynamic_cast<TWinControl*>(c);
     if (!w || !w->handle_) continue;
