@@ -13,7 +13,8 @@
 // control is shown (the Next button; the program tree with its rows), the
 // window's thread answers a sent message, and neither the window nor any of
 // its children has a part left to paint. Each case runs once to warm the
-// file cache, then RUNS times (5 by default); medians are printed.
+// file cache, then RUNS times (5 by default); medians are printed. A case
+// whose first run takes over 10 s is reported from that run alone.
 // Not a test; run it by hand under Xvfb:
 //   tools/winerun build/tests/installer/start_bench.exe [RUNS]
 #include <windows.h>
@@ -171,7 +172,8 @@ struct TSample {
   double peakMb = 0;
 };
 
-constexpr DWORD PageTimeoutMs = 120000;
+constexpr DWORD PageTimeoutMs = 600000;
+constexpr double SlowCaseSeconds = 10;
 
 TSample RunOnce(const std::wstring& dir, const TPage& page) {
   TSample s;
@@ -252,8 +254,15 @@ int wmain(int argc, wchar_t** argv) {
     if (set.programs) std::printf("(%s written in %.1f s)\n", set.name, Now() - g0);
     for (const TPage& page : Pages) {
       std::vector<double> times, peaks;
-      bool ok = RunOnce(dir, page).ok;
-      for (int r = 0; ok && r < runs; ++r) {
+      TSample first = RunOnce(dir, page);
+      bool ok = first.ok;
+      // A case far beyond every target is not run again: one figure tells.
+      const bool once = ok && first.seconds > SlowCaseSeconds;
+      if (once) {
+        times.push_back(first.seconds);
+        peaks.push_back(first.peakMb);
+      }
+      for (int r = 0; ok && !once && r < runs; ++r) {
         TSample s = RunOnce(dir, page);
         ok = s.ok;
         times.push_back(s.seconds);
@@ -275,6 +284,7 @@ int wmain(int argc, wchar_t** argv) {
         target = buf;
       }
       target += std::string("under 150 MB: ") + (mb < TargetMb ? "met" : "MISSED");
+      if (once) target += " (one run)";
       std::printf("%-17s %-9s %7.3f s %7.3f s %7.1f MB  %s\n", set.name, page.name, t, slowest, mb,
                   target.c_str());
       std::fflush(stdout);
