@@ -1,0 +1,295 @@
+// How long a user waits for the installer's window: a real Zelvar.exe (from
+// build/dist) started on a configuration set, timed from the CreateProcess
+// call to its first page painted, with the process's peak working set. Sets:
+// the demo distribution and generated sets of 1,000 and 10,000 programs with
+// icons and screenshots (a few small files shared by many programs), written
+// to a temporary folder and removed at the end. Two pages per set:
+//   welcome  "/demo:1": the first page of a run; the common part of the set
+//            is read, the programs are not;
+//   programs "/demo:7": the program page; every program is read with its
+//            icons and filtered and the tree filled, all that a user waits
+//            for before choosing.
+// "Painted" is seen from outside: the main window is visible, the page's own
+// control is shown (the Next button; the program tree with its rows), the
+// window's thread answers a sent message, and neither the window nor any of
+// its children has a part left to paint. Each case runs once to warm the
+// file cache, then RUNS times (5 by default); medians are printed. A case
+// whose first run takes over 10 s is reported from that run alone.
+// Not a test; run it by hand under Xvfb:
+//   tools/winerun build/tests/installer/start_bench.exe [RUNS]
+#include <windows.h>
+// psapi.h and commctrl.h need the Windows types first.
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "InstallerTestUtil.h"
+#include "RemoveTree.h"
+
+using namespace insttest;
+
+namespace {
+
+double Now() {
+  static LARGE_INTEGER freq = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return (double)t.QuadPart / (double)freq.QuadPart;
+}
+
+std::wstring DemoSource() {
+  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
+  std::replace(r.begin(), r.end(), L'/', L'\\');
+  return r;
+}
+
+// The shipped programs and skin in a distribution folder.
+bool CopyPrograms(const std::wstring& dir) {
+  base::ForceDirectories(dir);
+  if (!CopyFileW((DistDir() + L"Zelvar.exe").c_str(), (dir + L"Zelvar.exe").c_str(), FALSE) ||
+      !CopyFileW((DistDir() + L"Halvik.exe").c_str(), (dir + L"Halvik.exe").c_str(), FALSE))
+    return false;
+  CopyTree(DistDir() + L"skin\\", dir + L"skin\\");
+  return true;
+}
+
+const wchar_t* const IconNames[] = {L"archiver", L"codecs", L"framework", L"notepad", L"player", L"viewer64"};
+const wchar_t* const ShotNames[] = {L"archiver", L"notepad", L"player", L"preinstall", L"viewer64"};
+constexpr int PackTotal = 20;  // program folders the icons are spread over
+
+// A set as authors of large distributions write them: groups of about a
+// hundred programs, each with an icon, a screenshot, a description, a
+// command and a registry file, some depending on the one before, presets.
+bool GenerateSet(const std::wstring& dir, int count) {
+  if (!CopyPrograms(dir)) return false;
+  std::wstring demo = DemoSource();
+  base::ForceDirectories(dir + L"Shots\\");
+  for (const wchar_t* s : ShotNames)
+    CopyFileW((demo + L"Shots\\" + s + L".png").c_str(), (dir + L"Shots\\" + s + L".png").c_str(), FALSE);
+  for (int p = 0; p < PackTotal; ++p) {
+    std::wstring pack = dir + L"Programs\\Pack" + base::IntToStr(p) + L"\\";
+    base::ForceDirectories(pack);
+    for (const wchar_t* i : IconNames)
+      CopyFileW((demo + L"Programs\\" + i + L"\\" + i + L".ico").c_str(), (pack + i + L".ico").c_str(),
+                FALSE);
+  }
+  const int groups = std::max(10, count / 100);
+  std::wstring ini =
+      L"[Common_Info]\r\nVer=2.1\r\nAuthor=Benchmark\r\nDescription=Generated set of " +
+      base::IntToStr(count) +
+      L" programs\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\nEnableWelcomeDlg=1\r\n"
+      L"EnablePresetsPage=1\r\nCommonShotFolder=Shots\r\nDefaultTimer=0\r\nEnableCloseMsg=0\r\nDefaultPreset="
+      L"1\r\n"
+      L"[Preinstall]\r\n[Postinstall]\r\n[SoftwarePreSets]\r\n1=Standard##The everyday programs\r\n"
+      L"2=Everything##Every program\r\n[SoftwareGroup]\r\n";
+  for (int g = 1; g <= groups; ++g)
+    ini += L"Group " + base::IntToStr(g) + L"=Programs of group " + base::IntToStr(g) + L"\r\n";
+  for (int n = 1; n <= count; ++n) {
+    wchar_t section[64];
+    swprintf(section, 64, L"[Installitem_%05d]\r\n", n);
+    const std::wstring num = base::IntToStr(n);
+    const wchar_t* icon = IconNames[n % 6];
+    ini += section;
+    ini += L"Group=Group " + base::IntToStr((n - 1) % groups + 1) + L"\r\nCaption=Program " + num +
+           L" 1.0\r\nDescription=Description of program " + num +
+           L", a line of ordinary length.|And a second line.\r\nFolder=Programs\\Pack" +
+           base::IntToStr(n % PackTotal) + L"\r\nIconFile=" + icon + L".ico\r\nScreenShotImage=" +
+           ShotNames[n % 5] + L".png\r\nCommand1=setup" + num + L".exe /S\r\nPostRegFile=program" + num +
+           L".reg\r\n";
+    if (n % 10 == 0) {
+      wchar_t dep[64];
+      swprintf(dep, 64, L"Depends=Installitem_%05d\r\n", n - 1);
+      ini += dep;
+    }
+    ini += n % 3 == 0 ? L"Default=1\r\nPresets=1;2;\r\n" : L"Presets=2;\r\n";
+    ini += L"VisibleInPresets=1;2;\r\n";
+  }
+  return base::WriteTextFile(dir + L"ZELVAR.INI", ini, base::TTextEncoding::Ansi);
+}
+
+bool MakeDemoSet(const std::wstring& dir) {
+  if (!CopyPrograms(dir)) return false;
+  CopyTree(DemoSource(), dir);
+  std::wstring ini;
+  base::TTextEncoding encoding;
+  if (!base::ReadTextFile(dir + L"ZELVAR.INI", ini, encoding)) return false;
+  // Nothing is run in a preview; the state file's folder stays inside the set all the same.
+  ini = base::ReplaceAll(ini, L"TempDir=%TEMP%", L"TempDir=%SELF%\\temp");
+  return base::WriteTextFile(dir + L"ZELVAR.INI", ini, base::TTextEncoding::Ansi);
+}
+
+// The visible child window of the class (and text, when given).
+const dlgtest::ChildWindow* VisibleChild(const std::vector<dlgtest::ChildWindow>& kids, const wchar_t* cls,
+                                         const wchar_t* text = nullptr) {
+  for (const auto& c : kids)
+    if (_wcsicmp(c.className.c_str(), cls) == 0 && IsWindowVisible(c.wnd) && (!text || c.text == text))
+      return &c;
+  return nullptr;
+}
+
+bool NothingLeftToPaint(HWND wnd) {
+  if (GetUpdateRect(wnd, nullptr, FALSE)) return false;
+  for (const auto& c : dlgtest::ChildrenOf(wnd))
+    if (IsWindowVisible(c.wnd) && GetUpdateRect(c.wnd, nullptr, FALSE)) return false;
+  return true;
+}
+
+struct TPage {
+  const char* name;
+  int stage;
+  // True when the page's own control is shown.
+  bool (*shown)(HWND main);
+};
+
+bool WelcomeShown(HWND main) {
+  auto kids = dlgtest::ChildrenOf(main);
+  // The Next button of the page; the window's own buttons are shown from the start.
+  for (const auto& c : kids)
+    if (_wcsicmp(c.className.c_str(), L"Button") == 0 && IsWindowVisible(c.wnd) && c.text.find(L"Next") == 0)
+      return true;
+  return false;
+}
+
+bool ProgramsShown(HWND main) {
+  auto kids = dlgtest::ChildrenOf(main);
+  const dlgtest::ChildWindow* tree = VisibleChild(kids, WC_TREEVIEWW);
+  return tree && SendMessageW(tree->wnd, TVM_GETCOUNT, 0, 0) > 0;
+}
+
+const TPage Pages[] = {{"welcome", 1, WelcomeShown}, {"programs", 7, ProgramsShown}};
+
+struct TSample {
+  bool ok = false;
+  double seconds = 0;
+  double peakMb = 0;
+};
+
+constexpr DWORD PageTimeoutMs = 600000;
+constexpr double SlowCaseSeconds = 10;
+
+TSample RunOnce(const std::wstring& dir, const TPage& page) {
+  TSample s;
+  std::wstring cmd = L"\"" + dir + L"Zelvar.exe\" /demo:" + base::IntToStr(page.stage) + L" /w:800 /h:600";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  const double t0 = Now();
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
+    return s;
+  const DWORD started = GetTickCount();
+  HWND main = nullptr;
+  while (GetTickCount() - started < PageTimeoutMs && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+    if (!main) main = FindZelvarWindow(pi.dwProcessId, false);
+    DWORD_PTR answer = 0;
+    if (main && page.shown(main) &&
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, PageTimeoutMs, &answer) &&
+        NothingLeftToPaint(main)) {
+      s.seconds = Now() - t0;
+      s.ok = true;
+      break;
+    }
+    Sleep(1);
+  }
+  PROCESS_MEMORY_COUNTERS pmc{};
+  pmc.cb = sizeof(pmc);
+  if (s.ok && GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof(pmc)))
+    s.peakMb = (double)pmc.PeakWorkingSetSize / (1024.0 * 1024.0);
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 10000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return s;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct TSet {
+  const char* name;
+  int programs;          // 0: the demo set
+  double targetSeconds;  // 0: none
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  int runs = argc > 1 ? _wtoi(argv[1]) : 5;
+  if (runs < 1) runs = 5;
+  if (!base::FileExists(DistDir() + L"Zelvar.exe")) {
+    std::fprintf(stderr, "start_bench: %ls missing; build the dist target first\n",
+                 (DistDir() + L"Zelvar.exe").c_str());
+    return 2;
+  }
+  const std::wstring root = base::TempDirectory() + L"zelvar_startbench\\";
+  testutil::RemoveTree(root);
+  const TSet sets[] = {{"demo", 0, 0}, {"1,000 programs", 1000, 0.5}, {"10,000 programs", 10000, 2.0}};
+  constexpr double TargetMb = 150;
+  std::printf(
+      "Zelvar.exe from the process start to the first page painted, 800x600,\n"
+      "median of %d runs after one warm-up run; peak working set of the process\n\n",
+      runs);
+  std::printf("%-17s %-9s %9s %9s %10s  %s\n", "set", "page", "median", "slowest", "peak", "target");
+  bool allOk = true;
+  for (const TSet& set : sets) {
+    const std::wstring dir = root + (set.programs ? L"set" + base::IntToStr(set.programs) : L"demo") + L"\\";
+    const double g0 = Now();
+    const bool made = set.programs ? GenerateSet(dir, set.programs) : MakeDemoSet(dir);
+    if (!made) {
+      std::printf("%-17s could not be written to %ls\n", set.name, dir.c_str());
+      allOk = false;
+      continue;
+    }
+    if (set.programs) std::printf("(%s written in %.1f s)\n", set.name, Now() - g0);
+    for (const TPage& page : Pages) {
+      std::vector<double> times, peaks;
+      TSample first = RunOnce(dir, page);
+      bool ok = first.ok;
+      // A case far beyond every target is not run again: one figure tells.
+      const bool once = ok && first.seconds > SlowCaseSeconds;
+      if (once) {
+        times.push_back(first.seconds);
+        peaks.push_back(first.peakMb);
+      }
+      for (int r = 0; ok && !once && r < runs; ++r) {
+        TSample s = RunOnce(dir, page);
+        ok = s.ok;
+        times.push_back(s.seconds);
+        peaks.push_back(s.peakMb);
+      }
+      if (!ok) {
+        std::printf("%-17s %-9s the page was not painted within %lu s\n", set.name, page.name,
+                    PageTimeoutMs / 1000);
+        allOk = false;
+        continue;
+      }
+      const double t = Median(times), mb = Median(peaks);
+      const double slowest = *std::max_element(times.begin(), times.end());
+      std::string target;
+      if (set.targetSeconds > 0) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "under %.1f s: %s; ", set.targetSeconds,
+                      t < set.targetSeconds ? "met" : "MISSED");
+        target = buf;
+      }
+      target += std::string("under 150 MB: ") + (mb < TargetMb ? "met" : "MISSED");
+      if (once) target += " (one run)";
+      std::printf("%-17s %-9s %7.3f s %7.3f s %7.1f MB  %s\n", set.name, page.name, t, slowest, mb,
+                  target.c_str());
+      std::fflush(stdout);
+    }
+  }
+  testutil::RemoveTree(root);
+  return allOk ? 0 : 1;
+}
