@@ -89,15 +89,7 @@ const TSkinFontKey SkinFontKeys[22] = {
     {L"CommonFont", &CommonFont},
 };
 
-namespace {
-
-struct ColorKey {
-  const wchar_t* key;
-  TColor* value;
-  TColor def;
-};
-
-const ColorKey kColorKeys[] = {
+const TSkinColorKey SkinColorKeys[10] = {
     {L"ReadMeMemoColor", &ReadMeMemoColor, clNone},
     {L"LicenseMemoColor", &LicenseMemoColor, clNone},
     {L"SelectProgMemoColor", &SelectProgMemoColor, clNone},
@@ -109,6 +101,8 @@ const ColorKey kColorKeys[] = {
     {L"DialogBoxFontColor", &DialogBoxFontColor, clWindowText},
     {L"DialogBoxHeaderFontColor", &DialogBoxHeaderFontColor, clNavy},
 };
+
+namespace {
 
 std::wstring ReadValue(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key,
                        std::wstring_view def) {
@@ -137,7 +131,7 @@ std::wstring ResolveSkinsetSection(const base::TMemIniFile& ini, std::wstring_vi
 void ReadSkinset(const base::TMemIniFile& ini, std::wstring_view section) {
   for (const auto& p : SkinPictureKeys) *p.value = ReadValue(ini, section, p.key, L"");
   WallMargins = ReadValue(ini, section, L"WallMargins", L"L:0 T:0 R:0 B:0");
-  for (const auto& c : kColorKeys) *c.value = StrToColorDef(ReadValue(ini, section, c.key, L""), c.def);
+  for (const auto& c : SkinColorKeys) *c.value = StrToColorDef(ReadValue(ini, section, c.key, L""), c.def);
   DialogColor = DialogBoxColor;
   DialogPaneColor = DialogBoxBottompaneColor;
   DialogFontColor = DialogBoxFontColor;

@@ -49,6 +49,13 @@ struct TSkinFontKey {
 };
 extern const TSkinFontKey SkinFontKeys[22];
 
+struct TSkinColorKey {
+  const wchar_t* key;
+  TColor* value;
+  TColor def;  // of a missing or malformed value
+};
+extern const TSkinColorKey SkinColorKeys[10];
+
 // The section whose keys stand for the named one; DefaultSkinsetSection when
 // it does not exist or when its alias chain meets a section twice.
 std::wstring ResolveSkinsetSection(const base::TMemIniFile& ini, std::wstring_view section);

@@ -132,91 +132,11 @@ void ApplySkinPositions(TInstallFm& form, const std::wstring& SkinFile, const st
 }
 
 void WriteSkinHeader(TInstallFm&, base::TMemIniFile& Ini, const std::wstring& Section) {
-  struct TKey {
-    const wchar_t* key;
-    const std::wstring* value;
-  };
-  const TKey pictures[] = {
-      {L"CANCEL_BT", &CANCEL_BT},
-      {L"CHECKALL_BT", &CHECKALL_BT},
-      {L"CHECKNONE_BT", &CHECKNONE_BT},
-      {L"CHECKDEF_BT", &CHECKDEF_BT},
-      {L"CHECKTG_BT", &CHECKTG_BT},
-      {L"LICCHECK_BT", &LICCHECK_BT},
-      {L"CLOSE_BT", &CLOSE_BT},
-      {L"COLLAPSE_BT", &COLLAPSE_BT},
-      {L"EXPAND_BT", &EXPAND_BT},
-      {L"HELP_BT", &HELP_BT},
-      {L"LEFT_BT", &LEFT_BT},
-      {L"RIGHT_BT", &RIGHT_BT},
-      {L"TRAY_BT", &TRAY_BT},
-      {L"FINISH_BT", &FINISH_BT},
-      {L"GROUP_BIG", &GROUP_BIG},
-      {L"GROUP_SMALL", &GROUP_SMALL},
-      {L"PRCHECK_PICT", &PRCHECK_PICT},
-      {L"LOADING_PICT", &LOADING_PICT},
-      {L"REBOOT_PICT", &REBOOT_PICT},
-      {L"PROGRESSALL_PICT", &PROGRESSALL_PICT},
-      {L"PROGRESSGRP_PICT", &PROGRESSGRP_PICT},
-      {L"BULB_PICT", &BULB_PICT},
-      {L"HINT_TIP", &HINT_TIP},
-      {L"TREESEL_BIG", &TREESEL_BIG},
-      {L"TREESEL_SMALL", &TREESEL_SMALL},
-      {L"TOP_LOGO", &TOP_LOGO},
-      {L"TOPWIZ_LOGO", &TOPWIZ_LOGO},
-      {L"LEFTWIZ_LOGO", &LEFTWIZ_LOGO},
-      {L"BIG_LOGO", &BIG_LOGO},
-  };
-  for (const TKey& k : pictures) Ini.WriteString(Section, k.key, *k.value);
-  for (int i = 1; i <= 3; ++i) Ini.WriteString(Section, L"USER" + Num(i) + L"_BT", USER_BT[i - 1]);
-  Ini.WriteString(Section, L"WALLPAPERS", WALLPAPERS);
+  // The same keys, in the same order, as the skinset reader takes them.
+  for (const TSkinPictureKey& k : SkinPictureKeys) Ini.WriteString(Section, k.key, *k.value);
   Ini.WriteString(Section, L"WallMargins", WallMargins);
-  struct TColorKey {
-    const wchar_t* key;
-    const TColor* value;
-  };
-  const TColorKey colors[] = {
-      {L"ReadMeMemoColor", &ReadMeMemoColor},
-      {L"LicenseMemoColor", &LicenseMemoColor},
-      {L"SelectProgMemoColor", &SelectProgMemoColor},
-      {L"FinishLogMemoColor", &FinishLogMemoColor},
-      {L"TreeColor", &TreeColor},
-      {L"CheckListColor", &CheckListColor},
-      {L"DialogBoxColor", &DialogBoxColor},
-      {L"DialogBoxBottompaneColor", &DialogBoxBottompaneColor},
-      {L"DialogBoxFontColor", &DialogBoxFontColor},
-      {L"DialogBoxHeaderFontColor", &DialogBoxHeaderFontColor},
-  };
-  for (const TColorKey& k : colors) Ini.WriteString(Section, k.key, ColorToString(*k.value));
-  struct TFontKey {
-    const wchar_t* key;
-    const TFontParam* value;
-  };
-  const TFontKey fonts[] = {
-      {L"TestModeLabelFont", &TestModeLabelFont},
-      {L"StageLabelFont", &StageLabelFont},
-      {L"LeftLabelFont", &LeftLabelFont},
-      {L"LeftButtonFont", &LeftButtonFont},
-      {L"TimerLabelFont", &TimerLabelFont},
-      {L"MemoLabel1Font", &MemoLabel1Font},
-      {L"MemoLabel2Font", &MemoLabel2Font},
-      {L"LabelFont", &LabelFont},
-      {L"SmallLabelFont", &SmallLabelFont},
-      {L"ButtonFont", &ButtonFont},
-      {L"UrlLabelFont", &UrlLabelFont},
-      {L"BigLabelFont", &BigLabelFont},
-      {L"ReadMeMemoFont", &ReadMeMemoFont},
-      {L"LicenseMemoFont", &LicenseMemoFont},
-      {L"SelectProgMemoFont", &SelectProgMemoFont},
-      {L"FinishLogMemoFont", &FinishLogMemoFont},
-      {L"CheckListCaptionFont", &CheckListCaptionFont},
-      {L"CheckListInfoFont", &CheckListInfoFont},
-      {L"TreeGroupFont", &TreeGroupFont},
-      {L"TreeItemFont", &TreeItemFont},
-      {L"HintFont", &HintFont},
-      {L"CommonFont", &CommonFont},
-  };
-  for (const TFontKey& k : fonts) WriteSkinFont(Ini, Section, k.key, *k.value);
+  for (const TSkinColorKey& k : SkinColorKeys) Ini.WriteString(Section, k.key, ColorToString(*k.value));
+  for (const TSkinFontKey& k : SkinFontKeys) WriteSkinFont(Ini, Section, k.key, *k.value);
 }
 
 void WriteSkinPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section) {
