@@ -1,6 +1,7 @@
 #include "installer/MainButtons.h"
 
 #include "base/Files.h"
+#include "base/Str.h"
 #include "controls/CommonCtrl.h"
 #include "controls/MyDialogs.h"
 #include "engine/CommandRun.h"
