@@ -9,7 +9,7 @@ set(ZELVAR_DIST_HALVIK ${ZELVAR_X64_DIR}/stub/Halvik.exe)
 add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELVAR_DIST_DIR}
   COMMAND ${CMAKE_COMMAND} -DDIST=${ZELVAR_DIST_DIR} -DSKIN=${CMAKE_SOURCE_DIR}/skin
-          "-DFILES=${ZELVAR_DIST_PROGRAMS};${ZELVAR_DIST_HALVIK}"
+          "-DFILES=${ZELVAR_DIST_PROGRAMS};${ZELVAR_DIST_HALVIK};${CMAKE_SOURCE_DIR}/skinedit/SkinEd.templ"
           -P ${CMAKE_SOURCE_DIR}/cmake/CopyDist.cmake
   DEPENDS x64 ${ZELVAR_DIST_TARGETS}
   COMMENT "Assembling build/dist"

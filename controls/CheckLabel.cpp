@@ -148,9 +148,7 @@ void TCheckLabel::SetCheckState(TCheckState v) {
 
 UINT TCheckLabel::TextFlags() const {
   UINT f = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0);
-  if (alignment_ == ui::taRightJustify) f |= DT_RIGHT;
-  if (alignment_ == ui::taCenter) f |= DT_CENTER;
-  return f;
+  return f | ui::AlignmentTextFlags(alignment_);
 }
 
 void TCheckLabel::DrawLabelText(RECT& r, UINT flags) {

@@ -8,6 +8,7 @@
 #include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "controls/MyDialogs.h"
+#include "controls/RoundToEven.h"
 #include "ui/Application.h"
 #include "ui/Types.h"
 
@@ -36,19 +37,6 @@ void DrawBuiltInHintIcon(ui::TBitmap& bmp) {
   c.FillRect(RECT{9, 5, 11, 7});
   c.FillRect(RECT{9, 8, 11, 15});
   GdiFlush();
-}
-
-double RoundHalfEven(double v) { return std::nearbyint(v); }
-
-UINT AlignmentFlags(BYTE alignment) {
-  switch (alignment) {
-    case ui::taRightJustify:
-      return DT_RIGHT;
-    case ui::taCenter:
-      return DT_CENTER;
-    default:
-      return DT_LEFT;
-  }
 }
 
 int RectWidth(const RECT& r) { return r.right - r.left; }
@@ -126,7 +114,7 @@ void GrowForShape(RECT& rect, BYTE shape, int roundFactor) {
 
 THintLayout CalcHintLayout(const std::wstring& text, int maxWidth, SIZE icon, const THintOptions& options,
                            const THintMeasureFunc& measure) {
-  const UINT align = AlignmentFlags(options.TextAlignment);
+  const UINT align = ui::AlignmentTextFlags(static_cast<ui::TAlignment>(options.TextAlignment));
   RECT r = MeasureHintText(MessageHeading(text), MessageBody(text), maxWidth, icon, align, measure);
   InflateRect(&r, 2, 2);
   THintLayout out;
@@ -413,7 +401,8 @@ void TMyHintWindow::PaintHintRegion(ui::TCanvas& c, HRGN region, bool isShadow) 
 void TMyHintWindow::DrawHintText(ui::TCanvas& c, const std::wstring& heading,
                                  const std::wstring& body) const {
   const ui::TBitmap& icon = HintTipBitmap();
-  const UINT align = AlignmentFlags(HintTextAlignment) | DrawTextBiDiModeFlagsReadingOnly();
+  const UINT align = ui::AlignmentTextFlags(static_cast<ui::TAlignment>(HintTextAlignment)) |
+                     DrawTextBiDiModeFlagsReadingOnly();
   RECT r = FTextRect;
   r.left += icon.Width() + 12;
   r.top += 2;

@@ -7,6 +7,7 @@
 #include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 #include "controls/FlatFrame.h"
+#include "controls/RoundToEven.h"
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "engine/UserFunc.h"
@@ -18,8 +19,6 @@ bool PreviewShowing = false;
 namespace {
 
 constexpr BYTE CyrillicCharset = 204;
-
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The control's rectangle on the screen: the popups are centred over it
 // whatever frames its parents have.
@@ -86,17 +85,17 @@ void FitPictureSize(int& Width, int& Height, int ClientWidth, int ClientHeight) 
   double aspect = static_cast<double>(Width) / Height;
   if (Width <= Height) {
     Height = ClientHeight;
-    Width = RoundHalfEven(ClientHeight * aspect);
+    Width = RoundToInt(ClientHeight * aspect);
     if (Width > ClientWidth) {
       Width = ClientWidth;
-      Height = RoundHalfEven(ClientWidth / aspect);
+      Height = RoundToInt(ClientWidth / aspect);
     }
   } else {
     Width = ClientWidth;
-    Height = RoundHalfEven(ClientWidth / aspect);
+    Height = RoundToInt(ClientWidth / aspect);
     if (Height > ClientHeight) {
       Height = ClientHeight;
-      Width = RoundHalfEven(ClientHeight * aspect);
+      Width = RoundToInt(ClientHeight * aspect);
     }
   }
 }

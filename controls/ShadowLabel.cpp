@@ -82,9 +82,7 @@ void TShadowLabel::DoDrawText(RECT& r, UINT flags) {
 
 UINT TShadowLabel::LayoutFlags() const {
   UINT f = DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0);
-  if (Alignment == ui::taRightJustify) f |= DT_RIGHT;
-  if (Alignment == ui::taCenter) f |= DT_CENTER;
-  return f;
+  return f | ui::AlignmentTextFlags(Alignment);
 }
 
 void TShadowLabel::Paint() {

@@ -60,17 +60,6 @@ RECT TUrlLabel::AutoSizeBounds(const RECT& bounds, ui::TAlignment effective, SIZ
   return RECT{left, bounds.top, left + w, bounds.top + h};
 }
 
-UINT TUrlLabel::AlignmentFlags() const {
-  switch (FAlignment) {
-    case ui::taRightJustify:
-      return DT_RIGHT;
-    case ui::taCenter:
-      return DT_CENTER;
-    default:
-      return DT_LEFT;
-  }
-}
-
 void TUrlLabel::AdjustBounds() {
   if (!FAutoSize) return;
   UINT flags = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0);
@@ -106,7 +95,7 @@ void TUrlLabel::DrawLabelText(RECT& r, UINT flags) {
 
 void TUrlLabel::DrawItem(const DRAWITEMSTRUCT& item) {
   BeginDrawItem(item);
-  UINT flags = (FWordWrap ? DT_WORDBREAK : 0) | DT_EXPANDTABS | AlignmentFlags();
+  UINT flags = (FWordWrap ? DT_WORDBREAK : 0) | DT_EXPANDTABS | ui::AlignmentTextFlags(FAlignment);
   if (!Enabled()) flags |= DT_HIDEPREFIX;
   RECT r = ClientRect();
   InflateRect(&r, -2, -2);

@@ -37,7 +37,6 @@ class TUrlLabel : public TTransparentButton {
   void BiDiModeChanged() override;
 
  private:
-  UINT AlignmentFlags() const;
   void DrawLabelText(RECT& r, UINT flags);
 
   ui::TColor FActiveColor = ui::clHighlight;

@@ -227,16 +227,22 @@ bool SplitCommandLine(std::wstring_view c, std::wstring& program, std::wstring& 
   return true;
 }
 
-std::wstring ItemBaseFolder(std::wstring_view folder) {
+std::wstring ItemBaseFolderBelow(std::wstring_view root, std::wstring_view folder) {
   if (IsAbsolutePath(folder)) return IncludeTrailingSlash(ExpandEnvStr(folder));
-  std::wstring root = IncludeTrailingSlash(ExpandEnvStr(RootInstallDir));
-  if (folder.empty()) return root;
-  return root + IncludeTrailingSlash(ExpandEnvStr(folder));
+  std::wstring base = IncludeTrailingSlash(ExpandEnvStr(root));
+  if (folder.empty()) return base;
+  return base + IncludeTrailingSlash(ExpandEnvStr(folder));
 }
 
-std::wstring ItemFilePath(std::wstring_view folder, std::wstring_view name) {
+std::wstring ItemBaseFolder(std::wstring_view folder) { return ItemBaseFolderBelow(RootInstallDir, folder); }
+
+std::wstring ItemFilePathBelow(std::wstring_view root, std::wstring_view folder, std::wstring_view name) {
   if (name.empty()) return {};
   std::wstring n = StripPathPrefix(ExpandEnvStr(name));
   if (IsAbsolutePath(name)) return n;
-  return ItemBaseFolder(folder) + n;
+  return ItemBaseFolderBelow(root, folder) + n;
+}
+
+std::wstring ItemFilePath(std::wstring_view folder, std::wstring_view name) {
+  return ItemFilePathBelow(RootInstallDir, folder, name);
 }

@@ -59,8 +59,12 @@ bool SplitCommandLine(std::wstring_view commandLine, std::wstring& program, std:
 
 // The folder of a program's files and commands, with a trailing backslash.
 std::wstring ItemBaseFolder(std::wstring_view folder);
+// The same rule below another root than RootInstallDir (the editor's project
+// root folder).
+std::wstring ItemBaseFolderBelow(std::wstring_view root, std::wstring_view folder);
 // A file of a program with the given Folder: empty, absolute, or below ItemBaseFolder.
 std::wstring ItemFilePath(std::wstring_view folder, std::wstring_view name);
+std::wstring ItemFilePathBelow(std::wstring_view root, std::wstring_view folder, std::wstring_view name);
 
 // ---------------------------------------------------------------------------
 // System, process and power routines (CommonProcSystem.cpp). Each answers

@@ -205,9 +205,8 @@ void ReadItemKeys(const TMemIniFile& ini, const TItemSection& s, TInstallItem& i
   item.RebootNeed = s.Bool(L"REBOOTNEED", false);
 }
 
-// Version text "major.minor.buildSPn" of a WinMinVer/WinMaxVer part. A
-// number that is missing or not a number counts as 0; readable is cleared
-// for one that is there but not a number.
+}  // namespace
+
 TWinVersion ParseVersionLimit(std::wstring t, bool nt, bool& readable) {
   readable = true;
   auto number = [&readable](const std::wstring& s) {
@@ -245,6 +244,8 @@ std::wstring PlatformPart(std::wstring_view value, bool nt) {
                               : (at == std::wstring_view::npos ? std::wstring_view() : value.substr(0, at));
   return base::UpperCase(base::Trim(part));
 }
+
+namespace {
 
 bool ItemIsUsable(int number) {
   PInstallItem p = FindItemByNumber(number);

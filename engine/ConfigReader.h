@@ -58,5 +58,14 @@ struct TWinVersion {
   DWORD Major = 0, Minor = 0, Build = 0, ServicePack = 0;
 };
 TWinVersion CurrentWinVersion();
+// The part of a WinMinVer or WinMaxVer value for one family: before the
+// first ";" for 9x, after it (the whole value without one) for NT; trimmed
+// and in upper case.
+std::wstring PlatformPart(std::wstring_view value, bool nt);
+// Version text "major.minor.buildSPn" of such a part. A number that is
+// missing or not a number counts as 0; readable is cleared for one that is
+// there but not a number.
+TWinVersion ParseVersionLimit(std::wstring t, bool nt, bool& readable);
+int CompareVersions(const TWinVersion& a, const TWinVersion& b);
 // True when the version passes the item's WinMinVer and WinMaxVer.
 bool WinVersionFits(const TWinVersion& v, std::wstring_view minVer, std::wstring_view maxVer);

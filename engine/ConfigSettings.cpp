@@ -110,8 +110,8 @@ void PublishUserVariables(const TMemIniFile& ini) {
   }
 }
 
-// A configured folder made absolute: as it is when absolute, else below
-// RootInstallDir with exactly one backslash between them.
+}  // namespace
+
 std::wstring ResolveCommonPath(const std::wstring& value) {
   if (value.empty()) return {};
   std::wstring v = ExpandEnvStr(value);
@@ -119,8 +119,6 @@ std::wstring ResolveCommonPath(const std::wstring& value) {
   while (!v.empty() && v.front() == L'\\') v.erase(0, 1);
   return IncludeTrailingSlash(ExpandEnvStr(RootInstallDir)) + v;
 }
-
-}  // namespace
 
 // RootInstallDir is reset with the run state, which the stub shares.
 void ResetConfigSettings() {

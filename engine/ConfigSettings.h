@@ -17,6 +17,10 @@ using TConfigPreset = int;  // 1 to 99; 0 names no preset
 #define CONFIG_SETTING(section, variable, key, type, def, omit) extern TConfig##type variable;
 #include "engine/ConfigSettings.def"
 
+// A configured folder or file made absolute: as it is (expanded, without
+// its marker) when absolute, else below RootInstallDir with exactly one
+// backslash between them; empty for an empty value.
+std::wstring ResolveCommonPath(const std::wstring& value);
 // CommonShotFolder and CommonIconLib made absolute; empty when not set.
 extern std::wstring CommonShotDir;
 extern std::wstring CommonIconLibPath;

@@ -306,6 +306,11 @@ bool Fail(const std::wstring& error) {
   return false;
 }
 
+bool GroupIsWritten(const TInstallGroup& g, bool workOnly, bool keepEmptyGroups) {
+  if (g.ItemList.empty()) return keepEmptyGroups && !workOnly;
+  return !workOnly || GroupHasWork(g);
+}
+
 // The reader takes Command1 to Command99 and the preset keys 1 to 99 only.
 constexpr int kMaxListNumber = 99;
 
@@ -338,11 +343,11 @@ bool CheckLists(bool nonDefaultOnly) {
 
 // The groups and programs that will be written, checked to read back as
 // themselves.
-bool CheckPrograms(bool workOnly, bool nonDefaultOnly, const TKeyList& common) {
+bool CheckPrograms(bool workOnly, bool nonDefaultOnly, bool keepEmptyGroups, const TKeyList& common) {
   std::unordered_map<int, const TInstallItem*> numbers;
   std::unordered_map<std::wstring, const TInstallGroup*> names;
   for (auto& g : GroupList) {
-    if (g->ItemList.empty() || (workOnly && !GroupHasWork(*g))) continue;
+    if (!GroupIsWritten(*g, workOnly, keepEmptyGroups)) continue;
     std::wstring line = GroupLineName(*g);
     std::wstring name = base::Trim(g->Group);
     bool markerInName = !name.empty() && (name[0] == L'+' || name[0] == L'#');
@@ -421,7 +426,7 @@ bool SpaceIniSections(const std::wstring& fileName) {
   return base::WriteTextFile(fileName, SpaceIniText(text), enc);
 }
 
-bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly) {
+bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly, bool keepEmptyGroups) {
   LastError.clear();
   if (fileName.empty()) return Fail(L"No file name given.");
 
@@ -429,13 +434,14 @@ bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly
   CollectCommonSettings(common);
   CollectUserButtons(common);
   CollectPresetsAndVariables(common);
-  if (!CheckPrograms(workOnly, nonDefaultOnly, common) || !CheckLists(nonDefaultOnly)) return false;
+  if (!CheckPrograms(workOnly, nonDefaultOnly, keepEmptyGroups, common) || !CheckLists(nonDefaultOnly))
+    return false;
   if (!CheckValues(common.Keys(), LastError)) return false;
 
   std::unique_ptr<base::TMemIniFile> ini = OpenConfigForWrite(fileName);
   Put(*ini, common.Keys());
   for (auto& g : GroupList)
-    if (!g->ItemList.empty() && (!workOnly || GroupHasWork(*g)))
+    if (GroupIsWritten(*g, workOnly, keepEmptyGroups))
       ini->WriteString(L"SoftwareGroup", GroupLineName(*g), g->Description);
 
   // The blank lines go in before the bytes are made, so that the checksum

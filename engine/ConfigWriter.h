@@ -8,7 +8,10 @@
 #include "engine/InstallProc.h"
 
 // Replaces the file with the model. workOnly keeps only the groups and
-// programs with work; nonDefaultOnly leaves out keys at the reader's default.
+// programs with work; nonDefaultOnly leaves out keys at the reader's default;
+// keepEmptyGroups writes the lines of groups without programs too (the
+// editor's projects keep them; the reader accepts them and the installer
+// shows no empty group).
 // The new set is written beside the target and then replaces it, so on false
 // the old file is left as it was; SaveConfigError says why. A model that
 // would not read back as itself is refused: two programs with one number,
@@ -17,7 +20,8 @@
 // number outside 1 to 99 or used twice, or text that the ANSI code page
 // cannot hold. ConfigCrc becomes the
 // checksum of the bytes written.
-bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly);
+bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly,
+                bool keepEmptyGroups = false);
 const std::wstring& SaveConfigError();
 
 // Writes one program's section; false, writing nothing, when the INI object

@@ -21,8 +21,8 @@ bool CutPrefix(std::wstring& text, std::wstring_view prefix) {
   return true;
 }
 
-// SplitCommandLine keeps the opening quote in the program and starts the
-// parameters with the closing one; the program is wanted bare.
+}  // namespace
+
 void DropEnclosingQuotes(std::wstring& program, std::wstring& params) {
   if (program.empty() || program[0] != L'"') return;
   program.erase(0, 1);
@@ -34,6 +34,8 @@ void DropEnclosingQuotes(std::wstring& program, std::wstring& params) {
     params.erase(0, 1);
   }
 }
+
+namespace {
 
 std::wstring WithoutOpeningQuote(std::wstring_view s) {
   return std::wstring(!s.empty() && s[0] == L'"' ? s.substr(1) : s);

@@ -33,6 +33,11 @@ extern std::wstring FolderValue;
 void PublishFolder(const std::wstring& folder);
 void ResetCommandState();  // forgets FolderValue; FOLDER stays in the environment
 
+// SplitCommandLine keeps the opening quote in the program and starts the
+// parameters with the closing one; this makes the program bare and hands
+// what followed its closing quote to the parameters.
+void DropEnclosingQuotes(std::wstring& program, std::wstring& params);
+
 // P and A of a command line as the runners start it: expanded, its path
 // marker dropped, split after the program; a program written in double
 // quotes loses them.

@@ -181,8 +181,14 @@ std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& ima
       return IncludeTrailingSlash(CommonShotDir) + StripPathPrefix(CommonScreenShotImage);
     return {};
   }
+  return ResolveShotPath(CommonShotDir, folder, image);
+}
+
+std::wstring ResolveShotPath(const std::wstring& shotDir, const std::wstring& folder,
+                             const std::wstring& image) {
+  if (image.empty()) return {};
   if (IsAbsolutePath(image)) return StripPathPrefix(ExpandEnvStr(image));
-  if (!CommonShotDir.empty()) return IncludeTrailingSlash(CommonShotDir) + StripPathPrefix(image);
+  if (!shotDir.empty()) return IncludeTrailingSlash(shotDir) + StripPathPrefix(image);
   return ResolveFileRule(folder, image);
 }
 

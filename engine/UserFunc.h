@@ -27,6 +27,10 @@ void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int
                    int& bigIndex);
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);
 std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image);
+// A program's screenshot value below a given screenshot folder (empty: the
+// program's folder); empty for an empty value.
+std::wstring ResolveShotPath(const std::wstring& shotDir, const std::wstring& folder,
+                             const std::wstring& image);
 std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& file);
 
 // The shell's result of starting the command (above 32 when it started); 0

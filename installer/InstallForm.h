@@ -19,6 +19,7 @@
 #include "controls/SmartMemo.h"
 #include "controls/UrlLabel.h"
 #include "installer/LiveDesignerSeam.h"
+#include "installer/SelectTree.h"
 #include "installer/StageMachine.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
@@ -94,6 +95,9 @@ class TInstallFm : public ui::TForm {
       TrayBt, CheckAllBt, CheckNoneBt, CheckDefBt, CheckRebootBt, CheckPoweroffBt, CheckCloseBt, NoRebootBt,
       ScipBt;
   std::unique_ptr<TLiveDesinger> LiveDesinger;
+  // The program tree's and the preset list's behaviour; declared after the
+  // controls it works on, so that it goes first.
+  std::unique_ptr<TSelectTree> SelectTree;
 
   TInstallState InstallState = isStartup;
   int StartinstallDelay = 0;  // hundredths of a second
@@ -117,6 +121,7 @@ class TInstallFm : public ui::TForm {
  private:
   friend LRESULT AppWndProc(TInstallFm& form, UINT msg, WPARAM w, LPARAM l);
   void CreateDesignParts();
+  void CreateSelectTree();
   void PlaceWindow();
   void SetupHints();
   void SetupOpacity();

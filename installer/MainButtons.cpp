@@ -21,6 +21,7 @@
 #include "installer/SkinPositions.h"
 #include "installer/StageMachine.h"
 #include "installer/StagePages.h"
+#include "installer/TrayIcon.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/ImageCodecs.h"
@@ -117,7 +118,14 @@ void CloseBtClick(TInstallFm& form) {
 void EndSessionClose(TInstallFm& form) {
   CancelInstallation(form);
   form.Close();
-  form.FormDestroy();
+  // A run under way sits below this handler on the stack and still uses the
+  // engine's lists: then only the tray icon and the log are let go now.
+  if (InstallRunning) {
+    RemoveTrayIcon(form);
+    LogStop(!RebootScheduled);
+  } else {
+    form.FormDestroy();
+  }
 }
 
 void ScipBtClick(TInstallFm& form) {
@@ -127,11 +135,13 @@ void ScipBtClick(TInstallFm& form) {
 }
 
 void HelpBtClick(TInstallFm& form) {
-  // In demo mode the button belongs to the live designer.
+  // In demo mode the button belongs to the live designer; without the
+  // designer in the program there is nothing to run or to write back.
   if (DemoStage > 0) {
-    if (!LiveEditEnabled || !form.LiveDesinger) return;
-    form.LiveDesinger->RunLiveDesinger();
-    WriteDesignerPositions(form, SkinFileName, CurrentSkinset);
+    if (LiveEditEnabled && LiveDesignerRun) {
+      form.LiveDesinger->RunLiveDesinger();
+      WriteDesignerPositions(form, SkinFileName, CurrentSkinset);
+    }
     return;
   }
   int index = form.HelpIndex + (CountdownActive ? 10 : 0);

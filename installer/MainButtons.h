@@ -15,7 +15,8 @@ constexpr int ShutdownFailedExitCode = 10;
 void CloseBtClick(TInstallFm& form);
 // Closes as the Close button does, without asking (the end of the Windows
 // session): the cancellation is logged, the exit code set, the window closed
-// and released at once.
+// and released at once, since the process may end as soon as the message
+// has been answered.
 void EndSessionClose(TInstallFm& form);
 void ScipBtClick(TInstallFm& form);
 void HelpBtClick(TInstallFm& form);

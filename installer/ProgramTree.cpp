@@ -1,25 +1,24 @@
 #include "installer/ProgramTree.h"
 
 #include "installer/InstallForm.h"
-#include "installer/MainButtons.h"
-#include "installer/StageMachine.h"
 
-// The selection itself changes with the selection model's tree handlers;
-// until then these only end the countdown, as every user action does.
-void CheckAllBtClick(TInstallFm&, int) {}
+// The window's buttons and list reach the tree's own handlers.
+void CheckAllBtClick(TInstallFm& form, int Tag) {
+  if (form.SelectTree) form.SelectTree->CheckAllBtClick(Tag);
+}
 
 void ExpandBtClick(TInstallFm& form) {
-  if (CountdownActive) StopCountdown(form);
+  if (form.SelectTree) form.SelectTree->ExpandBtClick();
 }
 
 void CollapseBtClick(TInstallFm& form) {
-  if (CountdownActive) StopCountdown(form);
+  if (form.SelectTree) form.SelectTree->CollapseBtClick();
 }
 
 void PresetCheckListClickCheck(TInstallFm& form) {
-  if (CountdownActive) StopCountdown(form);
+  if (form.SelectTree) form.SelectTree->PresetCheckListClickCheck();
 }
 
 void PresetCheckListClick(TInstallFm& form) {
-  if (CountdownActive) StopCountdown(form);
+  if (form.SelectTree) form.SelectTree->PresetCheckListClick();
 }

@@ -91,7 +91,7 @@ void SetSounds(TTransparentButton& c) {
   c.SetClickSnd(SkinDir + ClickSound);
 }
 
-struct TLabelSpec {
+struct TLabelOptions {
   const TFontParam* font = nullptr;
   std::wstring caption;
   std::wstring hint;
@@ -103,20 +103,20 @@ struct TLabelSpec {
 };
 
 TShadowLabel& MakeLabel(TInstallFm& form, std::unique_ptr<TShadowLabel>& slot, const std::wstring& name,
-                        const TLabelSpec& spec) {
-  TShadowLabel& c = Make(form, slot, name, spec.visible);
+                        const TLabelOptions& opts) {
+  TShadowLabel& c = Make(form, slot, name, opts.visible);
   c.SetTransparent(true);
-  if (spec.font) ApplyFont(c, *spec.font);
-  if (spec.centred) c.Alignment = ui::taCenter;
-  c.SetWordWrap(spec.wordWrap);
-  c.SetAutoSize(spec.autoSize);
-  c.SetCaption(spec.caption);
-  c.Hint = spec.hint;
-  if (spec.drag) BindDrag(form, c);
+  if (opts.font) ApplyFont(c, *opts.font);
+  if (opts.centred) c.Alignment = ui::taCenter;
+  c.SetWordWrap(opts.wordWrap);
+  c.SetAutoSize(opts.autoSize);
+  c.SetCaption(opts.caption);
+  c.Hint = opts.hint;
+  if (opts.drag) BindDrag(form, c);
   return c;
 }
 
-struct TButtonSpec {
+struct TButtonOptions {
   const std::wstring* glyph = nullptr;
   const TFontParam* font = nullptr;
   std::wstring caption;
@@ -124,18 +124,24 @@ struct TButtonSpec {
   int tag = 0;
   bool visible = true;
   std::function<void()> onClick;
+  bool checkBox = false;  // unchecked at creation
 };
 
 TCoolButton& MakeButton(TInstallFm& form, std::unique_ptr<TCoolButton>& slot, const std::wstring& name,
-                        const TButtonSpec& spec) {
-  TCoolButton& c = Make(form, slot, name, spec.visible);
-  if (spec.glyph) c.LoadGlyphFromFile(SkinFile(*spec.glyph));
-  if (spec.font) ApplyFont(c, *spec.font);
-  c.SetCaption(spec.caption);
-  c.Hint = spec.hint;
-  c.Tag = spec.tag;
+                        const TButtonOptions& opts) {
+  TCoolButton& c = Make(form, slot, name, opts.visible);
+  // The mode first: it decides how the glyph strip divides into cells.
+  if (opts.checkBox) {
+    c.SetMode(cmCheckBox);
+    c.SetChecked(false);
+  }
+  if (opts.glyph) c.LoadGlyphFromFile(SkinFile(*opts.glyph));
+  if (opts.font) ApplyFont(c, *opts.font);
+  c.SetCaption(opts.caption);
+  c.Hint = opts.hint;
+  c.Tag = opts.tag;
   SetSounds(c);
-  c.OnClick = spec.onClick;
+  c.OnClick = opts.onClick;
   return c;
 }
 
@@ -233,8 +239,8 @@ void BuildRunLabels(TInstallFm& form) {
 }
 
 void BuildDescriptionLabels(TInstallFm& form) {
-  const TLabelSpec text{&LabelFont, L"", L"", true, false, true, false};
-  const TLabelSpec small{&SmallLabelFont, L"", L"", true, false, true, false};
+  const TLabelOptions text{&LabelFont, L"", L"", true, false, true, false};
+  const TLabelOptions small{&SmallLabelFont, L"", L"", true, false, true, false};
   MakeLabel(form, form.WelcomeDeskriptionLabel, L"WelcomeDeskriptionLabel", text);
   MakeLabel(form, form.WelcomeSystemInfoLabel, L"WelcomeSystemInfoLabel", small);
   MakeLabel(form, form.WelcomeSystemInfoLabel2, L"WelcomeSystemInfoLabel2", small);
@@ -285,6 +291,7 @@ void BuildLists(TInstallFm& form) {
   SetFace(tree.Font(), TreeItemFont);
   tree.Font().SetColor(TreeItemFont.Color);
   tree.TabStop = true;
+  tree.SetAutoExpand(NoCollapseNode);
 
   TSmartMemo& readme = Make(form, form.ReadMeMemo, L"ReadMeMemo");
   ApplyFont(readme, ReadMeMemoFont);
@@ -293,14 +300,14 @@ void BuildLists(TInstallFm& form) {
   readme.OnMouseDown = [&form](ui::TMouseButton b, ui::TShiftState s, int x, int y) {
     ReadMeMemoMouseDown(form, b, s, x, y);
   };
-  struct TMemoSpec {
+  struct TMemoOptions {
     std::unique_ptr<TSmartMemo>* slot;
     const wchar_t* name;
     const TFontParam* font;
   };
-  for (const TMemoSpec& m : {TMemoSpec{&form.LicenseMemo, L"LicenseMemo", &LicenseMemoFont},
-                             TMemoSpec{&form.SelectProgMemo, L"SelectProgMemo", &SelectProgMemoFont},
-                             TMemoSpec{&form.FinishLogMemo, L"FinishLogMemo", &FinishLogMemoFont}}) {
+  for (const TMemoOptions& m : {TMemoOptions{&form.LicenseMemo, L"LicenseMemo", &LicenseMemoFont},
+                                TMemoOptions{&form.SelectProgMemo, L"SelectProgMemo", &SelectProgMemoFont},
+                                TMemoOptions{&form.FinishLogMemo, L"FinishLogMemo", &FinishLogMemoFont}}) {
     TSmartMemo& memo = Make(form, *m.slot, m.name);
     ApplyFont(memo, *m.font);
     memo.HideSelection = false;
@@ -322,11 +329,9 @@ void BuildNavigationButtons(TInstallFm& form) {
              {&LEFT_BT, &ButtonFont, PrevBtCaption, PrevBtHint, 1, true, [&form] { NextBtClick(form, 1); }});
   MakeButton(form, form.NextBt, L"NextBt",
              {&RIGHT_BT, &ButtonFont, NextBtCaption, NextBtHint, 2, true, [&form] { NextBtClick(form, 2); }});
-  TCoolButton& lic = MakeButton(form, form.LicConfirmBt, L"LicConfirmBt",
-                                {&LICCHECK_BT, &ButtonFont, CheckLicenseConfirmBtCaption,
-                                 CheckLicenseConfirmBtHint, 0, true, [&form] { LicConfirmBtClick(form); }});
-  lic.SetMode(cmCheckBox);
-  lic.SetChecked(false);
+  MakeButton(form, form.LicConfirmBt, L"LicConfirmBt",
+             {&LICCHECK_BT, &ButtonFont, CheckLicenseConfirmBtCaption, CheckLicenseConfirmBtHint, 0, true,
+              [&form] { LicConfirmBtClick(form); }, true});
   MakeButton(
       form, form.FinishBt, L"FinishBt",
       {&FINISH_BT, &ButtonFont, FinishBtCaption, FinishBtHint, 2, true, [&form] { FinishBtClick(form); }});
@@ -363,11 +368,9 @@ void BuildChoiceButtons(TInstallFm& form) {
         TChoice{&form.CheckPoweroffBt, L"CheckPoweroffBt", &CheckPoweroffBtCaption, &CheckPoweroffBtHint},
         TChoice{&form.CheckCloseBt, L"CheckCloseBt", &CheckCloseBtCaption, &CheckCloseBtHint}}) {
     const int t = tag++;
-    TCoolButton& b = MakeButton(form, *c.slot, c.name,
-                                {&CHECKTG_BT, &LeftButtonFont, *c.caption, *c.hint, t, true,
-                                 [&form, t] { CheckRebootBtClick(form, t); }});
-    b.SetMode(cmCheckBox);
-    b.SetChecked(false);
+    MakeButton(form, *c.slot, c.name,
+               {&CHECKTG_BT, &LeftButtonFont, *c.caption, *c.hint, t, true,
+                [&form, t] { CheckRebootBtClick(form, t); }, true});
   }
 }
 

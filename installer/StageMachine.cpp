@@ -136,12 +136,7 @@ int DoneInGroup(const TInstallGroup& g) {
 }
 
 void FillProgramTreeOnce(TInstallFm& form) {
-  TSoftwareTree tree(form.SelectProgTree->Handle());
-  if (tree.Count() > 0) return;
-  FillSoftwareTree(tree, true, true);
-  UpdateTreeStateImages(tree);
-  ExpandTreeGroups(tree);
-  SendMessageW(form.SelectProgTree->Handle(), WM_HSCROLL, SB_LEFT, 0);
+  if (TSoftwareTree(form.SelectProgTree->Handle()).Count() == 0) form.SelectTree->Fill();
 }
 
 }  // namespace
@@ -358,22 +353,16 @@ void StartDelayTimerTimer(TInstallFm& form) {
 
 void InitPresets(TInstallFm& form) {
   PresetsEnabled = false;
-  TCoolCheckListBox& list = *form.PresetCheckList;
-  list.Clear();
-  for (const TPresetLine& line : PresetList) {
-    list.Add(line.Text);
+  for (const TPresetLine& line : PresetList)
     if (!line.Text.empty()) PresetsEnabled = EnablePresetsPage;
-  }
   DefaultPreset = base::StrToIntDef(GetSwitchValue(L"/preset:"), DefaultPreset);
   // Presets are named by their number, with gaps; a number without a preset
   // falls back to the first one.
-  if (!PresetList.empty()) DefaultPreset = ResolvePresetNumber(DefaultPreset);
-  CurrentPreset = DefaultPreset;
-  if (!PresetList.empty()) {
-    int at = FindPresetIndex(CurrentPreset);
-    list.SetSelectedIndex(at >= 0 && !PresetList[at].Text.empty() ? at : 0);
-  }
-  list.ResetItemHeight();
+  form.SelectTree->FillPresets(DefaultPreset);
+  if (PresetList.empty())
+    CurrentPreset = DefaultPreset;
+  else
+    DefaultPreset = CurrentPreset;
 }
 
 void PrepareSelection(TInstallFm& form) {

@@ -45,6 +45,17 @@ void SetMemoWordWrap(TSmartMemo& memo, bool wrap) {
   if (memo.HandleAllocated()) SendMessageW(memo.Handle(), EM_SETTARGETDEVICE, 0, wrap ? 0 : 1);
 }
 
+// The page's own controls first, then the window's buttons.
+void SetPageTabOrder(TInstallFm& form, std::initializer_list<ui::TWinControl*> own) {
+  form.TabOrder.assign(own.begin(), own.end());
+  for (ui::TWinControl* c :
+       {static_cast<ui::TWinControl*>(form.PrevBt.get()), static_cast<ui::TWinControl*>(form.NextBt.get()),
+        static_cast<ui::TWinControl*>(form.CopyRightLabel.get()),
+        static_cast<ui::TWinControl*>(form.TrayBt.get()), static_cast<ui::TWinControl*>(form.HelpBt.get()),
+        static_cast<ui::TWinControl*>(form.CloseBt.get())})
+    form.TabOrder.push_back(c);
+}
+
 bool WelcomeExists() { return EnableWelcomeDlg || DefaultTimer > 0; }
 
 void HideTimer(TInstallFm& form) {
@@ -106,7 +117,9 @@ void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::ws
     form.ScrShot->Picture().Clear();
     return;
   }
-  form.ScrShot->LoadImgFromFile(file);
+  // Any picture format the skin or the set may use, not only bitmaps.
+  if (!form.ScrShot->Picture().LoadFromFile(file)) form.ScrShot->Picture().Clear();
+  form.ScrShot->Invalidate();
 }
 
 // What the install page shows for the first selected program that is not
@@ -216,6 +229,8 @@ void ShowWelcomePage(TInstallFm& form, bool Shown) {
   Vis(form.WelcomeSystemInfoLabel2, !readmeShown && !timer);
   SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
   form.NextBt->SetEnabled(true);
+  SetPageTabOrder(form, {form.UserFuncButton[1].get(), form.UserFuncButton[2].get(),
+                         form.UserFuncButton[3].get(), form.ReadMeMemo.get()});
 }
 
 void ShowLicensePage(TInstallFm& form, bool Shown) {
@@ -229,6 +244,7 @@ void ShowLicensePage(TInstallFm& form, bool Shown) {
   HideTimer(form);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(LicenseCaptionLabelCaption);
+  SetPageTabOrder(form, {form.LicConfirmBt.get(), form.LicenseMemo.get()});
   form.LicenseDeskriptionLabel->SetCaption(LicenseDeskriptionLabelCaption);
   if (form.LicConfirmBt->Checked())
     SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
@@ -260,6 +276,7 @@ void ShowPresetsPage(TInstallFm& form, bool Shown) {
   Vis(form.BigLogo, false);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(PresetsCaptionLabelCaption);
+  SetPageTabOrder(form, {form.PresetCheckList.get()});
   form.PresetsDeskriptionLabel->SetCaption(PresetsDeskriptionLabelCaption);
   SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
   form.PrevBt->SetEnabled(true);
@@ -284,6 +301,8 @@ void ShowSelectProgPage(TInstallFm& form, bool Shown) {
   Vis(form.BigLogo, false);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(SelectorCaptionLabelCaption);
+  SetPageTabOrder(form, {form.SelectProgTree.get(), form.ExpandBt.get(), form.CollapseBt.get(),
+                         form.CheckAllBt.get(), form.CheckNoneBt.get(), form.CheckDefBt.get()});
   form.SelectProgDeskriptionLabel->SetCaption(SelectorDeskriptionLabelCaption);
   form.FastSelectLabel->SetCaption(FastSelectCaption);
   SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);
@@ -307,6 +326,8 @@ void ShowPreparePage(TInstallFm& form, bool Shown) {
   HideTimer(form);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(ConfirmCaptionLabelCaption);
+  SetPageTabOrder(form, {form.SelectProgMemo.get(), form.CheckRebootBt.get(), form.CheckPoweroffBt.get(),
+                         form.CheckCloseBt.get()});
   form.PrepareDeskriptionLabel->SetCaption(ConfirmDeskriptionLabelCaption);
   form.FastSelectLabel->SetCaption(RebotModeCaption);
   SetButton(*form.NextBt, ConfirmNextBtCaption, ConfirmNextBtHint);
@@ -346,6 +367,7 @@ void ShowStepPage(TInstallFm& form, bool Shown, TShadowLabel& description, bool 
   HideTimer(form);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(caption);
+  SetPageTabOrder(form, {});
   description.SetCaption(text);
   Focus(*form.CopyRightLabel);
 }
@@ -383,6 +405,7 @@ void ShowInstallPage(TInstallFm& form, bool Shown) {
   form.MemoLabel2->SetCaption(L"");
   form.InstallDeskriptionLabel->SetCaption(L"");
   form.InstallDeskriptionLabel->BringToFront();
+  SetPageTabOrder(form, {form.ScipBt.get()});
   form.CaptionLabel->SetCaption(StateRestored ? ShowProgressCaptionLabelRestartCaption
                                               : ShowProgressCaptionLabelCaption);
   Focus(*form.CopyRightLabel);
@@ -401,6 +424,7 @@ void ShowRebootPage(TInstallFm& form, bool Shown) {
   ShowLogView(form, Shown && logView);
   if (!Shown) return;
   form.RebootTimer.SetInterval(RebootScheduled ? 100 : 1000);
+  SetPageTabOrder(form, {form.NoRebootBt.get(), form.FinishLogMemo.get()});
   if (RebootScheduled) {
     form.CaptionLabel->SetCaption(RebootCaptionLabelCaptionReboot);
     form.RebootMsgLabel->SetCaption(RebootMsgLabelRebootCaption);
@@ -435,6 +459,7 @@ void ShowFinishPage(TInstallFm& form, bool Shown) {
   ShowLogView(form, Shown && logView);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(FinishCaptionLabelCaption);
+  SetPageTabOrder(form, {form.FinishBt.get(), form.FinishLogMemo.get()});
   form.FinishDeskriptionLabel->SetCaption(logView     ? FinishLogDeskriptionLabelCaption
                                           : AutoClose ? FinishDeskriptionLabelCaption
                                                       : FinishNoCloseDeskriptionLabelCaption);
@@ -486,6 +511,8 @@ void ShowDemoPage(TInstallFm& form, int Stage) {
       ShowSelectProgPage(form, true);
       break;
     case 8:
+      // Started at this stage the preview has no selection yet to list.
+      PrepareSelection(form);
       ShowPreparePage(form, true);
       break;
     case 9:

@@ -215,7 +215,7 @@ TEdit* TDrawGrid::InplaceEditor() const { return editing_ ? editor_.get() : null
 
 void TDrawGrid::PlaceEditor() {
   if (!editing_) return;
-  RECT r = CellRect(col_, row_);
+  RECT r = EditorRect(col_, row_);
   if (IsRectEmpty(&r)) {
     editor_->Hide();
     return;
@@ -282,6 +282,10 @@ void TDrawGrid::LeaveEditor() {
 }
 
 void TDrawGrid::EditorKeyDown(WORD& key, TShiftState shift) {
+  if (EditorKey(key, shift)) {
+    key = 0;
+    return;
+  }
   switch (key) {
     case VK_RETURN:
       HideEditor();

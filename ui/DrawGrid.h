@@ -112,7 +112,12 @@ class TDrawGrid : public TWinControl {
   // The editor closes with its text; false refuses the text: the editor stays
   // open, or, when the focus went elsewhere, the old text is put back.
   virtual bool EditCommitted(int col, int row, const std::wstring& text) { return true; }
-  bool CellEditable(int col, int row) const;
+  virtual bool CellEditable(int col, int row) const;
+  // Where the in-place editor stands over the cell (the whole cell unless a
+  // derived grid keeps part of it for a button).
+  virtual RECT EditorRect(int col, int row) const { return CellRect(col, row); }
+  // A key in the in-place editor, before the grid's own handling; true when used.
+  virtual bool EditorKey(WORD key, TShiftState shift) { return false; }
 
  private:
   class TInplaceEdit;

@@ -353,7 +353,12 @@ void TForm::CollectTabStops(TWinControl* parent, std::vector<TWinControl*>& out)
 
 void TForm::SelectNext(bool forward) {
   std::vector<TWinControl*> stops;
-  CollectTabStops(this, stops);
+  if (TabOrder.empty()) {
+    CollectTabStops(this, stops);
+  } else {
+    for (TWinControl* w : TabOrder)
+      if (w && w->TabStop && w->Visible() && w->Enabled() && w->HandleAllocated()) stops.push_back(w);
+  }
   if (stops.empty()) return;
   HWND focus = GetFocus();
   auto it = std::find_if(stops.begin(), stops.end(), [&](TWinControl* w) { return w->Handle() == focus; });

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "base/GdiHandle.h"
 #include "ui/WinControl.h"
@@ -61,8 +62,10 @@ class TForm : public TWinControl {
 
   TWinControl* ActiveControl() const { return activeControl_; }  // not owned
   void SetActiveControl(TWinControl* c);
-  // Tab order: the windowed children that take the focus, in creation order.
+  // Tab order: the windowed children that take the focus, in creation order,
+  // or, when TabOrder names any, those of its controls in its order.
   void SelectNext(bool forward);
+  std::vector<TWinControl*> TabOrder;  // not owned
 
   bool DialogKey(WORD key, TShiftState shift) override;
 

@@ -28,9 +28,7 @@ void TLabel::SetTransparent(bool v) {
 
 UINT TLabel::TextFlags() const {
   UINT f = DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | (ShowAccelChar ? 0 : DT_NOPREFIX);
-  if (Alignment == taRightJustify) f |= DT_RIGHT;
-  if (Alignment == taCenter) f |= DT_CENTER;
-  return f;
+  return f | AlignmentTextFlags(Alignment);
 }
 
 TLabel::TMeasureScope::TMeasureScope(TLabel& label) : label_(label), old_(label.Canvas().Handle()) {

@@ -19,6 +19,10 @@ using TShiftState = uint8_t;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// The text drawing flag of an alignment.
+inline UINT AlignmentTextFlags(TAlignment a) {
+  return a == taRightJustify ? DT_RIGHT : a == taCenter ? DT_CENTER : DT_LEFT;
+}
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };

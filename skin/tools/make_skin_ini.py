@@ -80,7 +80,7 @@ def font(size, style=0, color=TEXT, shadow="clNone", shadow_size=0, active=NAVY,
 def fonts(scale):
     s = lambda n: max(7, round(n * scale))
     return [
-        ("TestModeLabelFont", font(s(9), 1, "clRed")),
+        ("TestModeLabelFont", font(s(9), 1, "$0040E0FF")),
         ("StageLabelFont", font(s(10), 0, "$00707070", active=NAVY)),
         ("LeftLabelFont", font(s(9), 0, TEXT)),
         ("LeftButtonFont", font(s(9), 0, TEXT, active=BLUE)),
@@ -116,7 +116,6 @@ def layout(side, header, footer, row, col=246, compact=False):
     """
     cl = col + 16          # right column's left edge, from the right
     tr = cl + 10           # program tree's right edge, from the right
-    cw = 50 if compact else 80  # the selection buttons below the tree
     x = side + 16          # content left
     top = header + 12      # content top
     body = top + 56        # below the page description
@@ -130,37 +129,47 @@ def layout(side, header, footer, row, col=246, compact=False):
     for i in range(5):
         pos.append(("LeftLabels%d" % i, "L:16 T:%d W:%d H:22" % (header + 24 + i * row, side - 24)))
     stages_end = header + 24 + 5 * row
+    loading = stages_end + (72 + 90 if compact else 84)
     pos += [
         ("TimerCaption", "L:8 T:%d W:%d H:18" % (stages_end + 16, side - 16)),
-        ("TimerMsg", "L:8 T:%d W:%d H:30" % (stages_end + 36, side - 16)),
+        # Sized to its text: placed to stand centred under its caption.
+        ("TimerMsg", "L:%d T:%d W:58 H:30" % ((side - 58) // 2, stages_end + 36)),
         ("TestModeLabel", "L:%d T:%d R:-110 H:16" % (x, header - 18)),
-        ("LoadingLabel", "L:%d T:%d R:-16 H:18" % (x, body + 40)),
-        ("LoadingImg", "L:%d T:%d R:-16 H:12" % (x, body + 62)),
-        ("AllPrBar", "L:%d T:%d R:-16 H:14" % (x, body + 80)),
-        ("AllLabel", "L:%d T:%d R:-16 H:18" % (x, body + 58)),
-        ("GrpPrBar", "L:%d T:%d R:-16 H:14" % (x, body + 26)),
-        ("GrpLabel", "L:%d T:%d R:-16 H:18" % (x, body + 4)),
-        ("MemoLabel2", "L:%d T:%d R:-16 H:36" % (x, body + 150)),
-        ("MemoLabel1", "L:%d T:%d R:-16 H:36" % (x, body + 110)),
+        # The loading indicator stands in the left panel, where no page puts a control.
+        ("LoadingLabel", "L:8 T:%d W:%d H:18" % (loading, side - 16)),
+        ("LoadingImg", "L:20 T:%d W:%d H:12" % (loading + 22, side - 40)),
+        # The install page: the program's icon and text, the two bars, the
+        # group, then its screenshot below.
+        ("AllPrBar", "L:%d T:%d R:-16 H:14" % (x, top + 166)),
+        ("AllLabel", "L:%d T:%d R:-16 H:18" % (x, top + 146)),
+        ("GrpPrBar", "L:%d T:%d R:-16 H:14" % (x, top + 124)),
+        ("GrpLabel", "L:%d T:%d R:-16 H:18" % (x, top + 104)),
+        ("MemoLabel2", "L:%d T:%d R:-16 H:20" % (x, top + 224)),
+        ("MemoLabel1", "L:%d T:%d R:-16 H:32" % (x, top + 190)),
         ("CaptionLabel", "L:%d T:12 R:-100 H:30" % x),
     ]
-    for name in ("WelcomeDeskriptionLabel", "LicenseDeskriptionLabel", "PresetsDeskriptionLabel",
+    # The welcome text is the longest: the system information stands below it.
+    pos.append(("WelcomeDeskriptionLabel", "L:%d T:%d R:-16 H:116" % (x, top)))
+    pos.append(("InstallDeskriptionLabel", "L:%d T:%d R:-16 H:96" % (x + 44, top)))
+    for name in ("LicenseDeskriptionLabel", "PresetsDeskriptionLabel",
                  "SelectProgDeskriptionLabel", "PrepareDeskriptionLabel", "PreInstallDeskriptionLabel",
-                 "InstallDeskriptionLabel", "PostInstallDeskriptionLabel", "RebootDeskriptionLabel",
+                 "PostInstallDeskriptionLabel", "RebootDeskriptionLabel",
                  "FinishDeskriptionLabel"):
         pos.append((name, "L:%d T:%d R:-16 H:48" % (x, top)))
     pos += [
         # In a narrow window the big logo stands in the right column beside them.
-        ("WelcomeSystemInfoLabel", "L:%d T:%d R:-%d H:110" % (x, body, cl if compact else 16)),
-        ("WelcomeSystemInfoLabel2", "L:%d T:%d R:-%d H:110" % (x, body + 120, cl if compact else 16)),
-        ("ItemImage", "L:-%d T:%d W:32 H:32" % (cl, body)),
-        ("ScrShot", "L:-%d T:-%d R:-16 B:-%d" % (cl, bot + 36 + 150, bot + 36)),
+        ("WelcomeSystemInfoLabel", "L:%d T:%d R:-%d H:110" % (x, top + 124, cl if compact else 16)),
+        ("WelcomeSystemInfoLabel2", "L:%d T:%d R:-%d H:110" % (x, top + 124, cl if compact else 16)),
+        ("ItemImage", "L:%d T:%d W:32 H:32" % (x, top)),
+        ("ScrShot", "L:%d T:%d R:-%d B:-%d" % (x, top + 252, cl if compact else 16, bot)),
         ("PresetCheckList", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
         ("SelectProgTree", "L:%d T:%d R:-%d B:-%d" % (x, body, tr, bot + 36)),
         ("ReadMeMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
         ("LicenseMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot + 30)),
-        ("SelectProgMemo", "L:-%d T:%d R:-16 B:-%d" % (cl, body + 40, bot + 36 + 160)),
-        ("FinishLogMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
+        # The summary beside the finish choice, as the tree beside the quick selection.
+        ("SelectProgMemo", "L:%d T:%d R:-%d B:-%d" % (x, body, tr, bot)),
+        # Below the reboot countdown, which shares the page with it.
+        ("FinishLogMemo", "L:%d T:%d R:-16 B:-%d" % (x, body + 80, bot)),
         ("CollapseBt", "L:%d B:-%d W:24 H:24" % (x, bot + 4)),
         ("ExpandBt", "L:%d B:-%d W:24 H:24" % (x + 28, bot + 4)),
     ]
@@ -168,27 +177,30 @@ def layout(side, header, footer, row, col=246, compact=False):
         if compact:
             pos.append(("UserFuncBt%d" % (i + 1), "L:16 T:%d W:%d H:26" % (stages_end + 72 + 30 * i, side - 32)))
         else:
-            pos.append(("UserFuncBt%d" % (i + 1), "L:%d B:-14 W:104 H:28" % (x + 110 * i)))
+            pos.append(("UserFuncBt%d" % (i + 1), "L:%d B:-14 W:120 H:28" % (x + 126 * i)))
     pos += [
-        ("PrevBt", "R:-140 B:-14 W:110 H:28"),
-        ("NextBt", "R:-16 B:-14 W:116 H:28"),
+        ("PrevBt", "R:-176 B:-14 W:110 H:28"),
+        ("NextBt", "R:-16 B:-14 W:150 H:28"),
         ("LicConfirmBt", "L:%d B:-%d R:-16 H:24" % (x, bot)),
-        ("FinishBt", "R:-16 B:-14 W:116 H:28"),
+        ("FinishBt", "R:-16 B:-14 W:150 H:28"),
         ("CloseBt", "R:-10 T:10 W:24 H:24"),
         ("HelpBt", "R:-38 T:10 W:24 H:24"),
         ("TrayBt", "R:-66 T:10 W:24 H:24"),
-        ("FastSelectLabel", "L:-%d B:-%d R:-16 H:22" % (cl, bot + 4)),
-        ("CheckAllBt", "L:%d B:-%d W:%d H:24" % (x + 60, bot + 4, cw)),
-        ("CheckNoneBt", "L:%d B:-%d W:%d H:24" % (x + 64 + cw, bot + 4, cw)),
-        ("CheckDefBt", "L:%d B:-%d W:%d H:24" % (x + 68 + 2 * cw, bot + 4, cw + 4)),
-        ("CheckRebootBt", "L:%d T:%d W:280 H:24" % (x, body + 180)),
-        ("CheckPoweroffBt", "L:%d T:%d W:280 H:24" % (x, body + 208)),
-        ("CheckCloseBt", "L:%d T:%d W:280 H:24" % (x, body + 236)),
-        ("RebootPrBar", "L:%d T:%d R:-16 H:14" % (x, body + 30)),
-        ("RebootMsgLabel", "L:%d T:%d R:-16 H:18" % (x, body + 6)),
-        ("NoRebootBt", "L:%d T:%d W:200 H:28" % (x, body + 56)),
-        ("ScipBt", "R:-140 B:-14 W:110 H:28"),
-        ("ProgressImg", "L:%d T:%d" % (x, body + 196)),
+        # The right column: the quick selection beside the tree, the finish
+        # choice beside the summary.
+        ("FastSelectLabel", "L:-%d T:%d R:-16 H:20" % (cl, body)),
+        ("CheckAllBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 24)),
+        ("CheckNoneBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 52)),
+        ("CheckDefBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 80)),
+        ("CheckRebootBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 24)),
+        ("CheckPoweroffBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 52)),
+        ("CheckCloseBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 80)),
+        ("RebootPrBar", "L:%d T:%d R:-16 H:14" % (x, body + 22)),
+        ("RebootMsgLabel", "L:%d T:%d R:-16 H:18" % (x, body)),
+        ("NoRebootBt", "L:%d T:%d W:200 H:28" % (x, body + 42)),
+        ("ScipBt", "R:-176 B:-14 W:110 H:28"),
+        # Below the user buttons and the loading indicator of a narrow window.
+        ("ProgressImg", "L:%d B:-%d" % ((side - 127) // 2, footer - (26 if compact else 8))),
     ]
     return pos
 

@@ -20,6 +20,7 @@
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/SelectModel.h"
+#include "tests/RemoveTree.h"
 
 namespace cfgtest {
 
@@ -58,14 +59,7 @@ class TScratch {
   }
 
  private:
-  void Remove() {
-    std::wstring from = dir_ + L'\0';
-    SHFILEOPSTRUCTW op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    if (base::DirectoryExists(dir_)) SHFileOperationW(&op);
-  }
+  void Remove() { testutil::RemoveTree(dir_); }
   std::wstring dir_;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
+#include "tests/RemoveTree.h"
 
 namespace edtest {
 
@@ -56,14 +57,7 @@ class TScratch {
   std::wstring Path(const std::wstring& name) const { return dir_ + L"\\" + name; }
 
  private:
-  void Remove() {
-    std::wstring from = dir_ + L'\0';
-    SHFILEOPSTRUCTW op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NO_UI;
-    if (base::DirectoryExists(dir_)) SHFileOperationW(&op);
-  }
+  void Remove() { testutil::RemoveTree(dir_); }
   std::wstring dir_;
 };
 

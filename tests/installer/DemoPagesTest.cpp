@@ -72,33 +72,53 @@ bool MarkerKeyExists() {
   return true;
 }
 
-TEST(DemoPages, EveryStageShowsItsPageAndRunsNothing) {
-  RegDeleteKeyW(HKEY_CURRENT_USER, MarkerKey);
-  std::wstring dir = MakeDemoDist();
-  std::string logBefore;
-  ASSERT_TRUE(base::ReadFileBytes(dir + L"install.log", logBefore));
-  for (int stage = 1; stage <= 15; ++stage) {
+// The mouse off the window, so that no hint covers a page; put back after.
+class DemoPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetCursorPos(&cursor_);
+    SetCursorPos(0, 0);
+  }
+  void TearDown() override { SetCursorPos(cursor_.x, cursor_.y); }
+  // Shows the stage in a window of the size and keeps a screenshot of it.
+  void ShootStage(const std::wstring& dir, int stage, int width, int height, const wchar_t* prefix) {
     SCOPED_TRACE(stage);
-    TZelvar run(dir, L"/demo:" + base::IntToStr(stage) + L" /w:800 /h:600");
+    TZelvar run(dir, L"/demo:" + base::IntToStr(stage) + L" /w:" + base::IntToStr(width) + L" /h:" +
+                         base::IntToStr(height));
     ASSERT_TRUE(run.ok);
     HWND wnd = WaitMainWindow(run.Pid());
     ASSERT_NE(wnd, nullptr);
     RECT r = WindowRect(wnd);
-    EXPECT_EQ(r.right - r.left, 800);
-    EXPECT_EQ(r.bottom - r.top, 600);
-    // The start-up tick shows the page; give its pictures time to paint.
-    Sleep(600);
+    EXPECT_EQ(r.right - r.left, width);
+    EXPECT_EQ(r.bottom - r.top, height);
+    // The start-up tick shows the page; the stage lights finish their animation.
+    Sleep(1200);
     wchar_t name[32];
-    swprintf(name, 32, L"demo_%02d", stage);
+    swprintf(name, 32, L"%ls_%02d", prefix, stage);
     Shot(wnd, name);
     EXPECT_TRUE(run.Running());
   }
+  POINT cursor_{};
+};
+
+TEST_F(DemoPages, EveryStageShowsItsPageAndRunsNothing) {
+  RegDeleteKeyW(HKEY_CURRENT_USER, MarkerKey);
+  std::wstring dir = MakeDemoDist();
+  std::string logBefore;
+  ASSERT_TRUE(base::ReadFileBytes(dir + L"install.log", logBefore));
+  for (int stage = 1; stage <= 15; ++stage) ShootStage(dir, stage, 800, 600, L"demo");
   std::string logAfter;
   ASSERT_TRUE(base::ReadFileBytes(dir + L"install.log", logAfter));
   EXPECT_EQ(logAfter, logBefore);
   EXPECT_FALSE(base::FileExists(dir + L"temp\\$tq_install$.log"));
   EXPECT_FALSE(base::FileExists(dir + L"command_ran.txt"));
   EXPECT_FALSE(MarkerKeyExists());
+}
+
+// The skin's compact layout for the smallest window.
+TEST_F(DemoPages, SmallWindowPagesOfTheCompactLayout) {
+  std::wstring dir = MakeDemoDist();
+  for (int stage : {1, 4, 7, 8, 10, 12}) ShootStage(dir, stage, 640, 480, L"demo_640x480");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/Registry.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
+#include "engine/InstallProc.h"
 #include "engine/LogEngine.h"
 #include "engine/ResumeReg.h"
 #include "engine/SkinLoader.h"
@@ -70,6 +71,7 @@ class MainWindow : public ::testing::Test {
     RemoveRunValue();
     UseRunKey = false;
     RunValyeName = L"TEMP_ZELVARINSTALLER";
+    CountdownActive = false;
     ResetRunState();
     ui::Application.ResetTerminated();
   }
@@ -187,6 +189,54 @@ TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
   EXPECT_FALSE(form->Moving);
   EXPECT_EQ(form->Left(), left + 35);
   Movable = true;
+}
+
+TEST_F(MainWindow, WindowCoveringTheMonitorCannotBeDragged) {
+  InterfaceWidth = -1;
+  base::SetCommandLineForTest(L"installer_tests.exe");
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  EXPECT_TRUE(FullScreen);
+  EXPECT_EQ(form->Width(), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(form->Height(), GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(CurrentSkinset, L"Skinset_1280x1024");
+  EXPECT_FALSE(Movable);
+  BkgrWallpapersMouseDown(*form, ui::TMouseButton::mbLeft, ui::ssLeft, 10, 10);
+  EXPECT_FALSE(form->Moving);
+  form.reset();
+  FullScreen = false;
+}
+
+TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  HWND wnd = form->Handle();
+  CountdownActive = true;
+  form->StartDefautInstallTimer.SetEnabled(true);
+  for (WPARAM key : {VK_TAB, VK_SPACE, VK_F1}) SendMessageW(wnd, WM_KEYDOWN, key, 0);
+  EXPECT_TRUE(CountdownActive);
+  SendMessageW(wnd, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(CountdownActive);
+  EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
+  EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
+  form.reset();
+}
+
+TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
+  auto form = CreateWindowWithTray();
+  HWND wnd = form->Handle();
+  ASSERT_NE(AddGroup(L"Tools", L""), nullptr);
+  InstallRunning = true;  // the session ends inside a program's wait
+  SendMessageW(wnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(ExitCode, 6);
+  EXPECT_FALSE(TrayIconExists(wnd));
+  EXPECT_FALSE(LogActive);
+  EXPECT_EQ(GroupCount(), 1);
+  EXPECT_NE(ReadLog(log_).find(UserTerminatedInstallationLMsg), std::wstring::npos);
+  // The run unwinds; then the window goes as always.
+  InstallRunning = false;
+  form.reset();
+  EXPECT_EQ(GroupCount(), 0);
 }
 
 }  // namespace

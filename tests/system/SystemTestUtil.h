@@ -9,6 +9,7 @@
 
 #include "base/Files.h"
 #include "base/TextFile.h"
+#include "tests/RemoveTree.h"
 
 // A fresh folder below the temporary folder, removed with its files at the end.
 class TTempDir {
@@ -22,15 +23,7 @@ class TTempDir {
   const std::wstring& Path() const { return path_; }
 
  private:
-  void Remove() {
-    std::wstring from = path_.substr(0, path_.size() - 1);
-    from.push_back(L'\0');
-    SHFILEOPSTRUCTW op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    if (base::DirectoryExists(path_)) SHFileOperationW(&op);
-  }
+  void Remove() { testutil::RemoveTree(path_); }
   std::wstring path_;
 };
 

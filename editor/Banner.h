@@ -1,0 +1,11 @@
+#pragma once
+// The picture across the top of the editor's window.
+#include "ui/Panel.h"
+
+class TBanner : public ui::TPanel {
+ public:
+  TBanner();
+
+ protected:
+  void Paint() override;
+};

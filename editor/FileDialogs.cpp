@@ -1,0 +1,66 @@
+#include "editor/FileDialogs.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include "base/Files.h"
+
+std::wstring DialogFilter(const std::wstring& barFilter) {
+  std::wstring out = barFilter;
+  for (wchar_t& c : out)
+    if (c == L'|') c = L'\0';
+  out.push_back(L'\0');
+  out.push_back(L'\0');
+  return out;
+}
+
+bool ExecuteFileDialog(HWND owner, const TFileDialogParams& params, std::wstring& fileName) {
+  std::wstring filter = DialogFilter(params.Filter);
+  std::wstring buf(32768, L'\0');
+  // The edit shows the start text as the file name; a folder part opens there.
+  std::wstring start = fileName.substr(0, buf.size() - 1);
+  std::copy(start.begin(), start.end(), buf.begin());
+  std::wstring dir = base::ExtractFileDir(start);
+  OPENFILENAMEW ofn = {};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = buf.data();
+  ofn.nMaxFile = (DWORD)buf.size();
+  ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+  ofn.lpstrTitle = params.Title.empty() ? nullptr : params.Title.c_str();
+  ofn.lpstrDefExt = params.DefaultExt.empty() ? nullptr : params.DefaultExt.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
+  BOOL ok = params.Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (!ok) return false;
+  fileName = buf.c_str();
+  return true;
+}
+
+namespace {
+
+int CALLBACK BrowseCallback(HWND wnd, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
+}
+
+}  // namespace
+
+bool BrowseForFolder(HWND owner, const std::wstring& caption, const std::wstring& startFolder,
+                     std::wstring& folder) {
+  std::wstring start = base::ExcludeTrailingPathDelimiter(startFolder);
+  BROWSEINFOW bi = {};
+  bi.hwndOwner = owner;
+  bi.lpszTitle = caption.c_str();
+  bi.ulFlags = BIF_RETURNONLYFSDIRS;
+  bi.lpfn = BrowseCallback;
+  bi.lParam = start.empty() ? 0 : (LPARAM)start.c_str();
+  PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
+  if (!pidl) return false;
+  wchar_t path[MAX_PATH] = {};
+  bool ok = SHGetPathFromIDListW(pidl, path) && path[0];
+  CoTaskMemFree(pidl);
+  if (ok) folder = path;
+  return ok;
+}

@@ -1,0 +1,12 @@
+#include "editor/PreviewPaths.h"
+
+#include "engine/ConfigSettings.h"
+#include "engine/UserFunc.h"
+
+std::wstring PreviewPicturePath(const std::wstring& folder, const std::wstring& value) {
+  return ResolveShotPath(ResolveCommonPath(CommonShotFolder), folder, value);
+}
+
+std::wstring PreviewTextPath(const std::wstring& folder, const std::wstring& value) {
+  return ResolveItemFile(folder, value);
+}

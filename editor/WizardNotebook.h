@@ -1,0 +1,23 @@
+#pragma once
+// The wizard's notebook: a container that shows one of its pages at a time,
+// each filling it.
+#include <vector>
+
+#include "editor/WizardPage.h"
+#include "ui/Panel.h"
+
+class TWizardNotebook : public ui::TPanel {
+ public:
+  // The page joins the notebook, hidden; the notebook does not own it.
+  void AddPage(TWizardPage* page);
+  int PageCount() const { return (int)pages_.size(); }
+  TWizardPage* Page(int index) const;
+  int PageIndex() const { return pageIndex_; }
+  // Shows the page alone and raises OnPageChanged; an index out of range does nothing.
+  void SetPageIndex(int index);
+  ui::TNotifyEvent OnPageChanged;
+
+ private:
+  std::vector<TWizardPage*> pages_;  // not owned
+  int pageIndex_ = -1;
+};

@@ -1,0 +1,414 @@
+#include "skinedit/SkinEditMain.h"
+
+#include <shellapi.h>
+
+#include "base/Files.h"
+#include "base/Str.h"
+#include "engine/CommonProc.h"
+#include "engine/SkinFonts.h"
+#include "skinedit/ControlEditor.h"
+#include "skinedit/FontEditor.h"
+#include "skinedit/MarginEditor.h"
+#include "ui/Application.h"
+
+namespace {
+
+const wchar_t* const EditorCaption = L"Редактор обложки Zelvar";
+
+// Text the ANSI code page cannot hold would turn into question marks there.
+bool FitsAnsi(const std::wstring& text) {
+  if (text.empty()) return true;
+  BOOL usedDefault = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                      nullptr, &usedDefault);
+  return !usedDefault;
+}
+
+}  // namespace
+
+TSkinEditFm::TSkinEditFm() {
+  ProgramDir = base::ExtractFilePath(base::ModuleFileName());
+  SetCaption(EditorCaption);
+  Font().SetName(L"Tahoma");
+  Position = ui::poScreenCenter;
+  SetClientSize(655, 503);
+
+  BottomPane.SetAlign(ui::alBottom);
+  BottomPane.SetHeight(41);
+  BottomPane.SetParent(this);
+  OpenBt.SetCaption(L"Загрузить");
+  OpenBt.SetBounds(8, 8, 100, 25);
+  SaveBt.SetCaption(L"Сохранить");
+  SaveBt.SetBounds(116, 8, 100, 25);
+  SaveBt.SetEnabled(false);
+  CancelBt.SetCaption(L"Отмена");
+  CancelBt.SetBounds(547, 8, 100, 25);
+  for (ui::TButton* b : {&OpenBt, &SaveBt, &CancelBt}) b->SetParent(&BottomPane);
+  OpenBt.OnClick = [this] { OpenBtClick(); };
+  SaveBt.OnClick = [this] { SaveBtClick(); };
+  CancelBt.OnClick = [this] { CancelBtClick(); };
+
+  Pages.SetAlign(ui::alClient);
+  Pages.SetParent(this);
+  for (int i = 0; i < SkinPageCount; ++i) {
+    Sheets[i].SetCaption(SkinPages[i].Caption);
+    Pages.AddPage(&Sheets[i]);
+  }
+  Pages.SetEnabled(false);
+  BuildFirstPage();
+  for (int i = 1; i < SkinPageCount; ++i) BuildListPage(i);
+  for (int i = 0; i < SkinPageCount; ++i) WireValueList(i);
+
+  // The aligned boxes take their sizes from the window: the controls inside them follow.
+  OnResize = [this] { PlaceControls(); };
+  PlaceControls();
+
+  OpenIniDlg.Filter = L"Ini files|*.ini";
+  OpenIniDlg.FileMustExist = false;
+  OpenPictureDlg.Filter = L"Bitmaps (*.bmp)|*.bmp";
+}
+
+TSkinEditFm::~TSkinEditFm() { FormDestroy(); }
+
+void TSkinEditFm::BuildFirstPage() {
+  ui::TTabSheet& sheet = Sheets[0];
+  TestParamGb.SetCaption(L" Параметры тестирования ");
+  TestParamGb.SetAlign(ui::alBottom);
+  TestParamGb.SetHeight(196);
+  TestParamGb.SetParent(&sheet);
+  SkinInfoGb.SetCaption(L" Информация о скине ");
+  SkinInfoGb.SetAlign(ui::alClient);
+  SkinInfoGb.SetParent(&sheet);
+
+  LoadingLb.SetCaption(L"Скин не загружен. Для начала работы загрузите скин.");
+  LoadingLb.SetAutoSize(false);
+  LoadingLb.Alignment = ui::taCenter;
+  LoadingLb.Layout = ui::tlCenter;
+  LoadingLb.SetParent(&SkinInfoGb);
+  CommonValueListEd.SetVisible(false);
+  CommonValueListEd.SetParent(&SkinInfoGb);
+
+  Label1.SetCaption(L"Размер экрана");
+  Label1.SetBounds(12, 22, 200, 16);
+  PredefRb.SetCaption(L"Из описанных в файле скина");
+  PredefRb.SetBounds(24, 44, 220, 20);
+  PredefRb.SetChecked(true);
+  PredefComb.SetBounds(252, 43, 130, 21);
+  CustomRb.SetCaption(L"Свободно заданный размер");
+  CustomRb.SetBounds(24, 72, 220, 20);
+  WSpinEd.MinValue = 640;
+  WSpinEd.MaxValue = 7680;
+  WSpinEd.SetValue(640);
+  WSpinEd.SetBounds(252, 71, 70, 22);
+  CustomWHLb.SetCaption(L"X");
+  CustomWHLb.SetBounds(330, 75, 10, 16);
+  HSpinEd.MinValue = 480;
+  HSpinEd.MaxValue = 4800;
+  HSpinEd.SetValue(480);
+  HSpinEd.SetBounds(346, 71, 70, 22);
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{&WSpinEd, &CustomWHLb, &HSpinEd})
+    c->SetEnabled(false);
+  Label2.SetCaption(L"Страница мастера программы");
+  Label2.SetBounds(12, 108, 230, 16);
+  TestStageCBox.SetBounds(252, 104, 320, 21);
+  DemoBorderCb.SetCaption(L"Выделять рамками элементы скина");
+  DemoBorderCb.SetBounds(12, 138, 320, 18);
+  DemoBorderCb.SetChecked(true);
+  LiveEditCb.SetCaption(L"Разрешить  визуальное редактирование");
+  LiveEditCb.SetBounds(12, 162, 320, 18);
+  LiveEditCb.SetChecked(true);
+  TestBt.SetCaption(L"Тестировать скин");
+  TestBt.SetBounds(450, 154, 170, 28);
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{
+           &Label1, &PredefRb, &PredefComb, &CustomRb, &WSpinEd, &CustomWHLb, &HSpinEd, &Label2,
+           &TestStageCBox, &DemoBorderCb, &LiveEditCb, &TestBt})
+    c->SetParent(&TestParamGb);
+  PredefRb.OnClick = [this] { PredefRbClick(); };
+  CustomRb.OnClick = [this] { CustomRbClick(); };
+  TestBt.OnClick = [this] { TestBtClick(); };
+}
+
+void TSkinEditFm::PlaceControls() {
+  // Inside the group box's frame, below its caption.
+  int w = SkinInfoGb.Width() - 20, h = SkinInfoGb.Height() - 30;
+  LoadingLb.SetBounds(10, 20, w, h);
+  CommonValueListEd.SetBounds(10, 20, w, h);
+  TestBt.SetLeft(TestParamGb.Width() - TestBt.Width() - 14);
+  CancelBt.SetLeft(BottomPane.Width() - CancelBt.Width() - 8);
+}
+
+void TSkinEditFm::BuildListPage(int page) {
+  ListPanes[page].SetAlign(ui::alTop);
+  ListPanes[page].SetHeight(41);
+  ListPanes[page].SetParent(&Sheets[page]);
+  ui::TValueListEditor& list = ValueList(page);
+  list.SetAlign(ui::alClient);
+  list.SetParent(&Sheets[page]);
+  if (page == SkinsetPage) {
+    SectionsCb.SetBounds(8, 10, 260, 21);
+    SectionsCb.SetParent(&ListPanes[page]);
+    SectionsCb.OnChange = [this] { SectionsCbChange(); };
+  }
+}
+
+void TSkinEditFm::WireValueList(int page) {
+  ui::TValueListEditor& list = ValueList(page);
+  const base::TStringList& templ = Templates[page];
+  list.KeyTitle = L"Параметр";
+  list.ValueTitle = L"Значение";
+  list.KeyColWidth = 150;
+  list.KeyEditable = false;
+  list.SetCol(1);
+  list.OnDrawCell = [this, &list, &templ](int col, int row, const RECT& rect, ui::TGridDrawState) {
+    DrawSkinValueCell(list, templ, col, row, rect);
+  };
+  list.OnEditButtonClick = [this, &list, &templ] { EditSkinValue(list, templ); };
+  list.OnGetPickList = [this, &templ, &list](int row, base::TStringList& values) {
+    PickListOfType(TemplateType(templ, list.Key(row)), SectionsCb.Items(), values);
+  };
+}
+
+ui::TValueListEditor& TSkinEditFm::ValueList(int page) {
+  ui::TValueListEditor* lists[SkinPageCount] = {
+      &CommonValueListEd, &InterfaceValueListEd, &SoundValueListEd,       &SkinValueListEd,
+      &MainFmValueListEd, &ConfigFmValueListEd,  &CommonConstValueListEd, &LogConstValueListEditor};
+  return *lists[page];
+}
+
+std::wstring TSkinEditFm::PageSection(int page) const {
+  return page == SkinsetPage ? CurrentSkinset : std::wstring(SkinPages[page].SkinSection);
+}
+
+void TSkinEditFm::FormCreate() {
+  base::TMemIniFile templ(ProgramDir + SkinTemplateFileName);
+  for (int i = 0; i < SkinPageCount; ++i) LoadSkinTemplate(templ, SkinPages[i].TemplateSection, Templates[i]);
+  TestStageCBox.Clear();
+  for (const wchar_t* name : TestStageNames) TestStageCBox.Add(name);
+  TestStageCBox.SetItemIndex(0);
+  Pages.SetActivePageIndex(0);
+}
+
+void TSkinEditFm::FormDestroy() {
+  for (base::TStringList& t : Templates) t.Clear();
+}
+
+void TSkinEditFm::LoadSkinTemplate(const base::TMemIniFile& templ, const std::wstring& section,
+                                   base::TStringList& target) {
+  target.Clear();
+  base::TStringList keys;
+  templ.ReadSection(section, keys);
+  for (const std::wstring& key : keys) {
+    // A key named twice gives one row: two rows would write one key.
+    if (target.IndexOfName(key) >= 0) continue;
+    target.Add(key + L"=" + templ.ReadString(section, key, L"str"));
+  }
+}
+
+void TSkinEditFm::Tell(const std::wstring& text, UINT icon) {
+  MessageBoxW(Handle(), text.c_str(), EditorCaption, MB_OK | icon);
+}
+
+bool TSkinEditFm::OpenSkinFile(const std::wstring& path) {
+  base::TMemIniFile skin(path);
+  if (base::FileExists(path) && !skin.Loaded()) {
+    Tell(L"Не удалось прочитать файл скина:\r\n" + path, MB_ICONERROR);
+    return false;
+  }
+  SkinFileName = path;
+  BackupFileName = path + L"_" + DateTimeStamp() + L".bak";
+  if (base::FileExists(path) && !CopyFileW(path.c_str(), BackupFileName.c_str(), FALSE)) {
+    Tell(L"Не удалось создать резервную копию файла скина:\r\n" + BackupFileName +
+             L"\r\n\r\nИзменения будут записаны в файл без резервной копии.",
+         MB_ICONWARNING);
+  }
+
+  base::TStringList names;
+  skin.ReadSections(names);
+  std::vector<std::wstring> sections, sizes;
+  SkinsetLists(names, sections, sizes);
+  SectionsCb.Clear();
+  PredefComb.Clear();
+  for (const std::wstring& s : sections) SectionsCb.Add(s);
+  for (const std::wstring& s : sizes) PredefComb.Add(s);
+  if (PredefComb.Count() > 0) PredefComb.SetItemIndex(0);
+  CurrentSkinset = DefaultSkinsetSection;
+  SectionsCb.SelectText(CurrentSkinset);
+
+  for (int i = 0; i < SkinPageCount; ++i) FillValueList(skin, PageSection(i), Templates[i], ValueList(i));
+
+  SetCaption(std::wstring(EditorCaption) + L": " + path);
+  Pages.SetEnabled(true);
+  LoadingLb.Hide();
+  CommonValueListEd.Show();
+  SaveBt.SetEnabled(true);
+  return true;
+}
+
+void TSkinEditFm::FillValueList(const base::TMemIniFile& skin, const std::wstring& section,
+                                const base::TStringList& templ, ui::TValueListEditor& list) {
+  base::TStringList lines;
+  for (int i = 0; i < templ.Count(); ++i) {
+    std::wstring key = templ.Name(i);
+    lines.Add(key + L"=" + skin.ReadString(section, key, L""));
+  }
+  list.SetStrings(lines);
+  for (int i = 0; i < templ.Count(); ++i) list.SetEditStyle(i + 1, EditStyleOfType(templ.ValueFromIndex(i)));
+}
+
+void TSkinEditFm::WriteValueList(base::TMemIniFile& skin, const std::wstring& section,
+                                 const ui::TValueListEditor& list) {
+  for (int row = 1; row <= list.Count(); ++row) {
+    std::wstring key = list.Key(row), value = list.Value(row);
+    if (!value.empty()) {
+      // An unchanged value keeps its line as it was written.
+      if (!skin.ValueExists(section, key) || skin.ReadString(section, key, L"") != value)
+        skin.WriteString(section, key, value);
+    } else if (!skin.ReadString(section, key, L"").empty()) {
+      // A cleared value goes with its key. A key already empty stays: an empty
+      // text is a text, and a localised key that goes missing is reported at
+      // every start of the installer.
+      skin.DeleteKey(section, key);
+    }
+  }
+}
+
+bool TSkinEditFm::ReadForWrite(const base::TMemIniFile& skin) {
+  if (base::FileExists(SkinFileName) && !skin.Loaded()) {
+    Tell(L"Не удалось прочитать файл скина, изменения не записаны:\r\n" + SkinFileName, MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+bool TSkinEditFm::WriteFile(base::TMemIniFile& skin) {
+  // A value the ANSI code page cannot hold makes the file Unicode rather than lose it.
+  if (skin.Encoding() == base::TTextEncoding::Ansi && !FitsAnsi(skin.GetText()))
+    skin.SetEncoding(base::TTextEncoding::Utf16LE);
+  if (skin.UpdateFile()) return true;
+  Tell(L"Не удалось записать файл скина:\r\n" + SkinFileName, MB_ICONERROR);
+  return false;
+}
+
+bool TSkinEditFm::SaveSkinFile() {
+  if (SkinFileName.empty()) return false;
+  for (int i = 0; i < SkinPageCount; ++i) ValueList(i).HideEditor();
+  base::TMemIniFile skin(SkinFileName);
+  if (!ReadForWrite(skin)) return false;
+  for (int i = 0; i < SkinPageCount; ++i) WriteValueList(skin, PageSection(i), ValueList(i));
+  return WriteFile(skin);
+}
+
+void TSkinEditFm::DrawSkinValueCell(ui::TValueListEditor& list, const base::TStringList& templ, int col,
+                                    int row, const RECT& rect) {
+  if (col != 0 || row < 1) return;
+  ui::TCanvas& c = list.Canvas();
+  std::wstring key = list.Key(row);
+  c.Brush.SetColor(KeyCellColor(TemplateType(templ, key)));
+  c.FillRect(rect);
+  c.Brush.SetStyle(ui::bsClear);
+  c.TextOut(rect.left + 4, rect.top + 2, key);
+  c.Brush.SetColor(ui::clWhite);
+}
+
+void TSkinEditFm::EditSkinValue(ui::TValueListEditor& list, const base::TStringList& templ) {
+  int row = list.Row();
+  if (row < 1 || row > list.Count()) return;
+  std::wstring key = list.Key(row), type = TemplateType(templ, key), value = list.Value(row);
+  std::wstring folder = base::ExtractFilePath(SkinFileName);
+  auto pickFile = [&](ui::TOpenDialog& dlg) {
+    dlg.InitialDir = folder;
+    dlg.FileName = value;
+    if (dlg.Execute(Handle())) list.SetValue(row, base::ExtractFileName(dlg.FileName));
+  };
+  if (type == L"color") {
+    // No start colour of its own for a value that is no colour: the last one stays.
+    GetColorDlg.Color = static_cast<ui::TColor>(
+        SkinColorToRGB(StrToColorDef(value, GetColorDlg.Color), static_cast<uint32_t>(GetColorDlg.Color)));
+    if (!GetColorDlg.Execute(Handle())) return;
+    list.SetValue(row, ColorToString(GetColorDlg.Color));
+    GetColorDlg.CustomColors.SetValue(CustomColorName(ColorSlot), CustomColorText(GetColorDlg.Color));
+    ColorSlot = (ColorSlot + 1) % 16;
+  } else if (type == L"control") {
+    if (EditControlPosition(Handle(), value, key)) list.SetValue(row, value);
+  } else if (type == L"margin") {
+    if (EditMargins(Handle(), value, key)) list.SetValue(row, value);
+  } else if (type == L"font") {
+    if (EditFontParam(Handle(), value)) list.SetValue(row, value);
+  } else if (type == L"file.bmp") {
+    pickFile(OpenPictureDlg);
+  } else if (type == L"file.wav" || type == L"file.mid") {
+    OpenAllDlg.Filter = type == L"file.wav" ? L"Sound files (*.wav)|*.wav" : L"Sound files (*.mid)|*.mid";
+    pickFile(OpenAllDlg);
+  } else if (type == L"ver") {
+    MessageBoxW(Handle(), (L"Версия скин: " + value + L"\r\nНе нужно менять этот параметр :)").c_str(),
+                L"Oops!!!", MB_OK);
+  } else {
+    MessageBoxW(Handle(), L"Тут что-то пока недоделано или неивестный тип записи, однако!", L"Oops!!!",
+                MB_OK);
+  }
+}
+
+void TSkinEditFm::OpenBtClick() {
+  if (OpenIniDlg.InitialDir.empty()) OpenIniDlg.InitialDir = ProgramDir + L"skin";
+  if (OpenIniDlg.Execute(Handle())) OpenSkinFile(OpenIniDlg.FileName);
+}
+
+void TSkinEditFm::SaveBtClick() { SaveSkinFile(); }
+
+void TSkinEditFm::CancelBtClick() { Close(); }
+
+void TSkinEditFm::SectionsCbChange() {
+  std::wstring chosen = SectionsCb.Text();
+  if (chosen.empty() || chosen == CurrentSkinset) return;
+  SkinValueListEd.HideEditor();
+  base::TMemIniFile skin(SkinFileName);
+  if (!ReadForWrite(skin)) {
+    SectionsCb.SelectText(CurrentSkinset);
+    return;
+  }
+  WriteValueList(skin, CurrentSkinset, SkinValueListEd);
+  if (!WriteFile(skin)) {
+    SectionsCb.SelectText(CurrentSkinset);
+    return;
+  }
+  CurrentSkinset = chosen;
+  int row = SkinValueListEd.Row(), top = SkinValueListEd.TopRow();
+  FillValueList(skin, CurrentSkinset, Templates[SkinsetPage], SkinValueListEd);
+  SkinValueListEd.SetTopRow(top);
+  SkinValueListEd.SetRow(row);
+}
+
+void TSkinEditFm::PredefRbClick() {
+  PredefComb.SetEnabled(true);
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{&WSpinEd, &CustomWHLb, &HSpinEd})
+    c->SetEnabled(false);
+}
+
+void TSkinEditFm::CustomRbClick() {
+  PredefComb.SetEnabled(false);
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{&WSpinEd, &CustomWHLb, &HSpinEd})
+    c->SetEnabled(true);
+}
+
+void TSkinEditFm::TestBtClick() {
+  if (!SaveSkinFile()) return;
+  std::wstring width, height;
+  if (PredefRb.Checked()) {
+    SplitScreenSize(PredefComb.Text(), width, height);
+  } else {
+    width = WSpinEd.Text();
+    height = HSpinEd.Text();
+  }
+  std::wstring params = TestParameters(TestStageCBox.ItemIndex(), DemoBorderCb.Checked(),
+                                       LiveEditCb.Checked(), SkinFileName, width, height);
+  std::wstring installer = ProgramDir + L"Zelvar.exe";
+  if (!base::FileExists(installer)) return;
+  ShellExecuteW(Handle(), L"open", installer.c_str(), params.c_str(), ProgramDir.c_str(), SW_SHOWNORMAL);
+}
+
+void RunSkinEditor() {
+  TSkinEditFm form;
+  form.FormCreate();
+  ui::Application.SetMainForm(&form);
+  ui::Application.Run();
+}

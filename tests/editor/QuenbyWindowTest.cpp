@@ -1,0 +1,491 @@
+// The real Quenby.exe under Xvfb, driven from outside as an author would:
+// each test copies the program into a folder of its own (its settings file
+// lies beside it), clicks, types and answers its questions.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "DialogDriver.h"
+#include "QuenbyTestUtil.h"
+#include "engine/CommonProc.h"
+
+using namespace dlgtest;
+using namespace quenbytest;
+
+namespace {
+
+const std::wstring kCaption = L"Редактор кофигурации - ";
+const std::wstring kNewRb = L"Создать новый проект";
+const std::wstring kOpenRb = L"Открыть существующий проект";
+const std::wstring kLastRb = L"Открыть последний редактировавшийся проект";
+const std::wstring kSaveRb = L"Сохранить проект с прежним именем и в то же место";
+const std::wstring kReturnCb = L"После сохранения вернутся к первой странице мастера";
+const std::wstring kTestCb = L"После сохранения запустить Zelvar Installer для тестирования проекта";
+const std::wstring kPageCaptions[] = {L"Начало работы с проектом",
+                                      L"Редактирование заголовка",
+                                      L"Подготовка и завершение установки",
+                                      L"Редактирование групп",
+                                      L"Редактирование пресетов",
+                                      L"Редактирование программ",
+                                      L"Готово"};
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+// One editor process in its folder.
+class Quenby {
+ public:
+  explicit Quenby(const std::wstring& dir) : dir_(dir) {
+    std::wstring cl = L"\"" + dir + L"Quenby.exe\"";
+    STARTUPINFOW si = {sizeof si};
+    if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi_))
+      return;
+    wnd_ = WaitForWindow(pi_.dwProcessId, 0, L"TQuenbyFm", 30000);
+  }
+  ~Quenby() {
+    if (pi_.hProcess) {
+      if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 1);
+      CloseHandle(pi_.hThread);
+      CloseHandle(pi_.hProcess);
+    }
+  }
+  HWND Window() const { return wnd_; }
+  bool Exited(DWORD timeoutMs = 10000) const { return WaitForSingleObject(pi_.hProcess, timeoutMs) == 0; }
+  std::wstring Caption() const { return TextOf(wnd_); }
+  bool WaitPage(int page) const {
+    return WaitUntil([&] { return Caption() == kCaption + kPageCaptions[page]; });
+  }
+
+  // The controls of the page shown (the hidden pages' ones left out).
+  std::vector<ChildWindow> Shown() const {
+    std::vector<ChildWindow> all = ChildrenOf(wnd_), out;
+    for (const ChildWindow& c : all)
+      if (IsWindowVisible(c.wnd)) out.push_back(c);
+    return out;
+  }
+  HWND Find(const wchar_t* cls, const std::wstring& text) const {
+    std::vector<ChildWindow> shown = Shown();
+    const ChildWindow* c = FindChild(shown, cls, text);
+    return c ? c->wnd : nullptr;
+  }
+  HWND Button(const std::wstring& text) const { return Find(L"Button", text); }
+  // The page's edits from top to bottom.
+  std::vector<HWND> Edits() const {
+    std::vector<ChildWindow> edits;
+    for (const ChildWindow& c : Shown())
+      if (_wcsicmp(c.className.c_str(), L"Edit") == 0) edits.push_back(c);
+    std::sort(edits.begin(), edits.end(), [](auto& a, auto& b) { return a.rect.top < b.rect.top; });
+    std::vector<HWND> out;
+    for (auto& e : edits) out.push_back(e.wnd);
+    return out;
+  }
+  static void Click(HWND w) { PostMessageW(w, BM_CLICK, 0, 0); }
+  void Click(const std::wstring& text) const {
+    HWND b = Button(text);
+    EXPECT_TRUE(b) << base::WideToUtf8(text);
+    if (b) Click(b);
+  }
+  static void Type(HWND edit, const std::wstring& text) {
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  void Next() const { Click(Button(L"Далее >") ? L"Далее >" : L"Готово"); }
+
+  // A top-level window of the editor by class and caption.
+  HWND WaitTopLevel(const wchar_t* cls, const std::wstring& caption) const {
+    HWND found = nullptr;
+    WaitUntil([&] {
+      HWND w = WaitForWindow(pi_.dwProcessId, 0, cls, 50);
+      if (w && TextOf(w) == caption) found = w;
+      return found != nullptr;
+    });
+    return found;
+  }
+  // The message dialog the editor shows, by its caption.
+  HWND WaitDialog(const std::wstring& caption) const {
+    HWND found = nullptr;
+    WaitUntil([&] {
+      HWND w = WaitForWindow(pi_.dwProcessId, 0, L"ZelvarForm", 50);
+      if (w && TextOf(w) == caption) found = w;
+      return found != nullptr;
+    });
+    return found;
+  }
+  static std::wstring DialogText(HWND dlg) {
+    std::wstring text;
+    for (const ChildWindow& c : ChildrenOf(dlg))
+      if (_wcsicmp(c.className.c_str(), L"Button") != 0) text += c.text + L"\n";
+    return text;
+  }
+  static void Answer(HWND dlg, const std::wstring& button) {
+    std::vector<ChildWindow> all = ChildrenOf(dlg);
+    const ChildWindow* b = FindChild(all, L"Button", button);
+    ASSERT_TRUE(b) << base::WideToUtf8(button);
+    // The button's notice itself: a simulated press needs the mouse capture,
+    // which a window of another program can take on a busy desktop.
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b->wnd), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(b->wnd));
+  }
+  void Shot(const wchar_t* name) const {
+    SetForegroundWindow(wnd_);
+    BringWindowToTop(wnd_);
+    EXPECT_TRUE(
+        SaveScreenshot(wnd_, base::ExtractFilePath(base::ModuleFileName()) + L"shots\\" + name + L".bmp"));
+  }
+
+  // Start page: a new project or an existing file, then Next.
+  void ChooseProject(const std::wstring& radio, const std::wstring& file) const {
+    Click(radio);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Edits().at(0)) != FALSE; }));
+    Type(Edits()[0], file);
+    Type(Edits()[1], base::ExtractFileDir(file));
+    ASSERT_TRUE(IsWindowEnabled(Button(L"Далее >")));
+    Next();
+  }
+  // From page 1 on to the save page.
+  void WalkToSavePage() const {
+    for (int page = 2; page <= 6; ++page) {
+      Next();
+      ASSERT_TRUE(WaitPage(page)) << page;
+    }
+  }
+
+ private:
+  std::wstring dir_;
+  PROCESS_INFORMATION pi_ = {};
+  HWND wnd_ = nullptr;
+};
+
+class QuenbyWindow : public ::testing::Test {
+ protected:
+  // The editor in a fresh folder (with blanks in its name).
+  std::wstring Install(bool withProbe = false) {
+    std::wstring name = base::Utf8ToWide(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = FreshDir(L"window\\" + name) + L"editor dir\\";
+    base::ForceDirectories(dir);
+    EXPECT_TRUE(CopyFileW(base::Utf8ToWide(QUENBY_EXE_PATH).c_str(), (dir + L"Quenby.exe").c_str(), FALSE));
+    if (withProbe) {
+      EXPECT_TRUE(
+          CopyFileW(base::Utf8ToWide(ZELVAR_PROBE_PATH).c_str(), (dir + L"Zelvar.exe").c_str(), FALSE));
+    }
+    return dir;
+  }
+  std::wstring Cfg() const { return dir + L"Quenby.cfg"; }
+  std::wstring dir;
+};
+
+TEST_F(QuenbyWindow, FirstStartShowsTheStartPageAndWritesTheDefaults) {
+  Install();
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    EXPECT_EQ(q.Caption(), kCaption + L"Начало работы с проектом");
+    EXPECT_FALSE(IsWindowEnabled(q.Button(L"Назад")));
+    EXPECT_FALSE(IsWindowEnabled(q.Button(L"Далее >")));
+    EXPECT_TRUE(IsWindowEnabled(q.Button(L"Отмена")));
+    EXPECT_FALSE(IsWindowEnabled(q.Button(kLastRb)));
+    EXPECT_TRUE(IsWindowEnabled(q.Button(kNewRb)));
+    std::vector<HWND> edits = q.Edits();
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_FALSE(IsWindowEnabled(edits[0]));
+    EXPECT_FALSE(IsWindowEnabled(edits[1]));
+    RECT client;
+    GetClientRect(q.Window(), &client);
+    EXPECT_EQ(client.right, 646);
+    EXPECT_EQ(client.bottom, 650);
+    q.Shot(L"quenby_start_page");
+    // The file name enables the root folder; both enable Next.
+    q.Click(kNewRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(edits[0]) != FALSE; }));
+    EXPECT_FALSE(IsWindowEnabled(edits[1]));
+    Quenby::Type(edits[0], dir + L"a.ini");
+    EXPECT_TRUE(IsWindowEnabled(edits[1]));
+    EXPECT_FALSE(IsWindowEnabled(q.Button(L"Далее >")));
+    Quenby::Type(edits[1], dir);
+    EXPECT_TRUE(IsWindowEnabled(q.Button(L"Далее >")));
+    CloseFromTitleBar(q.Window());
+    ASSERT_TRUE(q.Exited());
+  }
+  const std::wstring cfg = Cfg();
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Maximize"), L"0");
+  EXPECT_EQ(IniValue(cfg, L"ControlState", L"ReturnToFirstPageRbChecked"), L"0");
+  EXPECT_EQ(IniValue(cfg, L"ControlState", L"RunTestAfterSaveCbChecked"), L"0");
+  EXPECT_EQ(IniValue(cfg, L"ControlState", L"SaveAsUnicodeCbChecked"), L"1");
+  EXPECT_EQ(IniValue(cfg, L"Projects", L"LastProject"), L"");
+  const wchar_t* collapsed[] = {
+      L"InterfacePropGb", L"UseeEnvVarGb",  L"FinishActionGb",   L"UserButton1Gb", L"UserButton2Gb",
+      L"UserButton3Gb",   L"PrgItemExDpGb", L"PrgItemCommandGb", L"PrgItemRegGb",  L"PrgItemCheckTagGb"};
+  const wchar_t* expanded[] = {L"OemInfoGb", L"GlobalPropGb", L"PreInstallGb",  L"PostInstallGb",
+                               L"PresetGb",  L"PresetPageGb", L"PrgItemPropGb", L"PrgItemExtPropGb"};
+  for (const wchar_t* k : collapsed)
+    EXPECT_EQ(IniValue(cfg, L"ControlState", k), L"1") << base::WideToUtf8(k);
+  for (const wchar_t* k : expanded) EXPECT_EQ(IniValue(cfg, L"ControlState", k), L"0") << base::WideToUtf8(k);
+}
+
+TEST_F(QuenbyWindow, AMaximisedWindowKeepsItsBoundsAndOpensMaximised) {
+  Install();
+  const std::wstring cfg = Cfg();
+  for (auto [key, value] :
+       {std::pair{L"Left", L"30"}, {L"Top", L"40"}, {L"Width", L"700"}, {L"Height", L"690"}})
+    WritePrivateProfileStringW(L"FormState", key, value, cfg.c_str());
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    RECT r;
+    GetWindowRect(q.Window(), &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right - r.left, 700);
+    EXPECT_EQ(r.bottom - r.top, 690);
+    EXPECT_FALSE(IsWindowEnabled(q.Button(kLastRb)));
+    PostMessageW(q.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(q.Window()) != FALSE; }));
+    CloseFromTitleBar(q.Window());
+    ASSERT_TRUE(q.Exited());
+  }
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Maximize"), L"1");
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Left"), L"30");
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Width"), L"700");
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Height"), L"690");
+  Quenby again(dir);
+  ASSERT_TRUE(again.Window());
+  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(again.Window()) != FALSE; }));
+  CloseFromTitleBar(again.Window());
+  EXPECT_TRUE(again.Exited());
+}
+
+TEST_F(QuenbyWindow, ClosingWithAnOpenProjectAsksAndNoKeepsTheWindow) {
+  Install();
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.ChooseProject(kNewRb, dir + L"new.ini");
+  ASSERT_TRUE(q.WaitPage(1));
+  EXPECT_TRUE(IsWindowEnabled(q.Button(L"Назад")));
+  q.Shot(L"quenby_header_page");
+  // Back keeps the project open; going on again asks before reloading, and
+  // No goes on with the open project.
+  q.Click(L"Назад");
+  ASSERT_TRUE(q.WaitPage(0));
+  q.Next();
+  HWND again = q.WaitDialog(L"Подтверждение открытия.");
+  ASSERT_TRUE(again);
+  EXPECT_NE(Quenby::DialogText(again).find(L"Загрузить проект заново?"), std::wstring::npos);
+  Quenby::Answer(again, L"&Нет");
+  ASSERT_TRUE(q.WaitPage(1));
+  CloseFromTitleBar(q.Window());
+  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  EXPECT_NE(Quenby::DialogText(ask).find(L"Вы точно хотите закрыть программу?"), std::wstring::npos);
+  Quenby::Answer(ask, L"&Нет");
+  EXPECT_FALSE(q.Exited(1000));
+  EXPECT_TRUE(IsWindowVisible(q.Window()));
+  q.Click(L"Отмена");
+  ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(q.Exited());
+  EXPECT_FALSE(base::FileExists(dir + L"new.ini"));
+}
+
+TEST_F(QuenbyWindow, ANewProjectIsSavedAndHandedToTheInstaller) {
+  Install(true);
+  const std::wstring file = dir + L"new project.ini";
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.ChooseProject(kNewRb, file);
+    ASSERT_TRUE(q.WaitPage(1));
+    q.WalkToSavePage();
+    HWND finish = q.Button(L"Готово");
+    ASSERT_TRUE(finish);
+    EXPECT_FALSE(IsWindowEnabled(finish));
+    std::vector<ChildWindow> shown = q.Shown();
+    bool summary = std::any_of(shown.begin(), shown.end(), [&](auto& c) {
+      return c.text.find(L"Проект: " + file + L"\r\n\r\nВерсия скрипта: 2.1") == 0;
+    });
+    EXPECT_TRUE(summary);
+    q.Click(kSaveRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(finish) != FALSE; }));
+    // Back and forth again: the choice is asked for anew.
+    q.Click(L"Назад");
+    ASSERT_TRUE(q.WaitPage(5));
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(6));
+    finish = q.Button(L"Готово");
+    EXPECT_FALSE(IsWindowEnabled(finish));
+    EXPECT_NE(SendMessageW(q.Button(kSaveRb), BM_GETCHECK, 0, 0), BST_CHECKED);
+    q.Click(kSaveRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(finish) != FALSE; }));
+    q.Click(kTestCb);
+    WaitUntil([&] { return SendMessageW(q.Button(kTestCb), BM_GETCHECK, 0, 0) == BST_CHECKED; });
+    q.Shot(L"quenby_save_page");
+    Quenby::Click(finish);
+    // No return to the first page: the editor closes without asking.
+    ASSERT_TRUE(q.Exited());
+  }
+  EXPECT_EQ(IniValue(file, L"Common_Info", L"Ver"), L"2.1");
+  EXPECT_EQ(IniValue(file, L"Common_Info", L"Date"), NowDateText());
+  EXPECT_EQ(ReadBytes(file).substr(0, 2), std::string("\xFF\xFE"));
+  ASSERT_TRUE(WaitForFile(dir + L"probe.txt", 20000));
+  std::wstring cmdline = ProbeValue(dir + L"probe.txt", L"cmdline");
+  EXPECT_TRUE(base::EndsText(L" /test /ini:\"" + file + L"\"", cmdline)) << base::WideToUtf8(cmdline);
+  EXPECT_TRUE(base::SameText(ProbeValue(dir + L"probe.txt", L"cwd") + L"\\", dir));
+  EXPECT_EQ(IniValue(Cfg(), L"Projects", L"LastProject"), file);
+  EXPECT_EQ(IniValue(Cfg(), L"ControlState", L"RunTestAfterSaveCbChecked"), L"1");
+}
+
+TEST_F(QuenbyWindow, AnOlderSetIsConvertedOnlyWhenTheAuthorSaysYes) {
+  for (auto [answer, version] : {std::pair{L"&Да", L"2.1"}, {L"&Нет", L"2.0"}}) {
+    SCOPED_TRACE(base::WideToUtf8(answer));
+    Install();
+    const std::wstring file = dir + L"old set.ini";
+    ASSERT_TRUE(WriteBytes(file, OldSet()));
+    WritePrivateProfileStringW(L"ControlState", L"ReturnToFirstPageRbChecked", L"1", Cfg().c_str());
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.ChooseProject(kOpenRb, file);
+    HWND ask = q.WaitDialog(L"Подтверждение преобразования.");
+    ASSERT_TRUE(ask);
+    EXPECT_NE(Quenby::DialogText(ask).find(L"(2.0)"), std::wstring::npos);
+    Quenby::Answer(ask, answer);
+    ASSERT_TRUE(q.WaitPage(1));
+    q.WalkToSavePage();
+    q.Click(kSaveRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+    q.Next();
+    // Back to the start page with the model emptied; the saved set is the last project.
+    ASSERT_TRUE(q.WaitPage(0));
+    EXPECT_EQ(IniValue(file, L"Common_Info", L"Ver"), version);
+    std::vector<std::wstring> backups = FilesLike(dir, L"old set.ini_");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadBytes(dir + backups[0]), OldSet());
+    EXPECT_TRUE(IsWindowEnabled(q.Button(kLastRb)));
+    EXPECT_FALSE(IsWindowEnabled(q.Button(L"Далее >")));
+    CloseFromTitleBar(q.Window());
+    EXPECT_TRUE(q.Exited());
+  }
+}
+
+TEST_F(QuenbyWindow, ASetThatCannotBeReadKeepsTheStartPage) {
+  const char* sets[] = {"[Common_Info]\r\nVer=2.1\r\n[SoftwareGroup]\r\nTools=x\r\n",
+                        "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nLogFile=a.log\r\n[SoftwareGroup]\r\n"};
+  for (const char* set : sets) {
+    Install();
+    const std::wstring file = dir + L"bad.ini";
+    ASSERT_TRUE(WriteBytes(file, set));
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.ChooseProject(kOpenRb, file);
+    HWND error = q.WaitDialog(L"Ошибка при открытии.");
+    ASSERT_TRUE(error);
+    EXPECT_NE(Quenby::DialogText(error).find(L"Не получилось загрузить проект!"), std::wstring::npos);
+    Quenby::Answer(error, L"ОК");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(error); }));
+    EXPECT_EQ(q.Caption(), kCaption + kPageCaptions[0]);
+    EXPECT_FALSE(IsWindowEnabled(q.Button(L"Назад")));
+    // Nothing is open: closing asks nothing.
+    CloseFromTitleBar(q.Window());
+    EXPECT_TRUE(q.Exited());
+  }
+}
+
+TEST_F(QuenbyWindow, SaveAsWritesTheChosenFileAndACancelChangesNothing) {
+  Install(true);
+  const std::wstring file = dir + L"set.ini", copy = dir + L"copy of set.ini";
+  ASSERT_TRUE(WriteBytes(file, OldSet()));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.ChooseProject(kOpenRb, file);
+  HWND ask = q.WaitDialog(L"Подтверждение преобразования.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Нет");
+  ASSERT_TRUE(q.WaitPage(1));
+  q.WalkToSavePage();
+  q.Click(kTestCb);
+  q.Click(L"Сохранить проект с другим именем или в другое место");
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+  // Cancelled: the page stays, nothing is written and no test run starts.
+  q.Next();
+  HWND save = q.WaitTopLevel(L"#32770", L"Сохранение нового проекта");
+  ASSERT_TRUE(save);
+  PostMessageW(save, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(save) || !IsWindowVisible(save); }));
+  Sleep(300);
+  EXPECT_EQ(q.Caption(), kCaption + kPageCaptions[6]);
+  EXPECT_FALSE(base::FileExists(dir + L"probe.txt"));
+  EXPECT_TRUE(FilesLike(dir, L"set.ini_").empty());
+  // Confirmed with a new name: that file is written, without a backup, and tested.
+  q.Next();
+  save = q.WaitTopLevel(L"#32770", L"Сохранение нового проекта");
+  ASSERT_TRUE(save);
+  std::vector<ChildWindow> parts = ChildrenOf(save);
+  auto name = std::find_if(parts.begin(), parts.end(), [](const ChildWindow& c) {
+    return _wcsicmp(c.className.c_str(), L"Edit") == 0 && IsWindowVisible(c.wnd);
+  });
+  ASSERT_NE(name, parts.end());
+  Quenby::Type(name->wnd, copy);
+  PostMessageW(save, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(q.Exited());
+  EXPECT_EQ(IniValue(copy, L"Common_Info", L"Ver"), L"2.0");
+  EXPECT_EQ(ReadBytes(file), OldSet());
+  EXPECT_TRUE(FilesLike(dir, L"copy of set.ini_").empty());
+  ASSERT_TRUE(WaitForFile(dir + L"probe.txt", 20000));
+  EXPECT_TRUE(base::EndsText(L"/ini:\"" + copy + L"\"", ProbeValue(dir + L"probe.txt", L"cmdline")));
+  EXPECT_EQ(IniValue(Cfg(), L"Projects", L"LastProject"), copy);
+}
+
+TEST_F(QuenbyWindow, AFailedWriteKeepsTheSavePageAndTheProject) {
+  Install();
+  const std::wstring file = dir + L"set.ini";
+  ASSERT_TRUE(WriteBytes(file, OldSet()));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.ChooseProject(kOpenRb, file);
+  HWND ask = q.WaitDialog(L"Подтверждение преобразования.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  ASSERT_TRUE(q.WaitPage(1));
+  q.WalkToSavePage();
+  q.Click(kSaveRb);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+  // The writer's file beside the target cannot be made.
+  ASSERT_TRUE(CreateDirectoryW((file + L".~tmp").c_str(), nullptr));
+  q.Next();
+  HWND error = q.WaitDialog(L"Ошибка при сохранении.");
+  ASSERT_TRUE(error);
+  EXPECT_NE(Quenby::DialogText(error).find(L"Не получилось сохранить проект!"), std::wstring::npos);
+  // The dialog paints once it has settled its focus.
+  WaitUntil([&] { return FocusOf(GetWindowThreadProcessId(error, nullptr)) != nullptr; });
+  Sleep(300);
+  SaveScreenshot(error, base::ExtractFilePath(base::ModuleFileName()) + L"shots\\quenby_save_failed.bmp");
+  Quenby::Answer(error, L"ОК");
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(error); }));
+  EXPECT_EQ(q.Caption(), kCaption + kPageCaptions[6]);
+  EXPECT_EQ(ReadBytes(file), OldSet());
+  // Once the way is free the same project saves, converted as it was chosen;
+  // a backup that cannot be made is told, and the save goes on.
+  RemoveDirectoryW((file + L".~tmp").c_str());
+  // The failed save has made its backup already, which a second save in the
+  // same second would simply replace.
+  for (const std::wstring& made : FilesLike(dir, L"set.ini_")) DeleteFileW((dir + made).c_str());
+  for (const std::wstring& stamp : StampsFromNow(8))
+    CreateDirectoryW((file + L"_" + stamp + L".bak").c_str(), nullptr);
+  q.Next();
+  HWND warning = q.WaitDialog(L"Ошибка при сохранении.");
+  ASSERT_TRUE(warning);
+  EXPECT_NE(Quenby::DialogText(warning).find(L"Не удалось создать резервную копию проекта!"),
+            std::wstring::npos);
+  Quenby::Answer(warning, L"ОК");
+  ASSERT_TRUE(q.Exited());
+  EXPECT_EQ(IniValue(file, L"Common_Info", L"Ver"), L"2.1");
+  EXPECT_EQ(IniValue(file, L"Common_Info", L"Author"), L"Tester");
+  EXPECT_EQ(IniValue(file, L"SoftwareGroup", L"Later"), L"Nothing yet");
+}
+
+}  // namespace
