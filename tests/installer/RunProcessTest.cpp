@@ -553,20 +553,39 @@ TEST(RunStages, AttendedRunDrivenByClicks) {
   struct TPage {
     const wchar_t* shot;
     const wchar_t* next;
-  } pages[] = {{L"run_1_welcome", L"Next"},
-               {L"run_2_presets", L"Next"},
-               {L"run_3_tree", L"Next"},
-               {L"run_4_summary", L"Install"}};
+  } pages[] = {{L"run_1_welcome", L"Next"}, {L"run_2_presets", L"Next"}, {L"run_3_tree", nullptr}};
   for (const TPage& p : pages) {
     SCOPED_TRACE(base::WideToUtf8(p.shot));
-    HWND next = WaitButton(main, p.next);
+    HWND next = WaitButton(main, L"Next");
     ASSERT_NE(next, nullptr);
     Sleep(700);
     Shot(main, p.shot);
+    if (!p.next) break;
     Click(next);
-    // The page changed once the button's caption or place did.
     Sleep(300);
   }
+  // None selected: the summary offers no installation; back on the tree the
+  // defaults come back.
+  HWND none = WaitButton(main, L"None");
+  ASSERT_NE(none, nullptr);
+  Click(none);
+  Sleep(200);
+  Click(WaitButton(main, L"Next"));
+  ASSERT_TRUE(WaitFor([&] { return ButtonByText(main, L"Install") != nullptr; }, 10000));
+  Sleep(300);
+  EXPECT_FALSE(IsWindowEnabled(ButtonByText(main, L"Install")));
+  Shot(main, L"run_4_summary_none");
+  Click(WaitButton(main, L"Back"));
+  HWND defaults = WaitButton(main, L"Defaults");
+  ASSERT_NE(defaults, nullptr);
+  Click(defaults);
+  Sleep(200);
+  Click(WaitButton(main, L"Next"));
+  HWND install = WaitButton(main, L"Install");
+  ASSERT_NE(install, nullptr);
+  Sleep(700);
+  Shot(main, L"run_4_summary");
+  Click(install);
   // The run stages follow by themselves; each pauses a second in test mode.
   const struct {
     const wchar_t* logText;
