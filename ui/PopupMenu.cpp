@@ -20,8 +20,8 @@ struct TPopupMenu::TOwnerWindow : TWinControl {
   }
 
   TMenuItem* ItemOf(ULONG_PTR data) {
-    for (auto& it : menu.items_) {
-      if (reinterpret_cast<ULONG_PTR>(it.get()) == data) return it.get();
+    for (TMenuItem* it : menu.commands_) {
+      if (reinterpret_cast<ULONG_PTR>(it) == data) return it;
     }
     return nullptr;
   }
@@ -72,13 +72,24 @@ TMenuItem* TPopupMenu::Find(const std::wstring& name) {
   return nullptr;
 }
 
+TMenuItem& TMenuItem::Add(const std::wstring& caption, std::function<void()> onClick) {
+  Items.push_back(std::make_unique<TMenuItem>());
+  Items.back()->Caption = caption;
+  Items.back()->OnClick = std::move(onClick);
+  return *Items.back();
+}
+
 base::TMenuHandle TPopupMenu::Build() {
   base::TMenuHandle menu(CreatePopupMenu());
-  HMENU m = menu.get();
-  if (!m) return menu;
-  UINT id = 1;
-  for (auto& it : items_) {
-    UINT cmd = id++;
+  commands_.clear();
+  if (menu) BuildInto(menu.get(), items_);
+  return menu;
+}
+
+void TPopupMenu::BuildInto(HMENU m, std::vector<std::unique_ptr<TMenuItem>>& items) {
+  for (auto& it : items) {
+    commands_.push_back(it.get());
+    UINT cmd = static_cast<UINT>(commands_.size());
     if (!it->Visible) continue;
     MENUITEMINFOW mi{};
     mi.cbSize = sizeof(mi);
@@ -91,10 +102,16 @@ base::TMenuHandle TPopupMenu::Build() {
       mi.fMask |= MIIM_STRING;
       mi.dwTypeData = const_cast<wchar_t*>(it->Caption.c_str());
     }
+    if (!it->Items.empty()) {
+      // The parent menu destroys its submenus with itself.
+      HMENU sub = CreatePopupMenu();
+      BuildInto(sub, it->Items);
+      mi.fMask |= MIIM_SUBMENU;
+      mi.hSubMenu = sub;
+    }
     mi.fState = (it->Enabled ? MFS_ENABLED : MFS_DISABLED) | (it->Default ? MFS_DEFAULT : 0);
     InsertMenuItemW(m, GetMenuItemCount(m), TRUE, &mi);
   }
-  return menu;
 }
 
 TMenuItem* TPopupMenu::Popup(int x, int y) {
@@ -107,8 +124,8 @@ TMenuItem* TPopupMenu::Popup(int x, int y) {
       TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, owner, nullptr));
   menu.reset();
   PostMessageW(owner, WM_NULL, 0, 0);
-  if (cmd == 0 || cmd > items_.size()) return nullptr;
-  TMenuItem* it = items_[cmd - 1].get();
+  if (cmd == 0 || cmd > commands_.size()) return nullptr;
+  TMenuItem* it = commands_[cmd - 1];
   if (it->Enabled && it->OnClick) {
     auto handler = it->OnClick;  // the handler may rebuild the menu, this item included
     handler();

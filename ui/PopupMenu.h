@@ -25,6 +25,9 @@ class TMenuItem {
   int Tag = 0;
   std::function<void()> OnClick;
   bool IsSeparator() const { return Caption == L"-"; }
+  // An item with items of its own opens them as a submenu.
+  std::vector<std::unique_ptr<TMenuItem>> Items;
+  TMenuItem& Add(const std::wstring& caption, std::function<void()> onClick = nullptr);
 };
 
 class TPopupMenu {
@@ -45,7 +48,8 @@ class TPopupMenu {
   std::function<void(TMenuItem&, int& width, int& height)> OnMeasureItem;
   std::function<void(TMenuItem&, TCanvas&, const RECT&, UINT state)> OnDrawItem;
 
-  // Shows the menu at the screen point and waits for the choice; the chosen
+  // Shows the menu at the screen point and waits for the choice (submenus
+  // included); the chosen
   // item's OnClick runs after the menu closed. Returns the item or null; an
   // item its own handler removed from the menu is gone, so is the pointer.
   TMenuItem* Popup(int x, int y);
@@ -53,7 +57,9 @@ class TPopupMenu {
  private:
   struct TOwnerWindow;
   base::TMenuHandle Build();
+  void BuildInto(HMENU menu, std::vector<std::unique_ptr<TMenuItem>>& items);
   std::vector<std::unique_ptr<TMenuItem>> items_;
+  std::vector<TMenuItem*> commands_;  // by command id - 1, while the menu shows
   std::unique_ptr<TOwnerWindow> owner_;
 };
 
