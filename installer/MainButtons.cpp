@@ -26,6 +26,8 @@
 #include "ui/Bitmap.h"
 #include "ui/ImageCodecs.h"
 
+bool ShutdownRequested = false;
+
 namespace {
 
 // A caption without its accelerator marks: "&&" stands for one "&".
@@ -73,7 +75,10 @@ bool IsPlusKey(WORD key) { return key == VK_ADD || key == VK_OEM_PLUS; }
 // The computer reboots or powers off; when the system refuses, the reason
 // goes to the log and the program ends with its own code.
 void ShutDown(bool powerOff) {
-  if (powerOff ? PowerOffComputer() : RebootComputer()) return;
+  if (powerOff ? PowerOffComputer() : RebootComputer()) {
+    ShutdownRequested = true;
+    return;
+  }
   const DWORD error = GetLastError();
   LogLine(L"");
   LogErrorCode(error ? error : ERROR_PRIVILEGE_NOT_HELD);
@@ -116,6 +121,12 @@ void CloseBtClick(TInstallFm& form) {
 }
 
 void EndSessionClose(TInstallFm& form) {
+  // The session ends because this run asked for it: nothing was cancelled.
+  if (ShutdownRequested) {
+    form.Close();
+    form.FormDestroy();
+    return;
+  }
   CancelInstallation(form);
   form.Close();
   // A run under way sits below this handler on the stack and still uses the

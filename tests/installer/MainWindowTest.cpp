@@ -66,6 +66,8 @@ class MainWindow : public ::testing::Test {
     ResetRunState();
     ui::Application.ResetTerminated();
     ExitCode = 0;
+    // Until the start-up tick the window logs into the test's own log.
+    LogStart(log_, L"Zelvar Installer test", true);
   }
   void TearDown() override {
     RemoveRunValue();
@@ -225,13 +227,14 @@ TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
 TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
   auto form = CreateWindowWithTray();
   HWND wnd = form->Handle();
-  ASSERT_NE(AddGroup(L"Tools", L""), nullptr);
+  const int groups = GroupCount();
+  ASSERT_NE(AddGroup(L"Extra", L""), nullptr);
   InstallRunning = true;  // the session ends inside a program's wait
   SendMessageW(wnd, WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(ExitCode, 6);
   EXPECT_FALSE(TrayIconExists(wnd));
   EXPECT_FALSE(LogActive);
-  EXPECT_EQ(GroupCount(), 1);
+  EXPECT_EQ(GroupCount(), groups + 1);
   EXPECT_NE(ReadLog(log_).find(UserTerminatedInstallationLMsg), std::wstring::npos);
   // The run unwinds; then the window goes as always.
   InstallRunning = false;
