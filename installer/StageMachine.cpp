@@ -302,6 +302,9 @@ void Startup(TInstallFm& form) {
     ShowDemoStage(form, DemoStage);
     return;
   }
+  // A resume that cannot resume says so before the run starts afresh.
+  if (HasSwitch(L"/rest") && !IsValidStateFile())
+    LogWarning(L"No valid resume state file " + GetStateFileName() + L"; the run starts afresh");
   if (HasSwitch(L"/force")) {
     // Unattended: nobody is expected at the window; without EnableUserInput
     // nothing in it may stop or skip the run.

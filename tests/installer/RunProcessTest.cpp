@@ -247,6 +247,28 @@ TEST(RunStages, ExitCodes) {
        4,
        L"answers file is missing",
        {L"Missing or invalid anserver file!", FatalLine}},
+      {L"old_set_version",
+       [&](const std::wstring& d) {
+         base::WriteTextFile(d + L"old.ini",
+                             L"[Common_Info]\r\nVer=2.0\r\n[Setup]\r\n[Preinstall]\r\n[Postinstall]\r\n"
+                             L"[SoftwareGroup]\r\n",
+                             base::TTextEncoding::Ansi);
+       },
+       L"/ini:old.ini",
+       3,
+       L"configuration file was not found",
+       {}},
+      {L"force_cut_answers",
+       [&](const std::wstring& d) {
+         WriteAnswers(d, {1});
+         std::string bytes;
+         base::ReadFileBytes(d + L"ZELVAR.SET", bytes);
+         base::WriteFileBytesAtomic(d + L"ZELVAR.SET", bytes.substr(0, 120));
+       },
+       L"/force",
+       4,
+       L"answers file is missing",
+       {L"Missing or invalid anserver file!", FatalLine}},
       // Passes every check of the file, but names no program of the set.
       {L"force_answers_select_nothing",
        [&](const std::wstring& d) { WriteAnswers(d, {99}); },
@@ -275,6 +297,69 @@ TEST(RunStages, ExitCodes) {
     EXPECT_EQ(log.find(L"Pre-install task"), std::wstring::npos);
     EXPECT_FALSE(base::FileExists(StateFile(dir)));
   }
+}
+
+// A log file that is the set itself: refused with a message, the set kept
+// byte for byte, the run goes on without a log.
+TEST(RunStages, LogNamingTheSetIsRefusedAndTheRunGoesOn) {
+  std::wstring dir = DemoDist(L"log_on_set");
+  EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
+  std::string before;
+  ASSERT_TRUE(base::ReadFileBytes(dir + L"ZELVAR.INI", before));
+  TZelvar run(dir, L"/test \"/logfile:" + dir + L"zelvar.ini\"");
+  ASSERT_TRUE(run.ok);
+  HWND dlg = WaitDialog(run.Pid());
+  ASSERT_NE(dlg, nullptr);
+  std::wstring text = DialogText(dlg);
+  EXPECT_NE(text.find(L"is the configuration set of this run and is not overwritten"), std::wstring::npos)
+      << base::WideToUtf8(text);
+  Shot(dlg, L"run_log_on_set");
+  ASSERT_TRUE(ConfirmDialog(dlg));
+  // The countdown then starts the run, which closes by itself.
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  std::string after;
+  ASSERT_TRUE(base::ReadFileBytes(dir + L"ZELVAR.INI", after));
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(base::FileExists(StateFile(dir)));
+}
+
+// "/preset:" names a preset by its number; a number no preset has falls back
+// to the first preset.
+TEST(RunStages, PresetSwitchPicksByNumber) {
+  const struct {
+    const wchar_t* number;
+    const wchar_t* preset;
+    const wchar_t* total;
+  } cases[] = {{L"2", L"Selected Preset: Multimedia", L"Total Programs installed: 5"},
+               {L"9", L"Selected Preset: Standard", L"Total Programs installed: 3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.number));
+    std::wstring dir = DemoDist(std::wstring(L"preset_") + c.number);
+    EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
+    TZelvar run(dir, std::wstring(L"/test /preset:") + c.number);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.ExitCode(60000), 0u);
+    EXPECT_EQ(MissingInOrder(ReadLog(dir), {c.preset, L"Pre-install task", c.total, L"Log end at:"}), L"");
+  }
+}
+
+// "/rest" over a state file that is not valid: said in the log, and the
+// unattended run starts afresh from the answers file.
+TEST(RunStages, ResumeOverABadStateFileStartsAfresh) {
+  std::wstring dir = DemoDist(L"bad_state");
+  WriteAnswers(dir, {1, 2, 3});
+  base::WriteTextFile(
+      StateFile(dir),
+      L"[Common_Info]\r\nVer=2.1\r\nConfigFile=garbage\r\n[Installed_Items]\r\nInstallitem_00001\r\n",
+      base::TTextEncoding::Ansi);
+  TZelvar run(dir, L"/rest /force /test");
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  EXPECT_EQ(MissingInOrder(ReadLog(dir), {L"No valid resume state file", L"Load unattendet file from:",
+                                          L"Demo Archiver 2.4\r\n--- begin ---",
+                                          L"Total Programs Succesfullu installed: 3"}),
+            L"");
+  EXPECT_FALSE(base::FileExists(StateFile(dir)));
 }
 
 TEST(RunStages, RefusedLicenceEndsWithEight) {

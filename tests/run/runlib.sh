@@ -1,6 +1,6 @@
 # Shared by the run tests: a fresh copy of the demo distribution with the
-# installer, its skin and Halvik beside it (and enginerun for the start-up
-# checks), and readers of the log and the registry.
+# installer, its skin and Halvik beside it, and readers of the log and the
+# registry.
 set -u
 B="$ZELVAR_BUILD"
 S="$ZELVAR_SOURCE"
@@ -28,7 +28,7 @@ new_dist() {
   mkdir -p "$1"
   cp -r "$S/examples/demo/." "$1/"
   rm -f "$1/make_pictures.py"
-  cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$1/"
+  cp "$B/x64/stub/Halvik.exe" "$1/"
   installer_into "$1"
 }
 
