@@ -148,7 +148,6 @@ void TInstallFm::FormCreate() {
   SetupHints();
   BuildSkinnedUI(*this);
   ApplySkinColors(*this);
-  CreateSelectTree();
   RestoreMi->Caption = RestoreMiCaptionDown;
   ScipMi->Caption = SkipProgramMiCaption;
   HelpMi->Caption = HelpMiCaption;
@@ -164,21 +163,6 @@ void TInstallFm::FormCreate() {
   HideAllPages(*this);
   StartDelayTimer.SetEnabled(true);
   if (FullScreen) Movable = false;
-}
-
-void TInstallFm::CreateSelectTree() {
-  TSelectTreeParts parts;
-  parts.Tree = SelectProgTree.get();
-  parts.PresetList = PresetCheckList.get();
-  parts.Images = &SelectTreeImg;
-  parts.StateImages = &SelectTreeStateImg;
-  parts.GroupFont = &TreeGroupFont;
-  parts.ItemFont = &TreeItemFont;
-  parts.StopCountdown = [this] {
-    if (CountdownActive) StopCountdown(*this);
-  };
-  SelectTree = std::make_unique<TSelectTree>(parts);
-  SelectTree->Setup();
 }
 
 void TInstallFm::FormShow() { ForceForegroundWindow(Handle()); }

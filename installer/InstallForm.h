@@ -95,8 +95,7 @@ class TInstallFm : public ui::TForm {
       TrayBt, CheckAllBt, CheckNoneBt, CheckDefBt, CheckRebootBt, CheckPoweroffBt, CheckCloseBt, NoRebootBt,
       ScipBt;
   std::unique_ptr<TLiveDesinger> LiveDesinger;
-  // The program tree's and the preset list's behaviour; declared after the
-  // controls it works on, so that it goes first.
+  // The tree's and the preset list's behaviour; goes before the controls it uses.
   std::unique_ptr<TSelectTree> SelectTree;
 
   TInstallState InstallState = isStartup;
@@ -121,7 +120,6 @@ class TInstallFm : public ui::TForm {
  private:
   friend LRESULT AppWndProc(TInstallFm& form, UINT msg, WPARAM w, LPARAM l);
   void CreateDesignParts();
-  void CreateSelectTree();
   void PlaceWindow();
   void SetupHints();
   void SetupOpacity();

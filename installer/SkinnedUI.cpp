@@ -12,8 +12,8 @@
 #include "engine/UserFunc.h"
 #include "installer/InstallForm.h"
 #include "installer/MainButtons.h"
-#include "installer/ProgramTree.h"
 #include "installer/SkinPositions.h"
+#include "installer/StageMachine.h"
 #include "installer/TrayIcon.h"
 
 TLiveDesignerRunFunc LiveDesignerRun = nullptr;
@@ -282,8 +282,6 @@ void BuildLists(TInstallFm& form) {
   presets.Hint = PresetsCheckBtHint;
   presets.ActivateSnd = SkinDir + OverSound;
   presets.ClickSnd = SkinDir + ClickSound;
-  presets.OnClickCheck = [&form] { PresetCheckListClickCheck(form); };
-  presets.OnClick = [&form] { PresetCheckListClick(form); };
 
   TCoolTreeView& tree = Make(form, form.SelectProgTree, L"SelectProgTree");
   tree.SetImages(&form.SelectTreeImg);
@@ -291,7 +289,19 @@ void BuildLists(TInstallFm& form) {
   SetFace(tree.Font(), TreeItemFont);
   tree.Font().SetColor(TreeItemFont.Color);
   tree.TabStop = true;
-  tree.SetAutoExpand(NoCollapseNode);
+  TSelectTreeParts parts;
+  parts.Tree = &tree;
+  parts.PresetList = &presets;
+  parts.Images = &form.SelectTreeImg;
+  parts.StateImages = &form.SelectTreeStateImg;
+  parts.GroupFont = &TreeGroupFont;
+  parts.ItemFont = &TreeItemFont;
+  parts.StopCountdown = [&form] {
+    if (CountdownActive) StopCountdown(form);
+  };
+  // The click handlers of the tree and of the preset list.
+  form.SelectTree = std::make_unique<TSelectTree>(parts);
+  form.SelectTree->Setup();
 
   TSmartMemo& readme = Make(form, form.ReadMeMemo, L"ReadMeMemo");
   ApplyFont(readme, ReadMeMemoFont);
@@ -315,10 +325,12 @@ void BuildLists(TInstallFm& form) {
 }
 
 void BuildNavigationButtons(TInstallFm& form) {
-  MakeButton(form, form.CollapseBt, L"CollapseBt",
-             {&COLLAPSE_BT, nullptr, L"", CollapseBtHint, 1, true, [&form] { CollapseBtClick(form); }});
-  MakeButton(form, form.ExpandBt, L"ExpandBt",
-             {&EXPAND_BT, nullptr, L"", ExpandBtHint, 1, true, [&form] { ExpandBtClick(form); }});
+  MakeButton(
+      form, form.CollapseBt, L"CollapseBt",
+      {&COLLAPSE_BT, nullptr, L"", CollapseBtHint, 1, true, [&form] { form.SelectTree->CollapseBtClick(); }});
+  MakeButton(form, form.ExpandBt, L"ExpandBt", {&EXPAND_BT, nullptr, L"", ExpandBtHint, 1, true, [&form] {
+                                                  form.SelectTree->ExpandBtClick();
+                                                }});
   for (int n = 1; n <= 3; ++n) {
     std::wstring name = L"UserFuncBt" + base::IntToStr(n);
     TCoolButton& b = MakeButton(form, form.UserFuncButton[n], name,
@@ -349,13 +361,13 @@ void BuildChoiceButtons(TInstallFm& form) {
             {&LeftLabelFont, FastSelectCaption, L"", false, false, false, true, true});
   MakeButton(form, form.CheckAllBt, L"CheckAllBt",
              {&CHECKALL_BT, &LeftButtonFont, CheckAllBtCaption, CheckAllBtHint, 1, true,
-              [&form] { CheckAllBtClick(form, 1); }});
+              [&form] { form.SelectTree->CheckAllBtClick(1); }});
   MakeButton(form, form.CheckNoneBt, L"CheckNoneBt",
              {&CHECKNONE_BT, &LeftButtonFont, CheckNoneBtCaption, CheckNoneBtHint, 2, true,
-              [&form] { CheckAllBtClick(form, 2); }});
+              [&form] { form.SelectTree->CheckAllBtClick(2); }});
   MakeButton(form, form.CheckDefBt, L"CheckDefBt",
              {&CHECKDEF_BT, &LeftButtonFont, CheckDefBtCaption, CheckDefBtHint, 3, true,
-              [&form] { CheckAllBtClick(form, 3); }});
+              [&form] { form.SelectTree->CheckAllBtClick(3); }});
   struct TChoice {
     std::unique_ptr<TCoolButton>* slot;
     const wchar_t* name;

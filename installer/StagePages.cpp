@@ -153,12 +153,7 @@ void ShowFirstInstallItem(TInstallFm& form) {
 }
 
 void FillProgramTree(TInstallFm& form) {
-  TSoftwareTree tree(form.SelectProgTree->Handle());
-  if (tree.Count() > 0) return;
-  FillSoftwareTree(tree, true, true);
-  UpdateTreeStateImages(tree);
-  ExpandTreeGroups(tree);
-  SendMessageW(form.SelectProgTree->Handle(), WM_HSCROLL, SB_LEFT, 0);
+  if (form.SelectTree->Nodes().Count() == 0) form.SelectTree->Fill();
 }
 
 void SetStageLabels(TInstallFm& form, int done, int current) {

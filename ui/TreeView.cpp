@@ -18,15 +18,7 @@ void TTreeView::CreateParams(TCreateParams& p) {
   if (ShowRoot) p.style |= TVS_LINESATROOT;
   if (!HideSelection) p.style |= TVS_SHOWSELALWAYS;
   if (!ReadOnly) p.style |= TVS_EDITLABELS;
-  if (autoExpand_) p.style |= TVS_SINGLEEXPAND;
   p.exStyle |= WS_EX_CLIENTEDGE;
-}
-
-void TTreeView::SetAutoExpand(bool v) {
-  autoExpand_ = v;
-  if (!handle_) return;
-  LONG style = GetWindowLongW(handle_, GWL_STYLE);
-  SetWindowLongW(handle_, GWL_STYLE, v ? style | TVS_SINGLEEXPAND : style & ~TVS_SINGLEEXPAND);
 }
 
 void TTreeView::HandleCreated() {

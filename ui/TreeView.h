@@ -21,9 +21,6 @@ class TTreeView : public TWinControl {
   bool ShowRoot = true;
   bool HideSelection = false;
   bool ReadOnly = true;
-  // Selecting a node expands it and collapses the one selected before.
-  bool AutoExpand() const { return autoExpand_; }
-  void SetAutoExpand(bool v);
 
   HTREEITEM AddChild(HTREEITEM parent, const std::wstring& text, LPARAM data = 0, int image = -1);
   void Clear();
@@ -57,7 +54,6 @@ class TTreeView : public TWinControl {
  private:
   TImageList* images_ = nullptr;
   TImageList* stateImages_ = nullptr;
-  bool autoExpand_ = false;
 };
 
 }  // namespace ui
