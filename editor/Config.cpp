@@ -124,6 +124,8 @@ void TQuenbyFm::FormCreate() {
   std::wstring version = L"Версия программы: " + GetFileVersionStr(base::ModuleFileName());
   for (ui::TLabel* l : {&PrgVerShadowLb, &PrgVerLb}) l->SetCaption(version);
   WizardNb.SetPageIndex(0);
+  PrePostPage->Panel.PreInstallGb.ScrollIntoView();
+  HeaderPage->Panel.OemInfoGb.ScrollIntoView();
   LoadTreeImages();
   TreeBackColor = GetSysColor(COLOR_WINDOW);
   SourceOverride = true;
@@ -167,24 +169,21 @@ void TQuenbyFm::ReadSettings() {
   LastRootDir = settings_.LastRootDir;
   if (!settings_.Maximize) SetBounds(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
   for (int i = 0; i < CollapsibleBoxCount; ++i)
-    if (boxes_[i].SetCollapsed) boxes_[i].SetCollapsed(settings_.BoxCollapsed[i]);
+    if (boxes_[i]) boxes_[i]->SetCollapsed(settings_.BoxCollapsed[i]);
   SavePage->ReturnToFirstPageRb.SetChecked(settings_.ReturnToFirstPage);
   SavePage->RunTestAfterSaveCb.SetChecked(settings_.RunTestAfterSave);
   SavePage->SaveAsUnicodeCb.SetChecked(settings_.SaveAsUnicode);
   ProjectPage->ResetChoice();
 }
 
-void TQuenbyFm::RegisterCollapsibleBox(const std::wstring& name, std::function<bool()> collapsed,
-                                       std::function<void(bool)> setCollapsed) {
-  int i = CollapsibleBoxIndex(name);
-  if (i < 0) return;
-  boxes_[i] = {std::move(collapsed), std::move(setCollapsed)};
-  if (boxes_[i].SetCollapsed) boxes_[i].SetCollapsed(settings_.BoxCollapsed[i]);
-}
-
-void TQuenbyFm::RegisterCollapsibleBox(ui::TCollapsibleGroupBox& box) {
-  RegisterCollapsibleBox(
-      box.Name, [&box] { return box.Collapsed(); }, [&box](bool v) { box.SetCollapsed(v); });
+void TQuenbyFm::RegisterCollapsibleBoxes(
+    const std::vector<std::pair<std::wstring, ui::TCollapsibleGroupBox*>>& boxes) {
+  for (const auto& [name, box] : boxes) {
+    int i = CollapsibleBoxIndex(name);
+    if (i < 0 || !box) continue;
+    boxes_[i] = box;
+    box->SetCollapsed(settings_.BoxCollapsed[i]);
+  }
 }
 
 void TQuenbyFm::ShowWindowState() {
@@ -213,7 +212,7 @@ void TQuenbyFm::FormDestroy() {
   settings_.LastProject = LastProject;
   settings_.LastRootDir = LastRootDir;
   for (int i = 0; i < CollapsibleBoxCount; ++i)
-    if (boxes_[i].Collapsed) settings_.BoxCollapsed[i] = boxes_[i].Collapsed();
+    if (boxes_[i]) settings_.BoxCollapsed[i] = boxes_[i]->Collapsed();
   settings_.ReturnToFirstPage = SavePage->ReturnToFirstPageRb.Checked();
   settings_.RunTestAfterSave = SavePage->RunTestAfterSaveCb.Checked();
   settings_.SaveAsUnicode = SavePage->SaveAsUnicodeCb.Checked();
@@ -286,6 +285,8 @@ void TQuenbyFm::WizardNbPageChanged() {
 
 bool TQuenbyFm::ChangeWizardPage(int from, int& to) {
   auto step = [&](int f, int t) { return from == f && to == t; };
+  // A value the page left refuses keeps the author there; the page has told why.
+  auto store = [&](int page) { return WizardNb.Page(page)->StorePage(); };
   if (step(0, 1)) {
     OpenOrCreateProject();
     HeaderPage->FillPage();
@@ -293,30 +294,30 @@ bool TQuenbyFm::ChangeWizardPage(int from, int& to) {
   }
   if (step(6, 7)) return FinishProject(to);
   if (step(1, 2) || step(2, 1)) {
-    WizardNb.Page(from)->StorePage();
+    if (!store(from)) return false;
     WizardNb.Page(to)->FillPage();
   } else if (step(2, 3)) {
-    PrePostPage->StorePage();
+    if (!store(2)) return false;
     CurrInstallGroup = nullptr;
     GroupsPage->FillPage();
   } else if (step(3, 4)) {
     CurrInstallItem = nullptr;
-    GroupsPage->StorePage();
+    if (!store(3)) return false;
     PresetsPage->FillPage();
   } else if (step(4, 5) || step(6, 5)) {
     CurrInstallItem = nullptr;
-    if (from == 4) PresetsPage->StorePage();
+    if (from == 4 && !store(4)) return false;
     ProgramsPage->FillPage();
   } else if (step(5, 6)) {
-    ProgramsPage->StorePage();
+    if (!store(5)) return false;
     SavePage->FillPage();
   } else if (step(5, 4) || step(4, 3) || step(3, 2)) {
-    WizardNb.Page(from)->StorePage();
+    if (!store(from)) return false;
     CurrInstallItem = nullptr;
     CurrInstallGroup = nullptr;
     WizardNb.Page(to)->FillPage();
   } else if (step(1, 0)) {
-    HeaderPage->StorePage();
+    return store(1);
   } else {
     return false;
   }

@@ -2,9 +2,10 @@
 // The editor's wizard window: seven pages walked with Back and Next over the
 // engine's process-wide model, and the editor's settings file.
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/Banner.h"
 #include "editor/EditExtendetMenu.h"
@@ -78,14 +79,11 @@ class TQuenbyFm : public ui::TForm {
   void FormCloseQuery(bool& canClose);
   bool LoadProject(const std::wstring& fileName);
 
-  // A collapsible box of a page joins the settings file under its name (one
-  // of CollapsibleBoxNames): its state is set from the file at start and
-  // taken from it when the window closes. A box that no page registers keeps
-  // the state the file held.
-  void RegisterCollapsibleBox(const std::wstring& name, std::function<bool()> collapsed,
-                              std::function<void(bool)> setCollapsed);
-  // The same for a box of the window layer, under its Name.
-  void RegisterCollapsibleBox(ui::TCollapsibleGroupBox& box);
+  // The collapsible boxes of a page join the settings file under their names
+  // (those of CollapsibleBoxNames): their states are set from the file at
+  // start and taken into it when the window closes. A box that no page
+  // registers keeps the state the file held.
+  void RegisterCollapsibleBoxes(const std::vector<std::pair<std::wstring, ui::TCollapsibleGroupBox*>>& boxes);
   // Writes the settings file (done once, when the window goes).
   void FormDestroy();
   const TEditorSettings& Settings() const { return settings_; }
@@ -95,10 +93,6 @@ class TQuenbyFm : public ui::TForm {
   void AlignControls() override;
 
  private:
-  struct TBoxBinding {
-    std::function<bool()> Collapsed;
-    std::function<void(bool)> SetCollapsed;
-  };
   void CreateControls();
   void CreatePages();
   void FormCreate();
@@ -112,6 +106,6 @@ class TQuenbyFm : public ui::TForm {
   void ReturnToFirstPage();
 
   TEditorSettings settings_;
-  std::array<TBoxBinding, CollapsibleBoxCount> boxes_;
+  std::array<ui::TCollapsibleGroupBox*, CollapsibleBoxCount> boxes_{};  // not owned: the pages' boxes
   bool settingsWritten_ = false;
 };

@@ -1,7 +1,5 @@
 #include "editor/EditExtendetMenu.h"
 
-#include <windowsx.h>
-
 #include "base/GdiHandle.h"
 
 const std::array<const wchar_t*, 5> BuiltInVarNames = {L"%SELF%", L"%SOURCE%", L"%CDROM%", L"%ROOT%",
@@ -103,17 +101,6 @@ void TEditExtendetMenu::SysVarMiClick(const std::wstring& variable) {
   Send(EM_REPLACESEL, TRUE, (LPARAM)variable.c_str());
 }
 
-LRESULT TMenuEdit::WndProc(UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_CONTEXTMENU && PopupMenu) {
-    int x = GET_X_LPARAM(l), y = GET_Y_LPARAM(l);
-    // From the keyboard (Shift+F10 or the menu key): below the edit's left corner.
-    if (x == -1 && y == -1) {
-      POINT p = ClientToScreen(POINT{0, Height()});
-      x = p.x, y = p.y;
-    }
-    SetFocus();
-    PopupMenu->PopupFor(*this, x, y);
-    return 0;
-  }
-  return ui::TEdit::WndProc(msg, w, l);
+void TEditExtendetMenu::Attach(ui::TEdit& edit) {
+  edit.OnContextPopup = [this, &edit](POINT p) { PopupFor(edit, p.x, p.y); };
 }

@@ -27,6 +27,8 @@ class TEditExtendetMenu {
   void EditExtendetMenuPopup();
   // Shows the menu for the edit at a screen point and runs the chosen item.
   void PopupFor(ui::TEdit& edit, int x, int y);
+  // The edit shows this menu as its context menu (the menu outlives it).
+  void Attach(ui::TEdit& edit);
   // Replaces the edit's selection, or inserts at the caret.
   void SysVarMiClick(const std::wstring& variable);
 
@@ -38,13 +40,4 @@ class TEditExtendetMenu {
   void Send(UINT msg, WPARAM w = 0, LPARAM l = 0);
   void AddHeading(const wchar_t* caption);
   ui::TEdit* edit_ = nullptr;
-};
-
-// A single-line edit that shows the menu as its context menu.
-class TMenuEdit : public ui::TEdit {
- public:
-  TEditExtendetMenu* PopupMenu = nullptr;  // not owned
-
- protected:
-  LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
 };

@@ -41,7 +41,7 @@ void TGroupListBox::DrawItem(int index, const RECT& rect, UINT state) {
   c.DrawText(g ? g->Group : Item(index), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-TGroupsPanel::TGroupsPanel() {
+TGroupsPanel::TGroupsPanel(PInstallGroup* current) : CurrInstallGroup(current ? *current : ownCurrent_) {
   SetBounds(0, 0, 620, 500);
   PrgGroupGb.SetCaption(L" Группы программ ");
   PrgGroupGb.SetParent(this);

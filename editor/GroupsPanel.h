@@ -28,7 +28,9 @@ class TGroupListBox : public ui::TListBox {
 
 class TGroupsPanel : public ui::TPanel {
  public:
-  TGroupsPanel();
+  // The group shown lives in current when one is given (the window's own
+  // field), otherwise in the panel.
+  explicit TGroupsPanel(PInstallGroup* current = nullptr);
 
   // Fills the list and shows the first group.
   void Fill();
@@ -43,7 +45,7 @@ class TGroupsPanel : public ui::TPanel {
   ui::TRadioButton NormGroupRb, ExpandGroupRb, BlockedGroupRb;
 
   // The group shown (not owned); none before the page is filled.
-  PInstallGroup CurrInstallGroup = nullptr;
+  PInstallGroup& CurrInstallGroup;
 
   void ShowGroupProperties(PInstallGroup group);
   bool StoreGroupProperties(PInstallGroup group);
@@ -67,6 +69,7 @@ class TGroupsPanel : public ui::TPanel {
   void Move(int delta);
   // The name the group had when it was shown: kept when the new one is refused.
   std::wstring shownName_;
+  PInstallGroup ownCurrent_ = nullptr;
   bool filling_ = false;
   TPageLabels labels_;
 };

@@ -1,10 +1,12 @@
 #pragma once
 // The wizard page "Редактирование заголовка".
+#include "editor/HeaderPanel.h"
 #include "editor/WizardPage.h"
 
 class THeaderPage : public TWizardPage {
  public:
-  explicit THeaderPage(TQuenbyFm& form) : TWizardPage(form, L"Редактирование заголовка") {
-    Frame.SetCaption(L" Редактирование заголовка ");
-  }
+  explicit THeaderPage(TQuenbyFm& form);
+  void FillPage() override { Panel.Fill(); }
+  bool StorePage() override { return Panel.Store(); }
+  THeaderPanel Panel;
 };

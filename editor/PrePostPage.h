@@ -1,10 +1,12 @@
 #pragma once
 // The wizard page "Подготовка и завершение установки".
+#include "editor/PrePostPanel.h"
 #include "editor/WizardPage.h"
 
 class TPrePostPage : public TWizardPage {
  public:
-  explicit TPrePostPage(TQuenbyFm& form) : TWizardPage(form, L"Подготовка и завершение установки") {
-    Frame.SetCaption(L" Подготовка и завершение установки ");
-  }
+  explicit TPrePostPage(TQuenbyFm& form);
+  void FillPage() override { Panel.Fill(); }
+  bool StorePage() override { return Panel.Store(); }
+  TPrePostPanel Panel;
 };

@@ -1,10 +1,12 @@
 #pragma once
 // The wizard page "Редактирование пресетов".
+#include "editor/PresetsPanel.h"
 #include "editor/WizardPage.h"
 
 class TPresetsPage : public TWizardPage {
  public:
-  explicit TPresetsPage(TQuenbyFm& form) : TWizardPage(form, L"Редактирование пресетов") {
-    Frame.SetCaption(L" Редактирование пресетов ");
-  }
+  explicit TPresetsPage(TQuenbyFm& form);
+  void FillPage() override { Panel.Fill(); }
+  bool StorePage() override { return Panel.Store(); }
+  TPresetsPanel Panel;
 };

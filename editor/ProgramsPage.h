@@ -1,10 +1,16 @@
 #pragma once
-// The wizard page "Редактирование программ".
+// The wizard page "Редактирование программ"; the program it shows is the
+// window's CurrInstallItem.
+#include "editor/ProgramsPanel.h"
 #include "editor/WizardPage.h"
 
 class TProgramsPage : public TWizardPage {
  public:
-  explicit TProgramsPage(TQuenbyFm& form) : TWizardPage(form, L"Редактирование программ") {
-    Frame.SetCaption(L" Редактирование программ ");
+  explicit TProgramsPage(TQuenbyFm& form);
+  void FillPage() override;
+  bool StorePage() override {
+    Panel.LeavePage();
+    return true;
   }
+  TProgramsPanel Panel;
 };

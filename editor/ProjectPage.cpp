@@ -35,8 +35,8 @@ TProjectPage::TProjectPage(TQuenbyFm& form) : TWizardPage(form, L"Начало �
   Frame.SetCaption(L" Начало работы с проектом ");
   PlaceControls();
   WireEvents();
-  FileNameEdit.PopupMenu = &form.EditExtendetMenu;
-  RootFolderEdit.PopupMenu = &form.EditExtendetMenu;
+  form.EditExtendetMenu.Attach(FileNameEdit);
+  form.EditExtendetMenu.Attach(RootFolderEdit);
   ResetChoice();
 }
 

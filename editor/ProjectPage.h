@@ -1,10 +1,10 @@
 #pragma once
 // The start page: a new project, an existing one or the last one edited,
 // with the project file and the project root folder.
-#include "editor/EditExtendetMenu.h"
 #include "editor/WizardPage.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/Edit.h"
 #include "ui/Label.h"
 
 class TProjectPage : public TWizardPage {
@@ -15,7 +15,7 @@ class TProjectPage : public TWizardPage {
   ui::TRadioButton NewProjectRb, OpenProjectRb, LastProjectRb;
   // Checked while none of the three choices is made; never shown.
   ui::TRadioButton HideDefProjectRb;
-  TMenuEdit FileNameEdit, RootFolderEdit;
+  ui::TEdit FileNameEdit, RootFolderEdit;
   ui::TButton SelFileBt, RootFolderEditBt;
 
   void NewProjectRbClick();

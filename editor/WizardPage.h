@@ -15,15 +15,19 @@ class TWizardPage : public ui::TPanel {
   const std::wstring& PageCaption() const { return pageCaption_; }
   // Model into controls, on entering the page.
   virtual void FillPage() {}
-  // Controls into the model, on leaving it.
-  virtual void StorePage() {}
+  // Controls into the model, on leaving it; false when a value was refused,
+  // which keeps the author on the page.
+  virtual bool StorePage() { return true; }
 
  protected:
   void AlignControls() override;
+  // The control that fills the frame, below its caption.
+  void HoldInFrame(ui::TWinControl& content);
   TQuenbyFm& Form;  // not owned: the window that holds the page
   // The page's frame, filling the page within a margin.
   ui::TGroupBox Frame;
 
  private:
   std::wstring pageCaption_;
+  ui::TWinControl* content_ = nullptr;  // not owned: a member of the page
 };

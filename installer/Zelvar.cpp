@@ -2,5 +2,9 @@
 #include <windows.h>
 
 #include "installer/Startup.h"
+#include "skinedit/SkinEditMain.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return InstallerMain(); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  RunSkinEditorWindow = RunSkinEditor;
+  return InstallerMain();
+}

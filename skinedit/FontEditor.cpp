@@ -65,7 +65,7 @@ TFontEdFm::TFontEdFm(HWND owner) : TValueEdFm(L"Параметры шрифта"
   for (ui::TButton* b : {&FontColorBt, &FontBgColorBt, &FontActiveColorBt, &FontActiveBgColorBt})
     b->SetParent(&ControlEdGb);
 
-  FontBt.SetCaption(L"FontBt");
+  FontBt.SetCaption(L"Шрифт...");
   FontBt.SetBounds(30, y + 44, 120, 27);
   FontBt.SetParent(&ControlEdGb);
   Label3.SetCaption(L"Параметры тени");

@@ -59,8 +59,11 @@ TSkinEditFm::TSkinEditFm() {
   for (int i = 1; i < SkinPageCount; ++i) BuildListPage(i);
   for (int i = 0; i < SkinPageCount; ++i) WireValueList(i);
 
-  // The aligned boxes take their sizes from the window: the controls inside them follow.
+  // The aligned boxes take their sizes from the window and the tab rows: the
+  // controls inside them follow each box.
   OnResize = [this] { PlaceControls(); };
+  for (ui::TWinControl* box : std::initializer_list<ui::TWinControl*>{&SkinInfoGb, &TestParamGb, &BottomPane})
+    box->OnResize = [this] { PlaceControls(); };
   PlaceControls();
 
   OpenIniDlg.Filter = L"Ini files|*.ini";

@@ -14,7 +14,6 @@ const TSkinPage SkinPages[SkinPageCount] = {
 };
 
 const wchar_t* const SkinTemplateFileName = L"SkinEd.templ";
-const wchar_t* const DefaultSkinsetSection = L"Skinset_DEFxDEF";
 
 const wchar_t* const TestStageNames[TestStageCount] = {
     L"Страница приветствия с таймером",

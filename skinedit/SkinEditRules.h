@@ -8,6 +8,7 @@
 
 #include "base/StringList.h"
 #include "engine/SkinFonts.h"
+#include "engine/Skinsets.h"
 #include "ui/ValueListEditor.h"
 
 // One page of the editor: its template section, its tab and the skin section
@@ -21,8 +22,7 @@ constexpr int SkinPageCount = 8;
 extern const TSkinPage SkinPages[SkinPageCount];
 constexpr int SkinsetPage = 3;
 
-extern const wchar_t* const SkinTemplateFileName;   // "SkinEd.templ"
-extern const wchar_t* const DefaultSkinsetSection;  // "Skinset_DEFxDEF"
+extern const wchar_t* const SkinTemplateFileName;  // "SkinEd.templ"
 
 // The entries of the test page list; entry i shows demonstration stage i + 1.
 constexpr int TestStageCount = 15;

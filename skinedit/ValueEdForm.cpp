@@ -10,12 +10,12 @@ TValueEdFm::TValueEdFm(const std::wstring& caption, HWND owner) {
   ControlEdGb.SetCaption(L"Свойства: ");
   ControlEdGb.SetBounds(8, 6, 472, 306);
   ControlEdGb.SetParent(this);
-  OkBt.SetCaption(L"OkBt");
+  OkBt.SetCaption(L"ОК");
   OkBt.ModalResult = ui::mrOk;
   OkBt.SetDefault(true);
   OkBt.SetBounds(304, 322, 84, 28);
   OkBt.SetParent(this);
-  CancelBt.SetCaption(L"CancelBt");
+  CancelBt.SetCaption(L"Отмена");
   CancelBt.ModalResult = ui::mrCancel;
   CancelBt.Cancel = true;
   CancelBt.SetBounds(396, 322, 84, 28);

@@ -1,5 +1,7 @@
 #include "ui/Edit.h"
 
+#include <windowsx.h>
+
 namespace ui {
 
 TEdit::TEdit() {
@@ -15,6 +17,14 @@ std::wstring TEdit::Text() const {
   n = GetWindowTextW(handle_, s.data(), n + 1);
   s.resize(static_cast<size_t>(n));
   return s;
+}
+
+void TEdit::SetText(const std::wstring& v) {
+  if (handle_ && Caption() == v) {
+    if (Text() != v) SetWindowTextW(handle_, v.c_str());
+    return;
+  }
+  SetCaption(v);
 }
 
 void TEdit::SetReadOnly(bool v) {
@@ -33,6 +43,14 @@ void TEdit::CreateParams(TCreateParams& p) {
 LRESULT TEdit::WndProc(UINT msg, WPARAM w, LPARAM l) {
   if (msg == CN_COMMAND && HIWORD(w) == EN_CHANGE) {
     if (OnChange) OnChange();
+    return 0;
+  }
+  if (msg == WM_CONTEXTMENU && OnContextPopup) {
+    POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+    // From the keyboard: below the edit's left corner.
+    if (p.x == -1 && p.y == -1) p = ClientToScreen(POINT{0, Height()});
+    SetFocus();
+    OnContextPopup(p);
     return 0;
   }
   return TWinControl::WndProc(msg, w, l);

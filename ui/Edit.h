@@ -9,10 +9,15 @@ class TEdit : public TWinControl {
   TEdit();
   // The text as the user left it (the window's text while it exists).
   std::wstring Text() const;
-  void SetText(const std::wstring& v) { SetCaption(v); }
+  // Also when the cached caption still equals v while the user has typed
+  // something else since.
+  void SetText(const std::wstring& v);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool v);
   TNotifyEvent OnChange;
+  // The context menu is asked for (right click, Shift+F10 or the menu key) at
+  // a screen point; the edit's own menu shows while this is unset.
+  std::function<void(POINT screen)> OnContextPopup;
 
  protected:
   void CreateParams(TCreateParams& p) override;

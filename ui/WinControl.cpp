@@ -257,6 +257,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  bool sized = width != width_ || height != height_;
   left_ = left;
   top_ = top;
   width_ = width;
@@ -265,6 +266,9 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   BoundsChanged();
+  // The window's own size message finds the new size already taken: a size
+  // set here, by a program or by the parent's alignment, is announced here.
+  if (sized) Resize();
 }
 
 void TWinControl::BoundsChanged() { AlignControls(); }
@@ -431,7 +435,11 @@ void TWinControl::PaintTo(HDC dc, int x, int y) {
       PaintWindow(dc);
     }
   }
-  // Child windows in z-order, bottom first.
+  // Child windows in z-order, bottom first, clipped to this client area as
+  // the screen clips them (a scrolled-off child stays out of the picture).
+  base::TSaveDC save(dc);
+  RECT area = ClientRect();
+  IntersectClipRect(dc, cx, cy, cx + area.right, cy + area.bottom);
   for (TControl* c : std::vector<TControl*>(controls_)) {
     auto* w = dynamic_cast<TWinControl*>(c);
     if (!w || !w->handle_) continue;

@@ -253,7 +253,7 @@ TEST(EditMenuTest, AVariableReplacesTheSelectionOrGoesInAtTheCaret) {
   ui::Application.Initialize();
   ui::TForm form;
   form.SetBounds(10, 10, 300, 100);
-  TMenuEdit edit;
+  ui::TEdit edit;
   edit.SetBounds(8, 8, 200, 21);
   edit.SetParent(&form);
   edit.SetText(L"C:\\Old\\Path");

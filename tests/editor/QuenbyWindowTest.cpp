@@ -8,6 +8,8 @@
 
 #include "DialogDriver.h"
 #include "QuenbyTestUtil.h"
+#include "base/IniFile.h"
+#include "editor/EditorSettings.h"
 #include "engine/CommonProc.h"
 
 using namespace dlgtest;
@@ -86,6 +88,19 @@ class Quenby {
     for (auto& e : edits) out.push_back(e.wnd);
     return out;
   }
+  // The page's box buttons ("-" expanded, "+" collapsed) from top to bottom.
+  std::vector<HWND> BoxButtons() const {
+    std::vector<ChildWindow> shown = Shown(), found;
+    for (const ChildWindow& c : shown)
+      if (_wcsicmp(c.className.c_str(), L"Button") == 0 && (c.text == L"-" || c.text == L"+"))
+        found.push_back(c);
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.rect.top < b.rect.top; });
+    std::vector<HWND> out;
+    for (auto& c : found) out.push_back(c.wnd);
+    return out;
+  }
+  HWND EditWithText(const std::wstring& text) const { return Find(L"Edit", text); }
+  DWORD ProcessId() const { return pi_.dwProcessId; }
   static void Click(HWND w) { PostMessageW(w, BM_CLICK, 0, 0); }
   void Click(const std::wstring& text) const {
     HWND b = Button(text);
@@ -132,7 +147,7 @@ class Quenby {
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b->wnd), BN_CLICKED),
                  reinterpret_cast<LPARAM>(b->wnd));
   }
-  void Shot(const wchar_t* name) const {
+  void Shot(const std::wstring& name) const {
     SetForegroundWindow(wnd_);
     BringWindowToTop(wnd_);
     EXPECT_TRUE(
@@ -148,9 +163,12 @@ class Quenby {
     ASSERT_TRUE(IsWindowEnabled(Button(L"Далее >")));
     Next();
   }
+  // Opens the set, which needs no conversion.
+  void OpenSet(const std::wstring& file) const { ChooseProject(kOpenRb, file); }
   // From page 1 on to the save page.
-  void WalkToSavePage() const {
-    for (int page = 2; page <= 6; ++page) {
+  void WalkToSavePage() const { WalkToSavePageFrom(1); }
+  void WalkToSavePageFrom(int from) const {
+    for (int page = from + 1; page <= 6; ++page) {
       Next();
       ASSERT_TRUE(WaitPage(page)) << page;
     }
@@ -486,6 +504,233 @@ TEST_F(QuenbyWindow, AFailedWriteKeepsTheSavePageAndTheProject) {
   EXPECT_EQ(IniValue(file, L"Common_Info", L"Ver"), L"2.1");
   EXPECT_EQ(IniValue(file, L"Common_Info", L"Author"), L"Tester");
   EXPECT_EQ(IniValue(file, L"SoftwareGroup", L"Later"), L"Nothing yet");
+}
+
+// Every key of [Common_Info] and [Setup] away from its default, the three
+// without a control included.
+const char kFullSet[] =
+    "[Common_Info]\r\nVer=2.1\r\nAuthor=Ivan\r\nDescription=A set to check\r\nDate=01.02.2024\r\n"
+    "CustomAboutCaption=About the set\r\nCustomAboutString=first|second\r\nCustomAboutLogo=logo.bmp\r\n"
+    "[Setup]\r\nRootInstallDir=%SELF%\\dist\r\nTempDir=C:\\Temp\\z\r\nCommonIconLib=icons.dll\r\n"
+    "CommonShotFolder=shots\r\nCommonScreenShotImage=shot.jpg\r\nLogFile=C:\\log.txt\r\nLogInstall=0\r\n"
+    "DetaliseLog=0\r\nEnableUserInput=0\r\nEnableCloseMsg=0\r\nEnableWelcomeDlg=0\r\nEnablePresetsPage=0\r\n"
+    "EnableScipProgramButton=0\r\nAdminRightsRequired=1\r\nCheckFDD=1\r\nCheckCd=0\r\nCheckFlash=0\r\n"
+    "CheckHDD=1\r\nCheckNet=1\r\nSourceTagFile=tag.txt\r\nDefaultTimer=25\r\nReadMeText=readme.txt\r\n"
+    "LicenseText=license.rtf\r\nRunOnceKey=123\r\nRunValyeName=MY_RUN\r\nUseRunKey=1\r\nShowLog=1\r\n"
+    "AutoClose=0\r\nSupressReboot=1\r\nBeepOnStart=1\r\nDefaultPreset=2\r\n"
+    "[Preinstall]\r\nFolder=pre\r\nMinToTray=1\r\nPreRegFile=a.reg\r\nCommand1=one.exe\r\nCommand2=two.exe "
+    "/q\r\n"
+    "[Postinstall]\r\nFolder=post\r\nReboot=1\r\n"
+    "[UserButton_2]\r\nCaption=Help\r\nHint=Open\r\nFolder=doc\r\nCommand=help.exe\r\nVisible=1\r\n"
+    "[UserEnvironmentVariable]\r\nMYVAR=1\r\n"
+    "[SoftwarePreSets]\r\n1=All##every program\r\n2=Office##\r\n"
+    "[SoftwareGroup]\r\n#Fixed=Pinned\r\n+Open=Unfolded\r\nPlain=Plain group\r\n"
+    "[Installitem_00001]\r\nGroup=Fixed\r\nCaption=A\r\n[Installitem_00002]\r\nGroup=Open\r\nCaption=B\r\n"
+    "[Installitem_00003]\r\nGroup=Plain\r\nCaption=C\r\n";
+
+TEST_F(QuenbyWindow, WalkingEveryPageAndSavingKeepsTheCommonAndSetupKeys) {
+  Install();
+  const std::wstring file = dir + L"full set.ini", kept = dir + L"kept.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  ASSERT_TRUE(WriteBytes(kept, kFullSet));
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.Click(kOpenRb);
+    q.Shot(L"quenby_page0");
+    q.OpenSet(file);
+    ASSERT_TRUE(q.WaitPage(1));
+    // The page shows the set: the author's edit, the bar as a line break.
+    EXPECT_TRUE(q.EditWithText(L"Ivan"));
+    EXPECT_TRUE(q.EditWithText(L"first\r\nsecond"));
+    q.Shot(L"quenby_page1");
+    // Every box open, scrolled to the end: the boxes stack without overlapping.
+    for (HWND b : q.BoxButtons())
+      if (TextOf(b) == L"+") Quenby::Click(b);
+    ASSERT_TRUE(WaitUntil([&] {
+      std::vector<HWND> bts = q.BoxButtons();
+      return bts.size() == 4 && std::all_of(bts.begin(), bts.end(), [](HWND b) { return TextOf(b) == L"-"; });
+    }));
+    Quenby::Click(q.BoxButtons().back());
+    Quenby::Click(q.BoxButtons().back());
+    WaitUntil([&] { return TextOf(q.BoxButtons().back()) == L"-"; });
+    q.Shot(L"quenby_page1_end");
+    for (int page = 2; page <= 6; ++page) {
+      q.Next();
+      ASSERT_TRUE(q.WaitPage(page)) << page;
+      if (page == 3) EXPECT_TRUE(q.EditWithText(L"Fixed"));  // the first group shown
+      q.Shot(L"quenby_page" + std::to_wstring(page));
+    }
+    q.Click(kSaveRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+    q.Next();
+    ASSERT_TRUE(q.Exited());
+  }
+  base::TMemIniFile a(kept), b(file);
+  for (const wchar_t* section : {L"Common_Info", L"Setup", L"SoftwareGroup", L"SoftwarePreSets"}) {
+    base::TStringList keys;
+    a.ReadSection(section, keys);
+    ASSERT_GT(keys.Count(), 0) << base::WideToUtf8(section);
+    for (int i = 0; i < keys.Count(); ++i) {
+      SCOPED_TRACE(base::WideToUtf8(std::wstring(section) + L"/" + keys[i]));
+      EXPECT_EQ(b.ReadString(section, keys[i], L"<missing>"), a.ReadString(section, keys[i], L""));
+    }
+  }
+  EXPECT_EQ(b.ReadString(L"Preinstall", L"Command2", L""), L"two.exe /q");
+  EXPECT_EQ(b.ReadString(L"UserButton_2", L"Command", L""), L"help.exe");
+}
+
+TEST_F(QuenbyWindow, TheSettingsFileHoldsTheBoxStatesThePagesLeft) {
+  Install();
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.ChooseProject(kNewRb, dir + L"boxes.ini");
+    ASSERT_TRUE(q.WaitPage(1));
+    // OemInfoGb collapsed, InterfacePropGb (collapsed at first) expanded.
+    std::vector<HWND> header = q.BoxButtons();
+    ASSERT_EQ(header.size(), 4u);
+    EXPECT_EQ(TextOf(header[0]), L"-");
+    EXPECT_EQ(TextOf(header[2]), L"+");
+    Quenby::Click(header[0]);
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(header[0]) == L"+"; }));
+    Quenby::Click(header[2]);
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(header[2]) == L"-"; }));
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(2));
+    std::vector<HWND> prePost = q.BoxButtons();
+    ASSERT_EQ(prePost.size(), 6u);
+    Quenby::Click(prePost[0]);  // PreInstallGb
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(prePost[0]) == L"+"; }));
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(3));
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(4));
+    std::vector<HWND> presets = q.BoxButtons();
+    ASSERT_EQ(presets.size(), 2u);
+    Quenby::Click(presets[1]);  // PresetPageGb
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(presets[1]) == L"+"; }));
+    q.Shot(L"quenby_page4_collapsed");
+    CloseFromTitleBar(q.Window());
+    HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+    ASSERT_TRUE(ask);
+    Quenby::Answer(ask, L"&Да");
+    ASSERT_TRUE(q.Exited());
+  }
+  const std::wstring cfg = Cfg();
+  const std::wstring changed[] = {L"OemInfoGb", L"InterfacePropGb", L"PreInstallGb", L"PresetPageGb"};
+  for (const TCollapsibleBoxName& box : CollapsibleBoxNames) {
+    std::wstring name = box.Name;
+    bool flipped = std::find(std::begin(changed), std::end(changed), name) != std::end(changed);
+    EXPECT_EQ(IniValue(cfg, L"ControlState", box.Name), (box.Collapsed != flipped) ? L"1" : L"0")
+        << base::WideToUtf8(name);
+  }
+  // The next start shows the boxes as they were left.
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.ChooseProject(kNewRb, dir + L"boxes.ini");
+  ASSERT_TRUE(q.WaitPage(1));
+  std::vector<std::wstring> captions;
+  for (HWND b : q.BoxButtons()) captions.push_back(TextOf(b));
+  EXPECT_EQ(captions, (std::vector<std::wstring>{L"+", L"-", L"-", L"+"}));
+  CloseFromTitleBar(q.Window());
+  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(q.Exited());
+}
+
+TEST_F(QuenbyWindow, ARefusedGroupNameKeepsTheAuthorOnTheGroupsPage) {
+  Install();
+  const std::wstring file = dir + L"groups.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  q.Next();
+  ASSERT_TRUE(q.WaitPage(2));
+  q.Next();
+  ASSERT_TRUE(q.WaitPage(3));
+  HWND name = q.EditWithText(L"Fixed");
+  ASSERT_TRUE(name);
+  // Both directions: the name is refused, the group keeps its name and the page stays.
+  for (const wchar_t* button : {L"Далее >", L"Назад"}) {
+    SCOPED_TRACE(base::WideToUtf8(button));
+    Quenby::Type(name, L"+Open");
+    q.Click(button);
+    HWND error = q.WaitDialog(L"Ошибка в названии группы.");
+    ASSERT_TRUE(error);
+    EXPECT_NE(Quenby::DialogText(error).find(L"\"+Open\""), std::wstring::npos);
+    Quenby::Answer(error, L"ОК");
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(error); }));
+    Sleep(200);
+    EXPECT_EQ(q.Caption(), kCaption + kPageCaptions[3]);
+    EXPECT_EQ(TextOf(name), L"Fixed");
+  }
+  // A sound name goes on and reaches the saved set (the writer numbers from 0).
+  Quenby::Type(name, L"Pinned tools");
+  q.Next();
+  ASSERT_TRUE(q.WaitPage(4));
+  q.WalkToSavePageFrom(4);
+  q.Click(kSaveRb);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+  q.Next();
+  ASSERT_TRUE(q.Exited());
+  EXPECT_EQ(IniValue(file, L"SoftwareGroup", L"#Pinned tools"), L"Pinned");
+  EXPECT_EQ(IniValue(file, L"Installitem_00000", L"Group"), L"Pinned tools");
+}
+
+// A key as the menu's loop takes it from the queue.
+void MenuKey(HWND menu, WORD vk) {
+  PostMessageW(menu, WM_KEYDOWN, vk, 1);
+  PostMessageW(menu, WM_KEYUP, vk, 0xC0000001);
+  Sleep(150);
+}
+
+TEST_F(QuenbyWindow, ThePagesEditsTakeTheEditMenu) {
+  Install();
+  const std::wstring file = dir + L"menu.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  HWND author = q.EditWithText(L"Ivan");
+  ASSERT_TRUE(author);
+  // "Выделить все", then "%SELF%" from the variable submenu, by the keyboard.
+  PostMessageW(author, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(author), MAKELPARAM(-1, -1));
+  HWND menu = q.WaitTopLevel(L"#32768", L"");
+  ASSERT_TRUE(menu);
+  q.Shot(L"quenby_edit_menu");
+  for (WORD key : {VK_UP, VK_UP, VK_RETURN}) MenuKey(menu, key);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }));
+  DWORD start = 1, end = 0;
+  SendMessageW(author, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 4u);
+  PostMessageW(author, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(author), MAKELPARAM(-1, -1));
+  menu = q.WaitTopLevel(L"#32768", L"");
+  ASSERT_TRUE(menu);
+  for (WORD key : {VK_UP, VK_RIGHT}) MenuKey(menu, key);
+  Sleep(300);
+  HWND sub = nullptr;
+  WaitUntil([&] {
+    sub = nullptr;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+      if (w != menu && IsWindowVisible(w)) sub = w;
+    return sub != nullptr;
+  });
+  ASSERT_TRUE(sub);
+  q.Shot(L"quenby_edit_menu_variables");
+  for (WORD key : {VK_DOWN, VK_RETURN}) MenuKey(sub, key);
+  EXPECT_TRUE(WaitUntil([&] { return TextOf(author) == L"%SELF%"; })) << base::WideToUtf8(TextOf(author));
+  CloseFromTitleBar(q.Window());
+  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(q.Exited());
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ inline std::wstring MakeDist(const std::wstring& name, const TDistOptions& opt =
   DeleteFileW((dir + L"Halvik.exe").c_str());
   CopyFileW((DistDir() + L"Zelvar.exe").c_str(), (dir + L"Zelvar.exe").c_str(), FALSE);
   if (opt.withStub) CopyFileW((DistDir() + L"Halvik.exe").c_str(), (dir + L"Halvik.exe").c_str(), FALSE);
+  CopyFileW((DistDir() + L"SkinEd.templ").c_str(), (dir + L"SkinEd.templ").c_str(), FALSE);
   CopyTree(DistDir() + L"skin\\", dir + L"skin\\");
   base::WriteTextFile(dir + L"ZELVAR.INI", opt.config, base::TTextEncoding::Ansi);
   return dir;

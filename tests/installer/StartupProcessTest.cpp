@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "InstallerTestUtil.h"
 #include "base/IniFile.h"
 #include "engine/SkinLoader.h"
@@ -142,3 +144,91 @@ TEST(InstallerStartup, WindowSizeAndPlaceThroughTheRealWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::wstring SkinEditorCaption = L"Редактор обложки Zelvar";
+
+// The open dialog of the process: the path typed into its name box, confirmed.
+bool OpenThroughDialog(DWORD pid, const std::wstring& path) {
+  HWND dlg = dlgtest::WaitForWindow(pid, 0, L"#32770");
+  if (!dlg) return false;
+  Sleep(200);
+  // The file name box: an edit inside the name combo box (Wine) or a plain edit.
+  HWND name = GetDlgItem(dlg, 0x480);
+  for (const auto& c : dlgtest::ChildrenOf(dlg))
+    if (!name && c.className == L"Edit" && GetDlgCtrlID(c.wnd) == 0x47C) name = c.wnd;
+  if (!name) return false;
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageW(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
+  for (int i = 0; i < 500 && IsWindow(dlg); ++i) Sleep(10);
+  return !IsWindow(dlg);
+}
+
+bool WaitCaption(HWND w, const std::wstring& caption) {
+  for (int i = 0; i < 500; ++i) {
+    if (dlgtest::TextOf(w) == caption) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// The screen colours down the middle of the grid's key column, below its title row.
+std::vector<COLORREF> KeyColumnColours(HWND grid) {
+  RECT r = WindowRect(grid);
+  std::vector<COLORREF> out;
+  HDC screen = GetDC(nullptr);
+  for (LONG y = r.top + 24; y < r.bottom - 2; y += 3) out.push_back(GetPixel(screen, r.left + 120, y));
+  ReleaseDC(nullptr, screen);
+  return out;
+}
+
+}  // namespace
+
+TEST(InstallerStartup, SkinEditorRunsBesideARunningInstallerOnTheShippedTemplate) {
+  std::wstring dir = MakeDist(L"skinedit");
+  TZelvar installer(dir, L"/w:800 /h:600");
+  ASSERT_TRUE(installer.ok);
+  ASSERT_NE(WaitMainWindow(installer.Pid()), nullptr);
+
+  // The installer holds its mutex: the editor runs all the same.
+  TZelvar editor(dir, L"/skinedit");
+  ASSERT_TRUE(editor.ok);
+  HWND w = WaitDialog(editor.Pid());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(dlgtest::TextOf(w), SkinEditorCaption);
+  EXPECT_EQ(FindZelvarWindow(editor.Pid(), false), nullptr);
+  SetForegroundWindow(w);
+  Shot(w, L"skinedit_started");
+  auto kids = dlgtest::ChildrenOf(w);
+  const dlgtest::ChildWindow* open = dlgtest::FindChild(kids, L"Button", L"Загрузить");
+  const dlgtest::ChildWindow* save = dlgtest::FindChild(kids, L"Button", L"Сохранить");
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(save->wnd));
+
+  // Loading the skin fills the first page from the template beside the
+  // program: Author, a text key, paints its key cell in the text colour.
+  std::wstring skin = dir + L"skin\\skin.ini";
+  PostMessageW(open->wnd, BM_CLICK, 0, 0);
+  ASSERT_TRUE(OpenThroughDialog(editor.Pid(), skin));
+  ASSERT_TRUE(WaitCaption(w, SkinEditorCaption + L": " + skin)) << base::WideToUtf8(dlgtest::TextOf(w));
+  EXPECT_TRUE(IsWindowEnabled(save->wnd));
+  kids = dlgtest::ChildrenOf(w);
+  HWND grid = nullptr;
+  for (const auto& c : kids)
+    if (c.className == L"ZelvarDrawGrid" && IsWindowVisible(c.wnd)) grid = c.wnd;
+  ASSERT_NE(grid, nullptr);
+  SetForegroundWindow(w);
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(300);
+  std::vector<COLORREF> colours = KeyColumnColours(grid);
+  EXPECT_NE(std::find(colours.begin(), colours.end(), RGB(0xFF, 0xFB, 0xF0)), colours.end());
+  Shot(w, L"skinedit_loaded");
+
+  const dlgtest::ChildWindow* cancel = dlgtest::FindChild(kids, L"Button", L"Отмена");
+  ASSERT_NE(cancel, nullptr);
+  PostMessageW(cancel->wnd, BM_CLICK, 0, 0);
+  EXPECT_EQ(editor.ExitCode(), 0u);
+  EXPECT_TRUE(installer.Running());
+}

@@ -3,10 +3,14 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <vector>
+
 #include "SkinEditTestUtil.h"
 #include "skinedit/ControlEditor.h"
 #include "skinedit/FontEditor.h"
 #include "skinedit/MarginEditor.h"
+#include "skinedit/SkinEditMain.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ TEST_F(ValueEditors, ControlPositionRoundTrips) {
     std::wstring value = c.in;
     bool left = false, top = false, negTop = false, width = false;
     std::wstring group;
-    setest::TAnswerer dlg(L"Параметры элемента управления", L"OkBt", nullptr, [&](HWND w) {
+    setest::TAnswerer dlg(L"Параметры элемента управления", L"ОК", nullptr, [&](HWND w) {
       left = BoxChecked(w, L"Left");
       top = BoxChecked(w, L"Top");
       negTop = BoxChecked(w, L"- Top");
@@ -53,7 +57,7 @@ TEST_F(ValueEditors, ControlPositionRoundTrips) {
   }
   // Cancel keeps the string.
   std::wstring value = L"L:1";
-  setest::TAnswerer dlg(L"Параметры элемента управления", L"CancelBt", nullptr);
+  setest::TAnswerer dlg(L"Параметры элемента управления", L"Отмена", nullptr);
   EXPECT_FALSE(EditControlPosition(nullptr, value, L"X"));
   dlg.Join();
   EXPECT_EQ(value, L"L:1");
@@ -79,7 +83,7 @@ TEST_F(ValueEditors, ControlDialogBuildsTheStringFromItsBoxes) {
 TEST_F(ValueEditors, MarginsAlwaysWriteAllFour) {
   std::wstring value = L"L:4 T:5 R:6";
   std::wstring bottom;
-  setest::TAnswerer dlg(L"Параметры областей масштабирования", L"OkBt", nullptr);
+  setest::TAnswerer dlg(L"Параметры областей масштабирования", L"ОК", nullptr);
   EXPECT_TRUE(EditMargins(nullptr, value, L"WallMargins"));
   dlg.Join();
   EXPECT_EQ(value, L" L:4 T:5 R:6 B:0");
@@ -108,7 +112,7 @@ TEST_F(ValueEditors, FontRoundTripsAndDefaults) {
   };
   for (const TCase& c : cases) {
     std::wstring value = c.in;
-    setest::TAnswerer dlg(L"Параметры шрифта", L"OkBt", nullptr);
+    setest::TAnswerer dlg(L"Параметры шрифта", L"ОК", nullptr);
     EXPECT_TRUE(EditFontParam(nullptr, value));
     dlg.Join();
     EXPECT_EQ(value, c.out);
@@ -143,6 +147,49 @@ TEST_F(ValueEditors, FontPreviewFollowsTheFont) {
   EXPECT_EQ(form.FontShadowLb.Left(), form.FontLb.Left() + 3);
   form.FontShadowSizeEd.SetValue(50);
   EXPECT_EQ(form.FontParam.ShadowSize, 10);
+}
+
+// A field's name rather than a text for people: one word of Latin letters
+// and digits with a capital inside it ("OkBt") or a number at its end ("Label1").
+bool LooksLikeFieldName(const std::wstring& text) {
+  if (text.size() < 4) return false;
+  bool innerCapital = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    wchar_t c = text[i];
+    if (!iswascii(c) || !iswalnum(c)) return false;
+    if (i > 0 && iswupper(c)) innerCapital = true;
+  }
+  return innerCapital || iswdigit(text.back());
+}
+
+TEST_F(ValueEditors, EveryWindowShowsTextsForPeople) {
+  TControlEdFm control(nullptr);
+  TMarginEdFm margins(nullptr);
+  TFontEdFm font(nullptr);
+  TSkinEditFm editor;
+  editor.FormCreate();
+  struct TCase {
+    ui::TForm& form;
+    std::vector<std::wstring> buttons;  // captions the window must show
+  } cases[] = {
+      {control, {L"ОК", L"Отмена"}},
+      {margins, {L"ОК", L"Отмена"}},
+      {font, {L"ОК", L"Отмена", L"Шрифт..."}},
+      {editor, {L"Загрузить", L"Сохранить", L"Отмена", L"Тестировать скин"}},
+  };
+  for (TCase& c : cases) {
+    c.form.Show();
+    setest::Pump();
+    SCOPED_TRACE(base::WideToUtf8(c.form.Caption()));
+    for (const std::wstring& b : c.buttons)
+      EXPECT_NE(setest::ChildWithText(c.form.Handle(), L"Button", b), nullptr) << base::WideToUtf8(b);
+    for (HWND ch : setest::Children(c.form.Handle()))
+      EXPECT_FALSE(LooksLikeFieldName(setest::WindowText(ch))) << base::WideToUtf8(setest::WindowText(ch));
+    c.form.Hide();
+  }
+  EXPECT_TRUE(LooksLikeFieldName(L"OkBt"));
+  EXPECT_TRUE(LooksLikeFieldName(L"Label1"));
+  EXPECT_FALSE(LooksLikeFieldName(L"Height"));
 }
 
 }  // namespace

@@ -296,6 +296,33 @@ TEST_F(WidgetTest, CheckBoxAndRadioGroupFollowClicks) {
   EXPECT_EQ(groupClicks, 2);
 }
 
+TEST_F(WidgetTest, EditTextSetAgainAfterTypingAndItsContextPopup) {
+  TEdit edit;
+  edit.SetBounds(20, 30, 200, 22);
+  edit.SetParent(&form);
+  edit.SetText(L"model");
+  form.Show();
+  // What the user typed gives way to the value set again, the same as before.
+  SendMessageW(edit.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed"));
+  edit.SetText(L"model");
+  EXPECT_EQ(edit.Text(), L"model");
+  edit.SetText(L"other");
+  EXPECT_EQ(edit.Text(), L"other");
+
+  std::vector<POINT> asked;
+  edit.OnContextPopup = [&](POINT p) { asked.push_back(p); };
+  SendMessageW(edit.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.Handle()), MAKELPARAM(300, 200));
+  // From the keyboard: below the edit's left corner.
+  SendMessageW(edit.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit.Handle()), MAKELPARAM(-1, -1));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].x, 300);
+  EXPECT_EQ(asked[0].y, 200);
+  POINT corner = edit.ClientToScreen(POINT{0, edit.Height()});
+  EXPECT_EQ(asked[1].x, corner.x);
+  EXPECT_EQ(asked[1].y, corner.y);
+  EXPECT_TRUE(edit.Focused());
+}
+
 TEST_F(WidgetTest, WindowCaptureForScreenshots) {
   form.SetBorderStyle(bsNone);
   form.SetColor(clRed);
