@@ -16,6 +16,7 @@
 #include "engine/SkinTexts.h"
 #include "engine/Skinsets.h"
 #include "installer/MCIUtils.h"
+#include "installer/MainButtons.h"
 #include "installer/SkinnedUI.h"
 #include "installer/StagePages.h"
 #include "installer/TrayIcon.h"
@@ -64,6 +65,8 @@ TInstallFm::TInstallFm() {
   Font().SetHeight(-11);
   SetBounds(0, 0, 304, 200);
   OnShow = [this] { FormShow(); };
+  OnKeyUp = [this](WORD& key, ui::TShiftState shift) { FormKeyUp(*this, key, shift); };
+  OnShortCut = [this](WORD key, ui::TShiftState shift) { return FormShortCut(*this, key, shift); };
   CreateDesignParts();
 }
 
@@ -84,6 +87,9 @@ void TInstallFm::CreateDesignParts() {
   StartDelayTimer.SetInterval(5);
   StartDelayTimer.OnTimer = [this] { StartDelayTimerTimer(*this); };
   StartDefautInstallTimer.SetInterval(100);
+  StartDefautInstallTimer.OnTimer = [this] { StartDefautInstallTimerTimer(*this); };
+  RebootTimer.SetInterval(1000);
+  RebootTimer.OnTimer = [this] { RebootTimerTimer(*this); };
   TrayTimer.SetInterval(500);
   TrayTimer.OnTimer = [this] { TrayTimerTimer(*this); };
 

@@ -1,12 +1,17 @@
 #include "installer/MainButtons.h"
 
+#include "base/Files.h"
+#include "base/Str.h"
 #include "controls/CommonCtrl.h"
 #include "controls/MyDialogs.h"
 #include "engine/CommandRun.h"
+#include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/LogEngine.h"
+#include "engine/ResumeReg.h"
+#include "engine/SelectModel.h"
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "engine/UserFunc.h"
@@ -15,8 +20,13 @@
 #include "installer/InstallForm.h"
 #include "installer/SkinPositions.h"
 #include "installer/StageMachine.h"
+#include "installer/StagePages.h"
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
+#include "ui/Bitmap.h"
+#include "ui/ImageCodecs.h"
+
+bool ShutdownRequested = false;
 
 namespace {
 
@@ -34,15 +44,24 @@ std::wstring StripHotkey(const std::wstring& caption) {
   return out;
 }
 
+// Handles messages for ms milliseconds. Unlike InstallDelay it does not end
+// early on a skip: the kill that precedes it has just requested one.
+void PumpFor(uint64_t ms) {
+  const uint64_t start = TickCount64();
+  while (TickCount64() - start < ms) WaitTurn(nullptr);
+}
+
 // Stops the run (ending the program being waited for) and logs how it ended.
 void CancelInstallation(TInstallFm& form) {
+  // A tick of the resume countdown must not reboot once the user has closed.
+  form.RebootTimer.SetEnabled(false);
   form.StartDefautInstallTimer.SetEnabled(false);
   InstallCancelled = true;
   // Once: the run being cancelled sits below this handler on the stack and
   // can only unwind after it returns.
   if (InstallRunning) {
     KillRunningProcess();
-    InstallDelay(100);
+    PumpFor(100);
   }
   bool terminated = RebootScheduled || InstallRunning;
   ExitCode = terminated ? 6 : 0;
@@ -50,9 +69,46 @@ void CancelInstallation(TInstallFm& form) {
   LogLine(terminated ? UserTerminatedInstallationLMsg : UserCancelledInstallationLMsg);
 }
 
+bool IsMinusKey(WORD key) { return key == VK_SUBTRACT || key == VK_OEM_MINUS; }
+bool IsPlusKey(WORD key) { return key == VK_ADD || key == VK_OEM_PLUS; }
+
+// The computer reboots or powers off; when the system refuses, the reason
+// goes to the log and the program ends with its own code.
+void ShutDown(bool powerOff) {
+  if (powerOff ? PowerOffComputer() : RebootComputer()) {
+    ShutdownRequested = true;
+    return;
+  }
+  const DWORD error = GetLastError();
+  LogLine(L"");
+  LogErrorCode(error ? error : ERROR_PRIVILEGE_NOT_HELD);
+  ExitCode = ShutdownFailedExitCode;
+}
+
+void SaveWindowShot(TInstallFm& form) {
+  MessageBeep(MB_ICONQUESTION);
+  const int w = form.Width(), h = form.Height();
+  ui::TBitmap bmp(w, h, ui::pf32bit);
+  if (bmp.Empty()) return;
+  // A translucent window is taken from its own context: the screen holds it
+  // blended with whatever lies below.
+  const bool own = AlphaBlendLevel < 255;
+  HWND from = own ? form.Handle() : nullptr;
+  HDC src = own ? GetWindowDC(from) : GetDC(nullptr);
+  if (!src) return;
+  BitBlt(bmp.DC(), 0, 0, w, h, src, own ? 0 : form.Left(), own ? 0 : form.Top(), SRCCOPY);
+  ReleaseDC(from, src);
+  ui::SaveJpegToFile(bmp, ShotFileName(), 80);
+}
+
 }  // namespace
 
+std::wstring ShotFileName() {
+  return base::ExtractFilePath(base::ModuleFileName()) + L"Shots_" + DateTimeStamp() + L".jpg";
+}
+
 void CloseBtClick(TInstallFm& form) {
+  if (UserInputLocked) return;
   if (EnableCloseMsg && form.InstallState != isFinish &&
       MyMessageDlg(NoCloseDlgMsg, HelpMbCaption, mtConfirmation, MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo)) !=
           ui::mrYes)
@@ -65,6 +121,12 @@ void CloseBtClick(TInstallFm& form) {
 }
 
 void EndSessionClose(TInstallFm& form) {
+  // The session ends because this run asked for it: nothing was cancelled.
+  if (ShutdownRequested) {
+    form.Close();
+    form.FormDestroy();
+    return;
+  }
   CancelInstallation(form);
   form.Close();
   // A run under way sits below this handler on the stack and still uses the
@@ -78,7 +140,7 @@ void EndSessionClose(TInstallFm& form) {
 }
 
 void ScipBtClick(TInstallFm& form) {
-  if (DemoStage > 0) return;
+  if (DemoStage > 0 || UserInputLocked) return;
   if (form.ScipBt) form.ScipBt->SetEnabled(false);
   KillRunningProcess();
 }
@@ -112,9 +174,78 @@ void StopCountdown(TInstallFm& form) {
   if (form.TimerMsg) form.TimerMsg->Hide();
 }
 
-void NextBtClick(TInstallFm& form, int) {
+namespace {
+
+bool WelcomeStageExists() { return EnableWelcomeDlg || DefaultTimer > 0; }
+
+// The licence was not accepted: the user may quit here.
+void LicenseRefused(TInstallFm& form) {
+  if (MyMessageDlg(CheckLicenseLicenseDlgMsg, HelpMbCaption, mtConfirmation,
+                   MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo)) != ui::mrYes)
+    return;
+  LogLine(EulaNotAsseptedLMsg);
+  LogLine(FatalErrorLMsg + L" " + ProgramTermnnatedLMsg);
+  ExitCode = 8;
+  form.Close();
+}
+
+}  // namespace
+
+void NextBtClick(TInstallFm& form, int Tag) {
   if (CountdownActive) StopCountdown(form);
-  // The stage navigation comes with the stage machine; a preview never moves.
+  if (DemoStage > 0) return;
+  const TInstallState now = form.InstallState;
+  if (Tag == 1) {
+    switch (now) {
+      case isPrepare:
+        SetInstallState(form, isSelectProg);
+        break;
+      case isSelectProg:
+        if (PresetsEnabled)
+          SetInstallState(form, isSelectPreset);
+        else if (LicensePageEnabled)
+          SetInstallState(form, isLicenseConfirm);
+        else if (WelcomeStageExists())
+          SetInstallState(form, isWelcome);
+        break;
+      case isSelectPreset:
+        if (LicensePageEnabled)
+          SetInstallState(form, isLicenseConfirm);
+        else if (WelcomeStageExists())
+          SetInstallState(form, isWelcome);
+        break;
+      case isLicenseConfirm:
+        if (WelcomeStageExists()) SetInstallState(form, isWelcome);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  switch (now) {
+    case isWelcome:
+      SetInstallState(form, LicensePageEnabled ? isLicenseConfirm
+                            : PresetsEnabled   ? isSelectPreset
+                                               : isSelectProg);
+      break;
+    case isLicenseConfirm:
+      if (form.LicConfirmBt->Checked())
+        SetInstallState(form, PresetsEnabled ? isSelectPreset : isSelectProg);
+      else
+        LicenseRefused(form);
+      break;
+    case isSelectPreset:
+      SetInstallState(form, isSelectProg);
+      break;
+    case isSelectProg:
+      SetInstallState(form, isPrepare);
+      break;
+    case isPrepare:
+      SetInstallState(form, isPreInstall);
+      break;
+    default:
+      break;
+  }
 }
 
 void LicConfirmBtClick(TInstallFm& form) {
@@ -171,4 +302,74 @@ void ReadMeMemoKeyDown(TInstallFm& form, WORD&, ui::TShiftState) {
 
 void ReadMeMemoMouseDown(TInstallFm& form, ui::TMouseButton, ui::TShiftState, int, int) {
   if (CountdownActive) StopCountdown(form);
+}
+
+void StartDefautInstallTimerTimer(TInstallFm& form) {
+  if (ui::Application.Terminated()) return;
+  form.StartinstallDelay -= 10;
+  if (form.StartinstallDelay >= 0) {
+    form.TimerMsg->SetCaption(FormatCountdown(form.StartinstallDelay));
+    return;
+  }
+  form.StartDefautInstallTimer.SetEnabled(false);
+  CountdownActive = false;
+  LogLine(StartWaitTimeIsOutLMsg);
+  LogLine(L"");
+  SetInstallState(form, isPreInstall);
+}
+
+void RebootTimerTimer(TInstallFm& form) {
+  TMyProgress& bar = *form.RebootPrBar;
+  if (bar.Progress() > 0) {
+    bar.SetProgress(bar.Progress() - 5);
+    return;
+  }
+  form.RebootTimer.SetEnabled(false);
+  if (!InstallCancelled && RebootScheduled) ScheduleResume();
+  // Nothing is shut down in test mode or during Windows setup.
+  if (!IsTest && !PEMode) {
+    if (RebootScheduled)
+      ShutDown(false);
+    else if (PowerOffFlag)
+      ShutDown(true);
+    else if (RebootFlag)
+      ShutDown(false);
+  }
+  form.Close();
+}
+
+void FormKeyUp(TInstallFm& form, WORD& Key, ui::TShiftState) {
+  switch (Key) {
+    case VK_TAB:
+    case VK_SPACE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_F1:
+      break;
+    default:
+      if (CountdownActive) StopCountdown(form);
+      break;
+  }
+  if (DemoStage <= 0) return;
+  int stage = DemoStage;
+  if (IsPlusKey(Key) && stage < 15) ++stage;
+  if (IsMinusKey(Key) && stage > 1) --stage;
+  if (stage == DemoStage) return;
+  DemoStage = stage;
+  ShowDemoStage(form, stage);
+}
+
+bool FormShortCut(TInstallFm& form, WORD Key, ui::TShiftState) {
+  if (Key == VK_F10 && MakeShotsEnable) {
+    SaveWindowShot(form);
+    return true;
+  }
+  if (Key == VK_F1) {
+    if (form.HelpIndex >= 1 && form.HelpIndex < static_cast<int>(HelpTexts.size()))
+      MyMessageDlg(HelpTexts[form.HelpIndex], HelpMbCaption, mtInformation, MsgDlgBtn(mbOK));
+    return true;
+  }
+  return false;
 }

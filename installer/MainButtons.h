@@ -2,9 +2,16 @@
 // What the main window's buttons and tray items do.
 #include <windows.h>
 
+#include <string>
+
 #include "ui/Types.h"
 
 class TInstallFm;
+
+// The exit code of a run whose reboot or power-off the system refused.
+constexpr int ShutdownFailedExitCode = 10;
+// The run asked the system for the reboot or power-off it now carries out.
+extern bool ShutdownRequested;
 
 // Cancels or closes, after the confirmation the configuration asks for.
 void CloseBtClick(TInstallFm& form);
@@ -29,3 +36,14 @@ void ReadMeMemoKeyDown(TInstallFm& form, WORD& Key, ui::TShiftState Shift);
 void ReadMeMemoMouseDown(TInstallFm& form, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
 // Ends the auto-start countdown after user activity.
 void StopCountdown(TInstallFm& form);
+// The auto-start countdown's tick (100 ms).
+void StartDefautInstallTimerTimer(TInstallFm& form);
+// The reboot countdown's tick.
+void RebootTimerTimer(TInstallFm& form);
+// With key preview: the countdown's end and the demo stepping.
+void FormKeyUp(TInstallFm& form, WORD& Key, ui::TShiftState Shift);
+// F10 (screenshot) and F1 (help); true when the key was handled.
+bool FormShortCut(TInstallFm& form, WORD Key, ui::TShiftState Shift);
+// Where F10 saves the window: the program's folder, "Shots_", the local date
+// and time without any character a file name cannot hold, ".jpg".
+std::wstring ShotFileName();

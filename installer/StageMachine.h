@@ -1,6 +1,7 @@
 #pragma once
 // The stages of the main window and the routine that enters them.
 #include <cstdint>
+#include <string>
 
 enum TInstallState : uint8_t {
   isStartup,
@@ -25,6 +26,9 @@ extern bool BusyPreview;
 extern bool ResumeRun;
 extern bool AnswersRun;
 extern bool LicensePageEnabled;
+// An unattended run without EnableUserInput: nothing in the window may skip a
+// program or end the run.
+extern bool UserInputLocked;
 
 class TInstallFm;
 
@@ -37,5 +41,11 @@ void StartDelayTimerTimer(TInstallFm& form);
 void InitPresets(TInstallFm& form);
 // Loads the programs once, with the loading indicator.
 void PrepareSelection(TInstallFm& form);
+// The three run stages; each enters the next stage itself.
+void RunPreInstall(TInstallFm& form);
+void RunInstallItems(TInstallFm& form);
+void RunPostInstall(TInstallFm& form);
+// Minutes and seconds ("%2.2d:%2.2d") of a time in hundredths of a second.
+std::wstring FormatCountdown(int hundredths);
 // The finish choice and the last stage label.
 void UpdateRebootCaption(TInstallFm& form);

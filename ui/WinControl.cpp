@@ -112,7 +112,10 @@ TWinControl* TWinControl::FromHandle(HWND wnd) {
   if (!wnd) return nullptr;
   DWORD_PTR ref = 0;
   if (GetWindowSubclass(wnd, SubclassProc, SubclassId, &ref)) return reinterpret_cast<TWinControl*>(ref);
-  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == StaticWndProc)
+  // A window of our own class stays ours when a subclass (the main window's
+  // application hook) has replaced its procedure.
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == StaticWndProc ||
+      reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC)) == StaticWndProc)
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   return nullptr;
 }

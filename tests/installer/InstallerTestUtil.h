@@ -39,7 +39,7 @@ inline void CopyTree(const std::wstring& from, const std::wstring& to) {
 inline const wchar_t* const SmallConfig =
     L"[Common_Info]\r\nVer=2.1\r\n"
     L"[Setup]\r\nRootInstallDir=|%SELF%\r\nEnableWelcomeDlg=1\r\nDefaultTimer=0\r\nEnableCloseMsg=0\r\n"
-    L"[SoftwareGroup]\r\nGroup1=Tools\r\n";
+    L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nGroup1=Tools\r\n";
 
 struct TDistOptions {
   bool withStub = true;

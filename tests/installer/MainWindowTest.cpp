@@ -50,13 +50,23 @@ class MainWindow : public ::testing::Test {
     ui::Application.Initialize();
   }
   void SetUp() override {
-    base::SetCommandLineForTest(L"installer_tests.exe /w:800 /h:600");
+    log_ = ProgramDir() + L"session.log";
+    DeleteFileW(log_.c_str());
+    // The start-up tick reads this set and starts the log on the window's own.
+    const std::wstring set = ProgramDir() + L"window.ini";
+    base::WriteTextFile(
+        set,
+        L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nEnableWelcomeDlg=1\r\n"
+        L"EnableCloseMsg=0\r\nUseRunKey=1\r\nRunValyeName=TEMP_ZELVAR_SESSION_TEST\r\n"
+        L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nTools=Tools\r\n",
+        base::TTextEncoding::Ansi);
+    base::SetCommandLineForTest(L"installer_tests.exe /w:800 /h:600 /ini:\"" + set + L"\" /logfile:\"" +
+                                log_ + L"\"");
     ASSERT_TRUE(LoadSkinAndStrings());
     ResetRunState();
     ui::Application.ResetTerminated();
     ExitCode = 0;
-    log_ = ProgramDir() + L"session.log";
-    DeleteFileW(log_.c_str());
+    // Until the start-up tick the window logs into the test's own log.
     LogStart(log_, L"Zelvar Installer test", true);
   }
   void TearDown() override {
@@ -84,14 +94,15 @@ class MainWindow : public ::testing::Test {
 };
 
 TEST_F(MainWindow, SessionEndWithAResumeRebootPendingClosesWithoutAskingAndKeepsTheResume) {
-  UseRunKey = true;
-  // A name of its own: other tests of the prefix remove the installer's entry.
-  RunValyeName = L"TEMP_ZELVAR_SESSION_TEST";
+  // The set names a Run value of its own: other tests of the prefix remove
+  // the installer's entry. The start-up removed an old one; the run then
+  // registered its resume.
+  auto form = CreateWindowWithTray();
+  ASSERT_TRUE(form->TrayIconShown);
+  ASSERT_EQ(RunValyeName, L"TEMP_ZELVAR_SESSION_TEST");
   ScheduleResume();
   ASSERT_TRUE(RunValueExists());
   RebootScheduled = true;
-  auto form = CreateWindowWithTray();
-  ASSERT_TRUE(form->TrayIconShown);
   HWND wnd = form->Handle();
   ASSERT_TRUE(TrayIconExists(wnd));
   EXPECT_EQ(SendMessageW(wnd, WM_QUERYENDSESSION, 0, 0), TRUE);
@@ -216,13 +227,14 @@ TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
 TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
   auto form = CreateWindowWithTray();
   HWND wnd = form->Handle();
-  ASSERT_NE(AddGroup(L"Tools", L""), nullptr);
+  const int groups = GroupCount();
+  ASSERT_NE(AddGroup(L"Extra", L""), nullptr);
   InstallRunning = true;  // the session ends inside a program's wait
   SendMessageW(wnd, WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(ExitCode, 6);
   EXPECT_FALSE(TrayIconExists(wnd));
   EXPECT_FALSE(LogActive);
-  EXPECT_EQ(GroupCount(), 1);
+  EXPECT_EQ(GroupCount(), groups + 1);
   EXPECT_NE(ReadLog(log_).find(UserTerminatedInstallationLMsg), std::wstring::npos);
   // The run unwinds; then the window goes as always.
   InstallRunning = false;

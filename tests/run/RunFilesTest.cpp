@@ -127,7 +127,7 @@ TEST_F(RunFiles, AnswersFileOfAnotherSetIsValidOnlyWithNoCrc) {
   WriteBytes(path, text);
   EXPECT_FALSE(IsValidAnswersFile(path));
   {
-    CommandLineScope cl(L"enginerun.exe /force /nocrc");
+    CommandLineScope cl(L"Zelvar.exe /force /nocrc");
     EXPECT_TRUE(IsValidAnswersFile(path));
   }
   EXPECT_FALSE(IsValidAnswersFile(Dir + L"missing.SET"));
@@ -365,7 +365,7 @@ TEST_F(RunFiles, StateFileChecks) {
                                         L"ConfigFile=" + ConfigFileName + L".old");
   WriteBytes(path, Utf16Bom(other));
   {
-    CommandLineScope cl(L"enginerun.exe /rest /nocrc");
+    CommandLineScope cl(L"Zelvar.exe /rest /nocrc");
     EXPECT_FALSE(IsValidStateFile());
   }
   std::wstring upper = base::ReplaceAll(Utf16Text(good), L"ConfigFile=" + ConfigFileName,
@@ -453,7 +453,7 @@ TEST_F(RunFiles, ALogThatNamesAFileOfTheRunIsRefusedAndTheFileSurvives) {
 
 TEST_F(RunFiles, ResumeCommandLineQuotesPathsAndCarriesSwitches) {
   CommandLineScope cl(
-      LR"(enginerun.exe /ini:x /nocrc /force /nopostinst /restartasadmin /logfile:"C:\My Logs\run.log")");
+      LR"(Zelvar.exe /ini:x /nocrc /force /nopostinst /restartasadmin /logfile:"C:\My Logs\run.log")");
   ConfigFileName = LR"(C:\My Sets\demo set.ini)";
   IsTest = true;
   WindowBoundsArgs[0] = L"800";
@@ -465,13 +465,13 @@ TEST_F(RunFiles, ResumeCommandLineQuotesPathsAndCarriesSwitches) {
             LR"(/logfile:"C:\My Logs\run.log" /W:800 /H:600 /L: /T:5)");
   for (auto& w : WindowBoundsArgs) w.clear();
   // The resumed start reads the same values back.
-  base::SetCommandLineForTest(L"enginerun.exe " + BuildResumeParams());
+  base::SetCommandLineForTest(L"Zelvar.exe " + BuildResumeParams());
   EXPECT_EQ(GetSwitchValue(L"/ini:"), ConfigFileName);
   EXPECT_EQ(GetSwitchValue(L"/logfile:"), LR"(C:\My Logs\run.log)");
 }
 
 TEST_F(RunFiles, ResumeEntriesInThe64BitView) {
-  CommandLineScope cl(L"enginerun.exe");
+  CommandLineScope cl(L"Zelvar.exe");
   base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
   std::wstring line;
   UseRunKey = true;

@@ -1,7 +1,8 @@
 #!/bin/bash
-# An unattended run of the demo distribution with enginerun: in test mode
-# (nothing installed), for real (files and registry values in both views),
-# and without the pre- and post-install commands.
+# Unattended runs of the demo distribution through the installer's window,
+# from an answers file of the Standard preset: in test mode (nothing
+# installed), for real (files and registry values in both views), and without
+# the pre- and post-install commands.
 . "$(dirname "$0")/runlib.sh"
 W="$B/run-work/demo"
 new_dist "$W"
@@ -10,9 +11,10 @@ PF86="$PREFIX/drive_c/Program Files (x86)/Zelvar Demo"
 PF64="$PREFIX/drive_c/Program Files/Zelvar Demo"
 STATE="$(prefix_temp)/\$tq_install\$.log"
 clean_demo
+answers "$W/ZELVAR.SET" "$W/ZELVAR.INI" 1 2 3
 
 # Test mode: every step logged and checked, nothing installed.
-win "$W/enginerun.exe" /test /demowait:0 "/logfile:$(winpath "$LOG")"
+win "$W/Zelvar.exe" /force /test "/logfile:$(winpath "$LOG")"
 rc=$?
 [ $rc = 0 ] || fail "test mode exit code $rc"
 expect_order "$LOG" "Zelvar Installer V" "Log started at:" "Common information:" "Warning! Test mode." \
@@ -32,7 +34,7 @@ log_text "$LOG" | grep -Eq '^ Total time: [0-9]+:[0-9]{2}:[0-9]{2}$' || fail "to
 ok "test mode"
 
 # For real.
-win "$W/enginerun.exe" "/logfile:$(winpath "$LOG")"
+win "$W/Zelvar.exe" /force "/logfile:$(winpath "$LOG")"
 rc=$?
 [ $rc = 0 ] || fail "exit code $rc"
 expect_order "$LOG" "Log started at:" "Pre-install task" "Exit Code: 0" "End Pre-install task" \
@@ -59,7 +61,7 @@ ok "real run"
 
 # Without the pre- and post-install commands.
 clean_demo
-win "$W/enginerun.exe" /nopreinst /nopostinst "/logfile:$(winpath "$LOG")"
+win "$W/Zelvar.exe" /force /nopreinst /nopostinst "/logfile:$(winpath "$LOG")"
 rc=$?
 [ $rc = 0 ] || fail "exit code $rc"
 expect_order "$LOG" "Pre-install task" "Nopreinst cmd switch found. Pre-install task scipped" \

@@ -10,7 +10,8 @@ PREFIX="$ZELVAR_BUILD/wine64-reboot"
 . "$(dirname "$0")/rebootset.sh"
 W="$B/run-work/reboot [2026]"
 rm -rf "$W" && mkdir -p "$W"
-cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$W/"
+cp "$B/x64/stub/Halvik.exe" "$W/"
+installer_into "$W"
 LOG="$W/install.log"
 RUNKEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
 ONCEKEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunOnceEx'
@@ -21,9 +22,10 @@ trace() { tr -d '\r ' < "$W/trace.txt" | tr '\n' ' '; }
 for mode in run runonceex; do
   rm -f "$W/trace.txt" "$LOG"
   reboot_set "$W" "$([ $mode = run ] && echo 1 || echo 0)"
+  answers "$W/reboot.SET" "$W/reboot.ini" 1 2
   STATE="$(prefix_temp)/\$tq_install\$.log"
   rm -f "$STATE"
-  win "$W/enginerun.exe" /ini:reboot.ini "/logfile:$(winpath "$LOG")"
+  win "$W/Zelvar.exe" /force /ini:reboot.ini "/logfile:$(winpath "$LOG")"
   wait_log "$LOG" "Items sheduled reboot!" 5 || fail "$mode: no reboot scheduled"
   if [ $mode = run ]; then
     # Wine starts the Run entries itself when the session comes back after the
@@ -33,7 +35,7 @@ for mode in run runonceex; do
     fi
     wait_log "$LOG" "Log end at:" 120 || fail "$mode: the resumed run did not finish"
     # The resumed start was the registered command line.
-    log_text "$LOG" | grep -q 'Command-line:.*enginerun.exe" /rest /ini:"[^"]*reboot.ini" /logfile:"' \
+    log_text "$LOG" | grep -q 'Command-line:.*Zelvar.exe" /rest /ini:"[^"]*reboot.ini" /force /logfile:"' \
       || fail "the resumed run was not started by the Run entry"
   else
     # RunOnceEx is not processed by Wine: the run waits for its entry.

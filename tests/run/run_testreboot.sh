@@ -7,13 +7,15 @@
 . "$(dirname "$0")/rebootset.sh"
 W="$B/run-work/testreboot dir [2026]"
 rm -rf "$W" && mkdir -p "$W"
-cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$W/"
+cp "$B/x64/stub/Halvik.exe" "$W/"
+installer_into "$W"
 reboot_set "$W" 1
+answers "$W/reboot.SET" "$W/reboot.ini" 1 2
 LOG="$W/install log.txt"
 STATE="$(prefix_temp)/\$tq_install\$.log"
 rm -f "$STATE"
 
-win "$W/enginerun.exe" /test /demowait:0 /ini:reboot.ini "/logfile:$(winpath "$LOG")"
+win "$W/Zelvar.exe" /force /test /ini:reboot.ini "/logfile:$(winpath "$LOG")"
 rc=$?
 [ $rc = 0 ] || fail "first instance exit code $rc"
 wait_log "$LOG" "Log end at:" 60 || fail "the second instance did not finish"
@@ -46,7 +48,7 @@ lines = ["[Common_Info]", "Ver=2.1", "ConfigFile=" + name, "CRC=%d" % crc, "IsTe
          "installitem_00001", "", "[Installed_Items]", "Installitem_00001", "", "[Scipped_Items]"]
 open(out, "wb").write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
 PY
-win "$W/enginerun.exe" /rest /test /demowait:0 /ini:reboot.ini "/logfile:$(winpath "$LOG")"
+win "$W/Zelvar.exe" /rest /test /ini:reboot.ini "/logfile:$(winpath "$LOG")"
 rc=$?
 [ $rc = 0 ] || fail "resumed test run exit code $rc"
 expect_order "$LOG" "Log restarted at:" "Warning! Test mode." "Installation process restarting at:" "After the reboot" \

@@ -1,13 +1,15 @@
 // runbench [COUNT]: the engine's own cost per program. Builds a set of COUNT
 // programs (500 by default) that each start the no-op sleeper32.exe, times
-// COUNT direct starts of it, then an unattended enginerun of the set (log and
-// state file included), and prints (run - direct starts) / COUNT; then the
-// same run with commands the engine carries out itself, without any start.
+// COUNT direct starts of it, then an unattended run of Zelvar.exe on the set
+// from an answers file (window, log and state file included), and prints
+// (run - direct starts) / COUNT; then the same run with commands the engine
+// carries out itself, without any start.
 // Run: tools/winerun --prefix build/wine64 build/fixtures/runbench.exe
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -46,6 +48,32 @@ bool Copy(const std::wstring& from, const std::wstring& to) {
   return CopyFileW(from.c_str(), to.c_str(), FALSE);
 }
 
+// The files of a folder (the skin has no subfolders).
+bool CopyFolder(const std::wstring& from, const std::wstring& to) {
+  base::ForceDirectories(to);
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((from + L"*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      ok = Copy(from + fd.cFileName, to + fd.cFileName) && ok;
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return ok;
+}
+
+uint32_t FileCrc(const std::wstring& file) {
+  std::string bytes;
+  base::ReadFileBytes(file, bytes);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -54,11 +82,13 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring self = base::ExtractFilePath(base::ModuleFileName());
   std::wstring dir = base::TempDirectory() + L"zelvar_bench\\";
   base::ForceDirectories(dir);
-  if (!Copy(self + L"enginerun.exe", dir + L"enginerun.exe") ||
+  if (!Copy(self + L"..\\dist\\Zelvar.exe", dir + L"Zelvar.exe") ||
+      !CopyFolder(self + L"..\\dist\\skin\\", dir + L"skin\\") ||
       !Copy(self + L"sleeper32.exe", dir + L"sleeper32.exe") ||
       !Copy(self + L"..\\x64\\stub\\Halvik.exe", dir + L"Halvik.exe")) {
     fprintf(stderr,
-            "runbench: enginerun.exe, sleeper32.exe or ..\\x64\\stub\\Halvik.exe missing beside me\n");
+            "runbench: ..\\dist\\Zelvar.exe and its skin, sleeper32.exe or ..\\x64\\stub\\Halvik.exe "
+            "missing beside me\n");
     return 2;
   }
   auto writeSet = [&](const std::wstring& name, const std::wstring& command) {
@@ -72,6 +102,15 @@ int wmain(int argc, wchar_t** argv) {
              L"\r\nCommand1=" + command + L"\r\nDefault=1\r\n";
     }
     base::WriteTextFile(dir + name, set, base::TTextEncoding::Ansi);
+    // Every program selected, from the answers file beside the set.
+    std::wstring answers = L"[Common_Info]\r\nVer=2.1\r\nCRC=" + base::UIntToStr(FileCrc(dir + name)) +
+                           L"\r\nAutoClose=1\r\n[Selected_Items]\r\n";
+    for (int i = 1; i <= count; ++i) {
+      wchar_t line[32];
+      swprintf(line, 32, L"installitem_%05d\r\n", i);
+      answers += line;
+    }
+    base::WriteTextFile(dir + base::ChangeFileExt(name, L".SET"), answers, base::TTextEncoding::Ansi);
   };
   writeSet(L"ZELVAR.INI", L"sleeper32.exe");
   // The same run with a command the engine carries out itself (a pause of 0
@@ -91,18 +130,18 @@ int wmain(int argc, wchar_t** argv) {
   double before = directStarts();
   DWORD code = 1;
   double t0 = Now();
-  bool started = RunAndWait(dir + L"enginerun.exe", L"\"/logfile:" + log + L"\"", dir, &code);
+  bool started = RunAndWait(dir + L"Zelvar.exe", L"/force \"/logfile:" + log + L"\"", dir, &code);
   double run = Now() - t0;
   double after = directStarts();
   std::wstring log2 = dir + L"nostart.log";
   base::DeleteFileIfExists(log2);
   DWORD code2 = 1;
   t0 = Now();
-  started = started &&
-            RunAndWait(dir + L"enginerun.exe", L"/ini:NOSTART.INI \"/logfile:" + log2 + L"\"", dir, &code2);
+  started = started && RunAndWait(dir + L"Zelvar.exe", L"/force /ini:NOSTART.INI \"/logfile:" + log2 + L"\"",
+                                  dir, &code2);
   double alone = Now() - t0;
   if (before < 0 || after < 0 || !started) {
-    fprintf(stderr, "runbench: sleeper32.exe or enginerun.exe did not start\n");
+    fprintf(stderr, "runbench: sleeper32.exe or Zelvar.exe did not start\n");
     return 2;
   }
   double direct = (before + after) / 2;
@@ -111,7 +150,7 @@ int wmain(int argc, wchar_t** argv) {
   printf("programs:               %d\n", count);
   printf("direct starts:          %.3f s before, %.3f s after (%.2f ms each)\n", before, after,
          direct * 1000 / count);
-  printf("enginerun (exit %lu):    %.3f s (%.2f ms per program)\n", code, run, run * 1000 / count);
+  printf("Zelvar.exe (exit %lu):   %.3f s (%.2f ms per program)\n", code, run, run * 1000 / count);
   printf("engine's own cost:      %.2f ms per program (target under 15 ms)\n", (run - direct) * 1000 / count);
   printf("without starts (exit %lu): %.3f s (%.2f ms per program)\n", code2, alone, alone * 1000 / count);
   printf("log:                    %zu bytes\n", bytes.size());

@@ -1,5 +1,6 @@
-# Shared by the run tests: a fresh copy of the demo distribution with
-# enginerun and Halvik beside it, and readers of the log and the registry.
+# Shared by the run tests: a fresh copy of the demo distribution with the
+# installer, its skin and Halvik beside it, and readers of the log and the
+# registry.
 set -u
 B="$ZELVAR_BUILD"
 S="$ZELVAR_SOURCE"
@@ -27,7 +28,16 @@ new_dist() {
   mkdir -p "$1"
   cp -r "$S/examples/demo/." "$1/"
   rm -f "$1/make_pictures.py"
-  cp "$B/fixtures/enginerun.exe" "$B/x64/stub/Halvik.exe" "$1/"
+  cp "$B/x64/stub/Halvik.exe" "$1/"
+  installer_into "$1"
+}
+
+# installer_into DIR: Zelvar.exe and its skin, without the pause after each
+# step of a test-mode run.
+installer_into() {
+  cp "$B/dist/Zelvar.exe" "$1/"
+  rm -rf "$1/skin" && cp -r "$B/dist/skin" "$1/skin"
+  sed -i 's/^DemoWaitTime=.*/DemoWaitTime=0\r/' "$1/skin/skin.ini"
 }
 
 # The prefix's %TEMP% (the demo's TempDir) as a path here.

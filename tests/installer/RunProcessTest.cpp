@@ -1,0 +1,700 @@
+// Installation runs through the main window: real Zelvar.exe processes on the
+// demo distribution and small sets, driven by clicks from outside, judged by
+// their exit codes, their logs and the files they leave.
+#include <windows.h>
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <functional>
+
+#include "InstallerTestUtil.h"
+#include "base/Handle.h"
+#include "installer/InstallForm.h"
+#include "installer/MainButtons.h"
+#include "installer/StageMachine.h"
+
+using namespace insttest;
+
+namespace {
+
+std::wstring DemoSource() {
+  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
+  for (auto& c : r)
+    if (c == L'/') c = L'\\';
+  return r;
+}
+
+std::wstring ReadLog(const std::wstring& dir) {
+  std::string bytes;
+  if (!base::ReadFileBytes(dir + L"install.log", bytes)) return L"";
+  std::wstring text(bytes.size() / 2, L'\0');
+  memcpy(text.data(), bytes.data(), text.size() * 2);
+  return text;
+}
+
+// The texts appear in the log in this order; answers the first one missing.
+std::wstring MissingInOrder(const std::wstring& log, std::initializer_list<std::wstring> texts) {
+  size_t at = 0;
+  for (const std::wstring& t : texts) {
+    size_t found = log.find(t, at);
+    if (found == std::wstring::npos) return t;
+    at = found + t.size();
+  }
+  return L"";
+}
+
+int CountOf(const std::wstring& text, const std::wstring& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+void EditIni(const std::wstring& file, std::initializer_list<std::pair<std::wstring, std::wstring>> edits) {
+  std::wstring ini;
+  base::TTextEncoding encoding;
+  base::ReadTextFile(file, ini, encoding);
+  for (const auto& e : edits) {
+    size_t at = ini.find(e.first);
+    ASSERT_NE(at, std::wstring::npos) << base::WideToUtf8(e.first);
+    ini.replace(at, e.first.size(), e.second);
+  }
+  base::WriteTextFile(file, ini, base::TTextEncoding::Ansi);
+}
+
+// The demo distribution in a case folder, with its own temporary folder (the
+// state file lands there) and the skin's pause per step in test mode.
+std::wstring DemoDist(const std::wstring& name, int demoWait = 0) {
+  std::wstring dir = MakeDist(name);
+  CopyTree(DemoSource(), dir);
+  base::ForceDirectories(dir + L"temp\\");
+  DeleteFileW((dir + L"temp\\$tq_install$.log").c_str());
+  DeleteFileW((dir + L"install.log").c_str());
+  EditIni(dir + L"ZELVAR.INI", {{L"TempDir=%TEMP%", L"TempDir=%SELF%\\temp"}});
+  EditIni(dir + L"skin\\skin.ini", {{L"DemoWaitTime=1", L"DemoWaitTime=" + base::IntToStr(demoWait)}});
+  return dir;
+}
+
+std::wstring StateFile(const std::wstring& dir) { return dir + L"temp\\$tq_install$.log"; }
+
+uint32_t FileCrc(const std::wstring& file);
+
+// An answers file for the set in the folder, naming the programs.
+void WriteAnswers(const std::wstring& dir, std::initializer_list<int> numbers,
+                  const std::wstring& set = L"ZELVAR.INI", const std::wstring& name = L"ZELVAR.SET") {
+  std::wstring text =
+      L"[Common_Info]\r\nVer=2.1\r\nAuthor=test\r\nDate=12/21/2026\r\nCRC=" +
+      base::UIntToStr(FileCrc(dir + set)) +
+      L"\r\nPreset=1\r\nRebootFlag=0\r\nPowerOffFlag=0\r\nAutoClose=1\r\n\r\n[Selected_Items]\r\n";
+  for (int n : numbers) {
+    wchar_t line[32];
+    swprintf(line, 32, L"installitem_%05d\r\n", n);
+    text += line;
+  }
+  base::WriteTextFile(dir + name, text, base::TTextEncoding::Ansi);
+}
+
+uint32_t FileCrc(const std::wstring& file) {
+  std::string bytes;
+  base::ReadFileBytes(file, bytes);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A button of the window by its caption (visible ones only).
+HWND ButtonByText(HWND main, const std::wstring& text) {
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (_wcsicmp(c.className.c_str(), L"Button") == 0 && c.text == text && IsWindowVisible(c.wnd))
+      return c.wnd;
+  return nullptr;
+}
+
+// The visible button that covers the point of the window's client area.
+HWND ButtonAt(HWND main, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(main, &p);
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (_wcsicmp(c.className.c_str(), L"Button") == 0 && IsWindowVisible(c.wnd) && PtInRect(&c.rect, p))
+      return c.wnd;
+  return nullptr;
+}
+
+// The skin places the window buttons at the top right corner, 24 pixels
+// square: Close 10 pixels from the edge, Help 38.
+HWND CloseButton(HWND main) {
+  RECT r;
+  GetClientRect(main, &r);
+  return ButtonAt(main, r.right - 22, 22);
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+HWND WaitButton(HWND main, const std::wstring& text, DWORD timeoutMs = 10000) {
+  HWND b = nullptr;
+  WaitFor([&] { return (b = ButtonByText(main, text)) != nullptr && IsWindowEnabled(b); }, timeoutMs);
+  return b;
+}
+
+void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+// Presses the dialog's button with the caption and waits until it is gone.
+bool AnswerDialog(HWND dlg, const std::wstring& caption) {
+  auto kids = dlgtest::ChildrenOf(dlg);
+  for (const auto* b : dlgtest::Buttons(kids)) {
+    std::wstring t;
+    for (wchar_t c : b->text)
+      if (c != L'&') t += c;
+    if (t != caption) continue;
+    PostMessageW(b->wnd, BM_CLICK, 0, 0);
+    return WaitFor([&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }, 5000);
+  }
+  return false;
+}
+
+bool LogHas(const std::wstring& dir, const std::wstring& text) {
+  return ReadLog(dir).find(text) != std::wstring::npos;
+}
+
+bool ProcessRuns(const wchar_t* exe) {
+  base::THandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W pe{};
+  pe.dwSize = sizeof(pe);
+  for (BOOL ok = Process32FirstW(snap.get(), &pe); ok; ok = Process32NextW(snap.get(), &pe))
+    if (_wcsicmp(pe.szExeFile, exe) == 0) return true;
+  return false;
+}
+
+const wchar_t* const FatalLine = L"Fatal Error: Program termnnated.";
+
+TEST(RunStages, CountdownTextIsMinutesAndSeconds) {
+  const struct {
+    int hundredths;
+    const wchar_t* text;
+  } cases[] = {{500, L"00:05"},  {490, L"00:04"},  {90, L"00:00"},    {0, L"00:00"},
+               {6000, L"01:00"}, {5999, L"00:59"}, {60000, L"10:00"}, {-10, L"00:00"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatCountdown(c.hundredths), c.text) << c.hundredths;
+}
+
+TEST(RunStages, ScreenshotNameHoldsOnlyFileNameCharacters) {
+  std::wstring name = base::ExtractFileName(ShotFileName());
+  EXPECT_EQ(name.rfind(L"Shots_", 0), 0u) << base::WideToUtf8(name);
+  EXPECT_EQ(name.substr(name.size() - 4), L".jpg");
+  std::wstring stem = name.substr(0, name.size() - 4);
+  EXPECT_EQ(stem.find_first_of(L"\\/:*?\"<>|."), std::wstring::npos) << base::WideToUtf8(name);
+}
+
+// Every way a run can end before or during its work, with its exit code,
+// its message and its log lines.
+TEST(RunStages, ExitCodes) {
+  struct TCase {
+    const wchar_t* name;
+    std::function<void(const std::wstring& dir)> prepare;
+    std::wstring args;
+    DWORD code;
+    // Empty: no message; else a part of the message's text.
+    std::wstring message;
+    std::vector<std::wstring> logLines;
+  };
+  const std::wstring setup = L"[Setup]\r\n";
+  std::vector<TCase> cases = {
+      {L"missing_set", nullptr, L"/ini:nothere.ini", 3, L"configuration file was not found", {}},
+      {L"empty_root",
+       [&](const std::wstring& d) {
+         EditIni(d + L"ZELVAR.INI", {{L"RootInstallDir=%SELF%", L"RootInstallDir="}});
+       },
+       L"",
+       4,
+       L"RootInstallDir is not set",
+       {L"RootInstallDir not specifed!", FatalLine}},
+      {L"missing_root",
+       [&](const std::wstring& d) {
+         EditIni(d + L"ZELVAR.INI", {{L"RootInstallDir=%SELF%", L"RootInstallDir=%SELF%\\nothere"}});
+       },
+       L"",
+       4,
+       L"root folder was not found",
+       {L"RootFolder not found!", FatalLine}},
+      {L"temp_unwritable",
+       [&](const std::wstring& d) {
+         EditIni(d + L"ZELVAR.INI", {{L"TempDir=%SELF%\\temp", L"TempDir=%SELF%\\readme.txt\\temp"}});
+       },
+       L"",
+       9,
+       L"temporary folder cannot be created",
+       {}},
+      {L"force_no_answers",
+       nullptr,
+       L"/force",
+       4,
+       L"answers file is missing",
+       {L"Missing or invalid anserver file!", FatalLine}},
+      {L"force_foreign_answers",
+       [&](const std::wstring& d) {
+         WriteAnswers(d, {1});
+         EditIni(d + L"ZELVAR.INI", {{L"DefaultPreset=1", L"DefaultPreset=2"}});
+       },
+       L"/force",
+       4,
+       L"answers file is missing",
+       {L"Missing or invalid anserver file!", FatalLine}},
+      {L"old_set_version",
+       [&](const std::wstring& d) {
+         base::WriteTextFile(d + L"old.ini",
+                             L"[Common_Info]\r\nVer=2.0\r\n[Setup]\r\n[Preinstall]\r\n[Postinstall]\r\n"
+                             L"[SoftwareGroup]\r\n",
+                             base::TTextEncoding::Ansi);
+       },
+       L"/ini:old.ini",
+       3,
+       L"configuration file was not found",
+       {}},
+      {L"force_cut_answers",
+       [&](const std::wstring& d) {
+         WriteAnswers(d, {1});
+         std::string bytes;
+         base::ReadFileBytes(d + L"ZELVAR.SET", bytes);
+         base::WriteFileBytesAtomic(d + L"ZELVAR.SET", bytes.substr(0, 120));
+       },
+       L"/force",
+       4,
+       L"answers file is missing",
+       {L"Missing or invalid anserver file!", FatalLine}},
+      // Passes every check of the file, but names no program of the set.
+      {L"force_answers_select_nothing",
+       [&](const std::wstring& d) { WriteAnswers(d, {99}); },
+       L"/force /test",
+       4,
+       L"answers file is missing",
+       {L"names no program", L"Missing or invalid anserver file!", FatalLine}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.name));
+    std::wstring dir = DemoDist(std::wstring(L"exit_") + c.name);
+    if (c.prepare) c.prepare(dir);
+    TZelvar run(dir, c.args);
+    ASSERT_TRUE(run.ok);
+    HWND dlg = WaitDialog(run.Pid());
+    ASSERT_NE(dlg, nullptr);
+    std::wstring text = DialogText(dlg);
+    EXPECT_NE(text.find(c.message), std::wstring::npos) << base::WideToUtf8(text);
+    Shot(dlg, std::wstring(L"exit_") + c.name);
+    ASSERT_TRUE(ConfirmDialog(dlg));
+    EXPECT_EQ(run.ExitCode(), c.code);
+    std::wstring log = ReadLog(dir);
+    for (const std::wstring& l : c.logLines)
+      EXPECT_NE(log.find(l), std::wstring::npos) << base::WideToUtf8(l);
+    // No stage was entered: nothing of a run is in the log.
+    EXPECT_EQ(log.find(L"Pre-install task"), std::wstring::npos);
+    EXPECT_FALSE(base::FileExists(StateFile(dir)));
+  }
+}
+
+// A log file that is the set itself: refused with a message, the set kept
+// byte for byte, the run goes on without a log.
+TEST(RunStages, LogNamingTheSetIsRefusedAndTheRunGoesOn) {
+  std::wstring dir = DemoDist(L"log_on_set");
+  EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
+  std::string before;
+  ASSERT_TRUE(base::ReadFileBytes(dir + L"ZELVAR.INI", before));
+  TZelvar run(dir, L"/test \"/logfile:" + dir + L"zelvar.ini\"");
+  ASSERT_TRUE(run.ok);
+  HWND dlg = WaitDialog(run.Pid());
+  ASSERT_NE(dlg, nullptr);
+  std::wstring text = DialogText(dlg);
+  EXPECT_NE(text.find(L"is the configuration set of this run and is not overwritten"), std::wstring::npos)
+      << base::WideToUtf8(text);
+  Shot(dlg, L"run_log_on_set");
+  ASSERT_TRUE(ConfirmDialog(dlg));
+  // The countdown then starts the run, which closes by itself.
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  std::string after;
+  ASSERT_TRUE(base::ReadFileBytes(dir + L"ZELVAR.INI", after));
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(base::FileExists(StateFile(dir)));
+}
+
+// "/preset:" names a preset by its number; a number no preset has falls back
+// to the first preset.
+TEST(RunStages, PresetSwitchPicksByNumber) {
+  const struct {
+    const wchar_t* number;
+    const wchar_t* preset;
+    const wchar_t* total;
+  } cases[] = {{L"2", L"Selected Preset: Multimedia", L"Total Programs installed: 5"},
+               {L"9", L"Selected Preset: Standard", L"Total Programs installed: 3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.number));
+    std::wstring dir = DemoDist(std::wstring(L"preset_") + c.number);
+    EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
+    TZelvar run(dir, std::wstring(L"/test /preset:") + c.number);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.ExitCode(60000), 0u);
+    EXPECT_EQ(MissingInOrder(ReadLog(dir), {c.preset, L"Pre-install task", c.total, L"Log end at:"}), L"");
+  }
+}
+
+// "/rest" over a state file that is not valid: said in the log, and the
+// unattended run starts afresh from the answers file.
+TEST(RunStages, ResumeOverABadStateFileStartsAfresh) {
+  std::wstring dir = DemoDist(L"bad_state");
+  WriteAnswers(dir, {1, 2, 3});
+  base::WriteTextFile(
+      StateFile(dir),
+      L"[Common_Info]\r\nVer=2.1\r\nConfigFile=garbage\r\n[Installed_Items]\r\nInstallitem_00001\r\n",
+      base::TTextEncoding::Ansi);
+  TZelvar run(dir, L"/rest /force /test");
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  EXPECT_EQ(MissingInOrder(ReadLog(dir), {L"No valid resume state file", L"Load unattendet file from:",
+                                          L"Demo Archiver 2.4\r\n--- begin ---",
+                                          L"Total Programs Succesfullu installed: 3"}),
+            L"");
+  EXPECT_FALSE(base::FileExists(StateFile(dir)));
+}
+
+TEST(RunStages, RefusedLicenceEndsWithEight) {
+  std::wstring dir = DemoDist(L"exit_licence");
+  base::WriteTextFile(dir + L"license.txt", L"Licence\r\n", base::TTextEncoding::Ansi);
+  EditIni(dir + L"ZELVAR.INI", {{L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
+                                {L"[Setup]\r\n", L"[Setup]\r\nLicenseText=license.txt\r\n"}});
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  HWND next = WaitButton(main, L"I do not accept");
+  ASSERT_NE(next, nullptr);
+  Click(next);
+  HWND dlg = WaitDialog(run.Pid());
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_NE(DialogText(dlg).find(L"Quit the installation?"), std::wstring::npos);
+  ASSERT_TRUE(AnswerDialog(dlg, L"Yes"));
+  EXPECT_EQ(run.ExitCode(), 8u);
+  EXPECT_EQ(MissingInOrder(ReadLog(dir), {L"EULA not assepted.", FatalLine}), L"");
+}
+
+TEST(RunStages, CloseBeforeTheRunEndsWithZero) {
+  std::wstring dir = DemoDist(L"exit_close_before");
+  EditIni(dir + L"ZELVAR.INI", {{L"EnableCloseMsg=1", L"EnableCloseMsg=0"}});
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(WaitButton(main, L"Next"), nullptr);
+  HWND close = CloseButton(main);
+  ASSERT_NE(close, nullptr);
+  Click(close);
+  EXPECT_EQ(run.ExitCode(), 0u);
+  std::wstring log = ReadLog(dir);
+  EXPECT_NE(log.find(L"Installation is cancelled manually!!!"), std::wstring::npos);
+  EXPECT_EQ(log.find(L"Installation is terminated manually!!!"), std::wstring::npos);
+}
+
+// A set whose only program waits long; its command is the sleeper beside the set.
+std::wstring SleeperDist(const std::wstring& name, const std::wstring& setupLines, int seconds) {
+  TDistOptions opt;
+  opt.config = L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\n" +
+               setupLines +
+               L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nTools=Tools\r\n[Installitem_00001]"
+               L"\r\nGroup=Tools\r\nCaption=Long "
+               L"setup\r\nCommand1=sleeper32.exe " +
+               base::IntToStr(seconds) + L"\r\nDefault=1\r\n";
+  std::wstring dir = MakeDist(name, opt);
+  base::ForceDirectories(dir + L"temp\\");
+  DeleteFileW(StateFile(dir).c_str());
+  DeleteFileW((dir + L"install.log").c_str());
+  CopyFileW((DistDir() + L"..\\fixtures\\sleeper32.exe").c_str(), (dir + L"sleeper32.exe").c_str(), FALSE);
+  EditIni(dir + L"skin\\skin.ini", {{L"DemoWaitTime=1", L"DemoWaitTime=0"}});
+  return dir;
+}
+
+TEST(RunStages, CloseDuringTheRunEndsTheProgramAndWithSix) {
+  std::wstring dir = SleeperDist(L"exit_close_during", L"EnableCloseMsg=0\r\n", 60);
+  WriteAnswers(dir, {1});
+  TZelvar run(dir, L"/force");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitFor([] { return ProcessRuns(L"sleeper32.exe"); }, 15000));
+  Shot(main, L"run_close_during");
+  HWND close = CloseButton(main);
+  ASSERT_NE(close, nullptr);
+  DWORD start = GetTickCount();
+  Click(close);
+  EXPECT_EQ(run.ExitCode(), 6u);
+  EXPECT_LT(GetTickCount() - start, 20000u);
+  EXPECT_TRUE(WaitFor([] { return !ProcessRuns(L"sleeper32.exe"); }, 5000));
+  std::wstring log = ReadLog(dir);
+  EXPECT_EQ(MissingInOrder(log, {L"--- begin ---", L"Installation is terminated manually!!!"}), L"");
+  EXPECT_EQ(log.find(L"Post-install task"), std::wstring::npos);
+}
+
+// Unattended and without EnableUserInput: neither the Skip button nor the
+// tray menu's Skip and Exit can stop the run at any point.
+TEST(RunStages, UnattendedRunWithoutUserInputCannotBeSkippedOrClosed) {
+  std::wstring dir = SleeperDist(L"force_locked", L"EnableUserInput=0\r\nEnableCloseMsg=0\r\n", 6);
+  WriteAnswers(dir, {1});
+  TZelvar run(dir, L"/force");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitFor([] { return ProcessRuns(L"sleeper32.exe"); }, 15000));
+  HWND skip = ButtonByText(main, L"Skip");
+  ASSERT_NE(skip, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(skip));
+  HWND close = CloseButton(main);
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(close));
+  // The tray menu: its Skip and Exit items are greyed.
+  PostMessageW(main, TrayCallbackMsg, TrayIconId, WM_RBUTTONDOWN);
+  HWND menu = dlgtest::WaitForWindow(run.Pid(), 0, L"#32768", 5000);
+  ASSERT_NE(menu, nullptr);
+  // Greyed in the picture; chosen with the keyboard, the last item (Exit)
+  // does nothing.
+  Sleep(300);
+  Shot(menu, L"run_locked_tray_menu");
+  PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  Sleep(300);
+  if (IsWindowVisible(menu)) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  // Nor do the buttons themselves.
+  Click(close);
+  Click(skip);
+  EXPECT_EQ(run.ExitCode(30000), 0u);
+  std::wstring log = ReadLog(dir);
+  EXPECT_EQ(log.find(L"manually!!!"), std::wstring::npos);
+  EXPECT_EQ(MissingInOrder(log, {L"--- end ---", L"Total Programs Succesfullu installed: 1"}), L"");
+}
+
+TEST(RunStages, UnattendedTestRunOfTheDemoNeedsNoClick) {
+  std::wstring dir = DemoDist(L"force_demo");
+  WriteAnswers(dir, {5, 3, 2, 1, 4});
+  TZelvar run(dir, L"/force /test");
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  EXPECT_EQ(FindZelvarWindow(run.Pid(), true), nullptr);
+  std::wstring log = ReadLog(dir);
+  // The selection summary, then every program between its banners in group
+  // and list order, then the totals.
+  EXPECT_EQ(MissingInOrder(log, {L"Load unattendet file from:",
+                                 L"Selected Program",
+                                 L"Demo Archiver 2.4",
+                                 L"Demo Viewer x64 3.0",
+                                 L"Demo Notepad 7.1",
+                                 L"Demo Player 5.2",
+                                 L"Demo Codecs Pack 18",
+                                 L"Pre-install task",
+                                 L"Demo Archiver 2.4\r\n--- begin ---",
+                                 L"--- end ---",
+                                 L"Demo Viewer x64 3.0\r\n--- begin ---",
+                                 L"--- end ---",
+                                 L"Demo Notepad 7.1\r\n--- begin ---",
+                                 L"--- end ---",
+                                 L"Demo Player 5.2\r\n--- begin ---",
+                                 L"--- end ---",
+                                 L"Demo Codecs Pack 18\r\n--- begin ---",
+                                 L"--- end ---",
+                                 L"Post-install task",
+                                 L"Total time:",
+                                 L"Total Programs installed: 5",
+                                 L"Total Programs Succesfullu installed: 5",
+                                 L"Total Errors: 0",
+                                 L"Log end at:"}),
+            L"");
+  EXPECT_EQ(CountOf(log, L"--- begin ---"), 5);
+  EXPECT_FALSE(base::FileExists(StateFile(dir)));
+}
+
+TEST(RunStages, RebootNeedStopsTheRunAndTheTestResumeFinishesIt) {
+  TDistOptions opt;
+  opt.config =
+      L"[Common_Info]\r\nVer=2.1\r\nAuthor=reboot "
+      L"test\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\n"
+      L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nFirst=before the reboot\r\nSecond=after it\r\n"
+      L"[Installitem_00001]\r\nGroup=First\r\nCaption=Needs a "
+      L"reboot\r\nCommand1=sleeper32.exe\r\nRebootNeed=1\r\n"
+      L"Default=1\r\n[Installitem_00002]\r\nGroup=Second\r\nCaption=After the "
+      L"reboot\r\nCommand1=sleeper32.exe\r\n"
+      L"Default=1\r\n";
+  std::wstring dir = MakeDist(L"reboot_test", opt);
+  CopyFileW((DistDir() + L"..\\fixtures\\sleeper32.exe").c_str(), (dir + L"sleeper32.exe").c_str(), FALSE);
+  base::ForceDirectories(dir + L"temp\\");
+  DeleteFileW(StateFile(dir).c_str());
+  DeleteFileW((dir + L"install.log").c_str());
+  EditIni(dir + L"skin\\skin.ini", {{L"DemoWaitTime=1", L"DemoWaitTime=0"}});
+  WriteAnswers(dir, {1, 2});
+  TZelvar run(dir, L"/force /test");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  // The resume countdown page, before the first instance ends.
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Items sheduled reboot!"); }, 20000));
+  Sleep(300);
+  Shot(main, L"run_resume_countdown");
+  EXPECT_EQ(run.ExitCode(20000), 0u);
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Log end at:"); }, 40000));
+  std::wstring log = ReadLog(dir);
+  // The later group waited for the resumed run.
+  EXPECT_GT(log.find(L"After the reboot\r\n--- begin"), log.find(L"Log restarted at:"));
+  EXPECT_EQ(
+      MissingInOrder(log, {L"Log started at:", L"Needs a reboot\r\n--- begin ---", L"Items sheduled reboot!",
+                           L"--- end ---", L"Log restarted at:", L"/rest /ini:", L"/test /nomutex",
+                           L"Previev InstallLog loadet from:", L"After the reboot\r\n--- begin ---",
+                           L"--- end ---", L"Post-install task", L"Total time: 0:00:",
+                           L"Total Programs Succesfullu installed: 2", L"Log end at:"}),
+      L"");
+  EXPECT_EQ(CountOf(log, L"Needs a reboot\r\n--- begin ---"), 1);
+  EXPECT_TRUE(WaitFor([&] { return !base::FileExists(StateFile(dir)); }, 5000));
+}
+
+TEST(RunStages, AutoStartCountdownStartsTheRunByItself) {
+  std::wstring dir = DemoDist(L"countdown_auto");
+  EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  EXPECT_EQ(MissingInOrder(ReadLog(dir),
+                           {L"Wait time is out. Start install to default settings", L"Pre-install task",
+                            L"Demo Archiver 2.4\r\n--- begin ---", L"Log end at:"}),
+            L"");
+}
+
+TEST(RunStages, AClickStopsTheCountdown) {
+  std::wstring dir = DemoDist(L"countdown_stop");
+  EditIni(dir + L"ZELVAR.INI",
+          {{L"DefaultTimer=0", L"DefaultTimer=30"}, {L"EnableCloseMsg=1", L"EnableCloseMsg=0"}});
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(WaitButton(main, L"Next"), nullptr);
+  Sleep(1200);
+  Shot(main, L"run_countdown");
+  PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 300));
+  PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(100, 300));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Wait timer stopped. Use manually select mode."); }, 5000));
+  Sleep(300);
+  Shot(main, L"run_countdown_stopped");
+  Click(CloseButton(main));
+  EXPECT_EQ(run.ExitCode(), 0u);
+  EXPECT_EQ(ReadLog(dir).find(L"Pre-install task"), std::wstring::npos);
+}
+
+TEST(RunStages, F10SavesAJpegOfTheWindow) {
+  std::wstring dir = DemoDist(L"f10_shot");
+  EditIni(dir + L"skin\\skin.ini", {{L"MakeShotsEnable=0", L"MakeShotsEnable=1"}});
+  WIN32_FIND_DATAW fd;
+  for (HANDLE h = FindFirstFileW((dir + L"Shots_*").c_str(), &fd); h != INVALID_HANDLE_VALUE;
+       h = INVALID_HANDLE_VALUE) {
+    do DeleteFileW((dir + fd.cFileName).c_str());
+    while (FindNextFileW(h, &fd));
+    FindClose(h);
+  }
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(WaitButton(main, L"Next"), nullptr);
+  Sleep(500);
+  PostMessageW(main, WM_KEYDOWN, VK_F10, 0);
+  std::wstring found;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        HANDLE h = FindFirstFileW((dir + L"Shots_*.jpg").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        found = fd.cFileName;
+        FindClose(h);
+        return true;
+      },
+      5000));
+  std::string bytes;
+  ASSERT_TRUE(base::ReadFileBytes(dir + found, bytes));
+  ASSERT_GT(bytes.size(), 1000u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
+  // The date of an en-US format ("12/26/2026") lost its slashes.
+  EXPECT_NE(found.find(L"Shots_" + base::IntToStr(1)), std::wstring::npos) << base::WideToUtf8(found);
+  CopyFileW((dir + found).c_str(), (ProgramDir() + L"shots\\run_f10.jpg").c_str(), FALSE);
+}
+
+// A person's run: every page clicked through from the welcome page to the
+// finish page, a screenshot of each stage.
+TEST(RunStages, AttendedRunDrivenByClicks) {
+  std::wstring dir = DemoDist(L"attended", 1);
+  EditIni(dir + L"ZELVAR.INI", {{L"AutoClose=1", L"AutoClose=0"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  struct TPage {
+    const wchar_t* shot;
+    const wchar_t* next;
+  } pages[] = {{L"run_1_welcome", L"Next"}, {L"run_2_presets", L"Next"}, {L"run_3_tree", nullptr}};
+  for (const TPage& p : pages) {
+    SCOPED_TRACE(base::WideToUtf8(p.shot));
+    HWND next = WaitButton(main, L"Next");
+    ASSERT_NE(next, nullptr);
+    Sleep(700);
+    Shot(main, p.shot);
+    if (!p.next) break;
+    Click(next);
+    Sleep(300);
+  }
+  // None selected: the summary offers no installation; back on the tree the
+  // defaults come back.
+  HWND none = WaitButton(main, L"None");
+  ASSERT_NE(none, nullptr);
+  Click(none);
+  Sleep(200);
+  Click(WaitButton(main, L"Next"));
+  ASSERT_TRUE(WaitFor([&] { return ButtonByText(main, L"Install") != nullptr; }, 10000));
+  Sleep(300);
+  EXPECT_FALSE(IsWindowEnabled(ButtonByText(main, L"Install")));
+  Shot(main, L"run_4_summary_none");
+  Click(WaitButton(main, L"Back"));
+  HWND defaults = WaitButton(main, L"Defaults");
+  ASSERT_NE(defaults, nullptr);
+  Click(defaults);
+  Sleep(200);
+  Click(WaitButton(main, L"Next"));
+  HWND install = WaitButton(main, L"Install");
+  ASSERT_NE(install, nullptr);
+  Sleep(700);
+  Shot(main, L"run_4_summary");
+  Click(install);
+  // The run stages follow by themselves; each pauses a second in test mode.
+  const struct {
+    const wchar_t* logText;
+    const wchar_t* shot;
+  } stages[] = {{L"*** Pre-install task", L"run_5_preinstall"},
+                {L"--- begin ---", L"run_6_install"},
+                {L"*** Post-install task", L"run_7_postinstall"}};
+  for (const auto& s : stages) {
+    SCOPED_TRACE(base::WideToUtf8(s.shot));
+    ASSERT_TRUE(WaitFor([&] { return LogHas(dir, s.logText); }, 30000));
+    Sleep(300);
+    Shot(main, s.shot);
+  }
+  HWND finish = WaitButton(main, L"Finish", 30000);
+  ASSERT_NE(finish, nullptr);
+  Sleep(700);
+  Shot(main, L"run_8_finish");
+  Click(finish);
+  EXPECT_EQ(run.ExitCode(), 0u);
+  std::wstring log = ReadLog(dir);
+  EXPECT_EQ(MissingInOrder(log, {L"Selected Preset: Standard", L"Demo Archiver 2.4\r\n--- begin ---",
+                                 L"Total Programs Succesfullu installed: 3", L"Log end at:"}),
+            L"");
+  EXPECT_FALSE(base::FileExists(StateFile(dir)));
+}
+
+}  // namespace
