@@ -72,22 +72,7 @@ THeaderPanel::THeaderPanel() {
 
 int THeaderPanel::EditRow(TPageBox& box, const std::wstring& label, ui::TEdit& edit, int y,
                           ui::TButton* browse, ui::TButton* view) {
-  labels_.Add(&box, label, kMargin, y);
-  edit.SetBounds(kMargin, y + 15, 300, 21);
-  edit.SetParent(&box);
-  int right = kMargin;
-  if (view) {
-    PlaceSideButton(*view, &box, L"?", 0, y + 15);
-    box.KeepRight(view, right);
-    right += kSide;
-  }
-  if (browse) {
-    PlaceSideButton(*browse, &box, L"...", 0, y + 15);
-    box.KeepRight(browse, right);
-    right += kSide;
-  }
-  box.Stretch(&edit, right + (right > kMargin ? 2 : 0));
-  return y + 42;
+  return PlaceEditRow(labels_, box, label, edit, kMargin, y, 300, browse, view, kMargin);
 }
 
 void THeaderPanel::CheckBox(TPageBox& box, ui::TCheckBox& cb, const std::wstring& caption, int x, int y,

@@ -27,6 +27,27 @@ void PlaceSideButton(ui::TButton& bt, ui::TWinControl* parent, const wchar_t* ca
   bt.SetParent(parent);
 }
 
+int PlaceEditRow(TPageLabels& labels, TPageBox& box, const std::wstring& label, ui::TEdit& edit, int x, int y,
+                 int width, ui::TButton* browse, ui::TButton* view, int rightMargin) {
+  const int kSide = 25;  // a side button and its gap
+  labels.Add(&box, label, x, y);
+  edit.SetBounds(x, y + 15, width, 21);
+  edit.SetParent(&box);
+  int right = rightMargin;
+  if (view) {
+    PlaceSideButton(*view, &box, L"?", 0, y + 15);
+    box.KeepRight(view, right);
+    right += kSide;
+  }
+  if (browse) {
+    PlaceSideButton(*browse, &box, L"...", 0, y + 15);
+    box.KeepRight(browse, right);
+    right += kSide;
+  }
+  box.Stretch(&edit, right + 2);
+  return y + 42;
+}
+
 namespace {
 
 std::wstring WithSlash(std::wstring dir) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/Button.h"
+#include "ui/Edit.h"
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
 
@@ -55,6 +56,12 @@ class TPageLabels {
 
 // A small button beside an edit: "..." picks, "?" views.
 void PlaceSideButton(ui::TButton& bt, ui::TWinControl* parent, const wchar_t* caption, int x, int y);
+
+// A caption with an edit below it at x, y, the edit stretched to the box's
+// right edge less rightMargin and its side buttons (view "?" outermost, then
+// browse "..."); answers the next row's top.
+int PlaceEditRow(TPageLabels& labels, TPageBox& box, const std::wstring& label, ui::TEdit& edit, int x, int y,
+                 int width, ui::TButton* browse, ui::TButton* view, int rightMargin);
 
 // A file as the installer finds it: an absolute path (after the variables
 // are expanded) as it is, a relative one below the program folder (when one

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kMargin = 12, kSide = 25;
+constexpr int kMargin = 12;
 constexpr wchar_t kRegFilter[] = L"Файлы реестра (*.reg)|*.reg|Все файлы (*.*)|*.*";
 constexpr wchar_t kPictureFilter[] =
     L"Изображения (*.bmp; *.jpg; *.jpeg; *.png; *.ico)|*.bmp;*.jpg;*.jpeg;*.png;*.ico|Все файлы (*.*)|*.*";
@@ -41,22 +41,7 @@ TPrePostPanel::TPrePostPanel() {
 
 int TPrePostPanel::EditRow(TPageBox& box, const std::wstring& label, ui::TEdit& edit, int x, int y,
                            ui::TButton* browse, ui::TButton* view, int rightMargin) {
-  labels_.Add(&box, label, x, y);
-  edit.SetBounds(x, y + 15, 250, 21);
-  edit.SetParent(&box);
-  int right = rightMargin;
-  if (view) {
-    PlaceSideButton(*view, &box, L"?", 0, y + 15);
-    box.KeepRight(view, right);
-    right += kSide;
-  }
-  if (browse) {
-    PlaceSideButton(*browse, &box, L"...", 0, y + 15);
-    box.KeepRight(browse, right);
-    right += kSide;
-  }
-  box.Stretch(&edit, right + 2);
-  return y + 42;
+  return PlaceEditRow(labels_, box, label, edit, x, y, 250, browse, view, rightMargin);
 }
 
 void TPrePostPanel::CreateStep(TInstallStepControls& s, const wchar_t* caption,

@@ -106,22 +106,7 @@ TPageBox& TProgramsPanel::NewBox(TPageBox& box, const wchar_t* caption, int heig
 
 int TProgramsPanel::EditRow(TPageBox& box, const std::wstring& label, ui::TEdit& edit, int y,
                             ui::TButton* browse, ui::TButton* view) {
-  labels_.Add(&box, label, kMargin, y);
-  edit.SetBounds(kMargin, y + 15, 200, 21);
-  edit.SetParent(&box);
-  int right = kMargin;
-  if (view) {
-    PlaceSideButton(*view, &box, L"?", 0, y + 15);
-    box.KeepRight(view, right);
-    right += kSide;
-  }
-  if (browse) {
-    PlaceSideButton(*browse, &box, L"...", 0, y + 15);
-    box.KeepRight(browse, right);
-    right += kSide;
-  }
-  box.Stretch(&edit, right + 2);
-  return y + 42;
+  return PlaceEditRow(labels_, box, label, edit, kMargin, y, 200, browse, view, kMargin);
 }
 
 void TProgramsPanel::CreateGeneralBox() {
