@@ -66,12 +66,7 @@ class Quenby {
   }
 
   // The controls of the page shown (the hidden pages' ones left out).
-  std::vector<ChildWindow> Shown() const {
-    std::vector<ChildWindow> all = ChildrenOf(wnd_), out;
-    for (const ChildWindow& c : all)
-      if (IsWindowVisible(c.wnd)) out.push_back(c);
-    return out;
-  }
+  std::vector<ChildWindow> Shown() const { return VisibleChildrenOf(wnd_); }
   HWND Find(const wchar_t* cls, const std::wstring& text) const {
     std::vector<ChildWindow> shown = Shown();
     const ChildWindow* c = FindChild(shown, cls, text);
