@@ -1,5 +1,7 @@
 #include "installer/SkinPositions.h"
 
+#include <algorithm>
+
 #include "base/Files.h"
 #include "base/IniFile.h"
 #include "base/Str.h"
@@ -82,7 +84,9 @@ std::wstring FullPosString(const TPosRect& b, int FW, int FH) {
          Num(w) + L" H:" + Num(h);
 }
 
-std::wstring DesignerPosString(const std::wstring& Old, const TPosRect& b, int FW, int FH) {
+std::wstring DesignerPosString(const std::wstring& Old, const TPosRect& Bounds, int FW, int FH) {
+  // A negative size read back would turn the control inside out: none is stored.
+  const TPosRect b{Bounds.Left, Bounds.Top, std::max(0, Bounds.Width), std::max(0, Bounds.Height)};
   if (Old.empty()) return FullPosString(b, FW, FH);
   const int x = b.Left, y = b.Top, w = b.Width, h = b.Height;
   auto has = [&Old](const wchar_t* token) { return Old.find(token) != std::wstring::npos; };

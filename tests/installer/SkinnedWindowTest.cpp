@@ -68,6 +68,9 @@ TEST(PositionStrings, WrittenBackAsTheTemplateAndAfterTheDesigner) {
   EXPECT_EQ(DesignerPosString(L"R:-10 T:5 W:80 H:20", {700, 8, 80, 20}, 800, 600), L"T:8 R:-20 W:80 H:20");
   EXPECT_EQ(DesignerPosString(L"l:10 t:20 W:5", {3, 4, 5, 6}, 800, 600), L"W:5 ");
   EXPECT_EQ(DesignerPosString(L"", {10, 20, 100, 30}, 800, 600), FullPosString({10, 20, 100, 30}, 800, 600));
+  // A negative size is stored as 0, and the far edges follow from it.
+  EXPECT_EQ(DesignerPosString(L"L:1 R:-1 W:1 H:1", {10, 20, -5, -7}, 800, 600), L"L:10 R:-790 W:0 H:0");
+  EXPECT_EQ(DesignerPosString(L"", {10, 20, -5, 30}, 800, 600), FullPosString({10, 20, 0, 30}, 800, 600));
 }
 
 // Every control of the window, in the order the skin builds them.
