@@ -200,7 +200,13 @@ void TLiveDesignerLoop::RunLiveDesinger() {
   StartRun();
   struct TEnd {
     TLiveDesignerLoop& self;
-    ~TEnd() { self.EndRun(); }
+    ~TEnd() {
+      try {
+        self.EndRun();
+      } catch (...) {
+        ui::Application.HandleException();
+      }
+    }
   } end{*this};
   while (Tested) {
     MSG msg;

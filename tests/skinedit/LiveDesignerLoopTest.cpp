@@ -101,7 +101,8 @@ TEST_F(LiveDesignerLoop, EveryEndReleasesTheMouse) {
   };
   const TCase ends[] = {{"Escape", WM_KEYDOWN, VK_ESCAPE},
                         {"right click", WM_RBUTTONDOWN, MK_RBUTTON},
-                        {"caption click", WM_NCLBUTTONDOWN, HTCAPTION}};
+                        {"caption click", WM_NCLBUTTONDOWN, HTCAPTION},
+                        {"another application activated", WM_ACTIVATEAPP, FALSE}};
   for (const TCase& c : ends) {
     SCOPED_TRACE(c.what);
     TLook::capture = nullptr;

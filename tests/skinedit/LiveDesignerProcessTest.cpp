@@ -200,7 +200,14 @@ TEST_F(LiveDesignerProcess, MovesAndSizesAreWrittenBackIntoTheSkin) {
     Key(VK_RIGHT, true);
     Key(VK_RIGHT, false);
   }
+  // The guides stand while the key is held, and go with it.
+  Sleep(150);
+  dlgtest::SaveScreenshot(wnd, ProgramDir() + L"shots\\livedesigner_size_guides.bmp", false);
   Key(VK_SHIFT, false);
+  Key(VK_CONTROL, true);
+  Sleep(150);
+  dlgtest::SaveScreenshot(wnd, ProgramDir() + L"shots\\livedesigner_move_guides.bmp", false);
+  Key(VK_CONTROL, false);
   Sleep(300);
   Shot(wnd, L"livedesigner_moved_and_sized");
   EXPECT_EQ(WriteTime(skin_).dwLowDateTime, written.dwLowDateTime) << "nothing written while it runs";
