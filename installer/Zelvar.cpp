@@ -1,10 +1,12 @@
 // The installer program.
 #include <windows.h>
 
+#include "installer/ConfigWizard.h"
 #include "installer/Startup.h"
 #include "skinedit/SkinEditMain.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   RunSkinEditorWindow = RunSkinEditor;
+  RunConfigWizardWindow = RunConfigWizard;
   return InstallerMain();
 }
