@@ -37,14 +37,19 @@ const wchar_t* const AnswersFileName = L"ZELVAR.SET";
 const wchar_t* const SetFileName = L"ZELVAR.INI";
 const wchar_t* const StubFileName = L"Halvik.exe";
 
+// The skin's text reader has already turned every "|" into a line break.
 std::vector<std::wstring> SplitItems(const std::wstring& text) {
   std::vector<std::wstring> out;
-  size_t start = 0;
-  for (;;) {
-    size_t bar = text.find(L'|', start);
-    out.push_back(text.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
-    if (bar == std::wstring::npos) break;
-    start = bar + 1;
+  std::wstring line;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    wchar_t c = i < text.size() ? text[i] : L'\n';
+    if (c == L'\r') continue;
+    if (c == L'|' || c == L'\n') {
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
   }
   return out;
 }

@@ -111,8 +111,8 @@ std::wstring WizardSwitchValue(const std::wstring& name) {
 TWizardLayout WizardLayout(int W, int H) {
   TWizardLayout r{};
   constexpr int band = 60, margin = 12, buttonW = 80, buttonH = 25, bottom = 44;
-  r.TopLogo = RECT{4, 2, std::min(304, W - 4), band - 2};
-  r.ModeLabel = RECT{std::min(312, W / 2), 4, W - 8, band - 4};
+  r.TopLogo = RECT{4, 2, std::min(304, W - 176), band - 2};
+  r.ModeLabel = RECT{r.TopLogo.right + 8, 4, W - 8, band - 4};
   r.TopLine = RECT{0, band, W, band + 2};
   r.BottomLine = RECT{0, H - bottom, W, H - bottom + 2};
   int by = H - bottom + (bottom - buttonH) / 2 + 1;
