@@ -368,9 +368,10 @@ bool TSelectFm::LoadConfiguration() {
     return false;
   }
   InitPresets();
+  // The reader applies the preset (when presets are in use) and the
+  // defaults, as for the main window: a set without presets shows every
+  // program.
   LoadSoftwareTree(IniName, false);
-  ApplyPreset();
-  ApplyDefaultSelection();
   if (!AnyItemHasNfo()) NoNfoPreview = true;
   if (!AnyItemHasShot()) NoShotPreview = true;
   PowerOffCb->SetChecked(PowerOffFlag);
