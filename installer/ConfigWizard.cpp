@@ -27,6 +27,7 @@
 #include "engine/UserFunc.h"
 #include "installer/About.h"
 #include "installer/InstallForm.h"
+#include "installer/SkinnedUI.h"
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
@@ -322,7 +323,7 @@ void TSelectFm::LoadPictures() {
   LoadTreeStrip(SelectTreeStateImg, TREESEL_SMALL, 7);
   // The programs' icons join the list the tree shows.
   SmallImages = SelectTreeImg.Handle();
-  if (auto file = SkinPicture(CHECKTG_BT); !file.empty()) PresetsCheckList->LoadGlyphFromFile(file);
+  SkinPresetList(*PresetsCheckList);
   SelectTree->Setup();
   TreeBackColor = ui::ColorToRGB(SelectProgTree->Color());
 }
@@ -656,7 +657,7 @@ bool TSelectFm::SaveConfiguration() {
     ReportSaveFailure(L"The copy was aborted.");
   }
   if (failures_.empty()) return true;
-  std::wstring text;
+  std::wstring text = L"Not everything could be written:\r\n\r\n";
   for (const std::wstring& f : failures_) text += f + L"\r\n";
   FinishLabel->SetCaption(text);
   MyMessageDlg(text, ConfigErrorCaption, mtError, MsgDlgBtn(mbOK));

@@ -593,8 +593,8 @@ TEST(ConfigWizard, FailedWriteIsReportedAndEndsWithCodeEleven) {
   EXPECT_NE(DialogText(dlg).find(L"The answers file " + dest + L"ZELVAR.SET could not be written."),
             std::wstring::npos)
       << base::WideToUtf8(DialogText(dlg));
-  ShotPage(w, L"wizard_4_copy_failed");
   Shot(dlg, L"wizard_4_copy_failed_message");
+  ShotPage(w, L"wizard_4_copy_failed");
   ASSERT_TRUE(ConfirmDialog(dlg));
   ASSERT_TRUE(WaitFor([&] { return Child(w, L"Button", L"Finish") != nullptr; }));
   ShotPage(w, L"wizard_5_finish_failed");
@@ -627,6 +627,10 @@ void MouseButton(bool down) {
 // On the 1280 x 1024 test screen; the 1024 x 768 case is in the rules.
 TEST(ConfigWizard, SwitchesPlaceTheWindowAndTheFrameKeepsTheMinimumSize) {
   std::wstring dir = ThreeProgramDist(L"wiz_geometry", false);
+  // An installer holds its mutex: the wizard runs beside it all the same.
+  TZelvar installer(dir, L"/w:800 /h:600");
+  ASSERT_TRUE(installer.ok);
+  ASSERT_NE(WaitMainWindow(installer.Pid()), nullptr);
   TZelvar wizard(dir, L"/config /w:800 /h:600 /l:5000 /t:5000");
   ASSERT_TRUE(wizard.ok);
   HWND w = WaitMainWindow(wizard.Pid());
@@ -658,6 +662,7 @@ TEST(ConfigWizard, SwitchesPlaceTheWindowAndTheFrameKeepsTheMinimumSize) {
   ShotPage(w, L"wizard_2_programs_minimum_size");
   ASSERT_TRUE(Press(w, L"Cancel"));
   EXPECT_EQ(wizard.ExitCode(), 0u);
+  EXPECT_TRUE(installer.Running());
 }
 
 }  // namespace
