@@ -63,15 +63,23 @@ std::wstring SkinPicture(const std::wstring& name) {
 }
 
 // A strip of count equal pictures, masked by the colour of its bottom-left
-// pixel; a missing or empty picture leaves the list as it was.
-void LoadTreeStrip(ui::TImageList& list, const std::wstring& name, int count) {
-  std::wstring file = SkinPicture(name);
-  if (file.empty()) return;
-  ui::TBitmap bmp;
-  if (!bmp.LoadFromFile(file) || bmp.Empty() || bmp.Width() < count) return;
+// pixel; an empty picture leaves the list as it was.
+void LoadTreeStrip(ui::TImageList& list, const ui::TBitmap& bmp, int count) {
+  if (bmp.Empty() || bmp.Width() < count) return;
   list.Clear();
   list.SetSize(bmp.Width() / count, bmp.Height());
   list.AddMasked(bmp, static_cast<ui::TColor>(bmp.PixelRGB(0, bmp.Height() - 1)));
+}
+
+void LoadSkinStrip(ui::TImageList& list, const std::wstring& name, int count) {
+  std::wstring file = SkinPicture(name);
+  ui::TBitmap bmp;
+  if (!file.empty() && bmp.LoadFromFile(file)) LoadTreeStrip(list, bmp, count);
+}
+
+void LoadBuiltInStrip(ui::TImageList& list, const wchar_t* resource, int count) {
+  ui::TBitmap bmp;
+  if (bmp.LoadFromResourceName(GetModuleHandleW(nullptr), resource)) LoadTreeStrip(list, bmp, count);
 }
 
 std::wstring WithSlash(const std::wstring& dir) { return base::IncludeTrailingPathDelimiter(dir); }
@@ -94,6 +102,8 @@ TSelectFm::TSelectFm() {
   SetClientSize(WizardDesignClientWidth, WizardDesignClientHeight);
   SelectTreeImg.SetSize(16, 16);
   SelectTreeStateImg.SetSize(16, 16);
+  LoadBuiltInStrip(SelectTreeImg, L"WIZARDTREE", 6);
+  LoadBuiltInStrip(SelectTreeStateImg, L"WIZARDCHECK", 7);
   OnResize = [this] { LayoutControls(); };
   OnShow = [this] { ForceForegroundWindow(Handle()); };
 }
@@ -319,8 +329,8 @@ void TSelectFm::CreateButtons() {
 void TSelectFm::LoadPictures() {
   if (auto file = SkinPicture(TOPWIZ_LOGO); !file.empty()) TopLogoImage->LoadImgFromFile(file);
   if (auto file = SkinPicture(LEFTWIZ_LOGO); !file.empty()) WizardImage->LoadImgFromFile(file);
-  LoadTreeStrip(SelectTreeImg, GROUP_SMALL, 6);
-  LoadTreeStrip(SelectTreeStateImg, TREESEL_SMALL, 7);
+  LoadSkinStrip(SelectTreeImg, GROUP_SMALL, 6);
+  LoadSkinStrip(SelectTreeStateImg, TREESEL_SMALL, 7);
   // The programs' icons join the list the tree shows.
   SmallImages = SelectTreeImg.Handle();
   SkinPresetList(*PresetsCheckList);

@@ -507,6 +507,8 @@ TEST(ConfigWizard, ShortModeSavesTheAnswersBesideTheSetOrIntoItsFolder) {
       ASSERT_TRUE(MoveFileW(ini.c_str(), (dir + L"MYSET.INI").c_str()));
       ini = dir + L"MYSET.INI";
     }
+    // The built-in check pictures stand in (see the screenshot).
+    if (c.set.empty()) DeleteFileW((dir + L"skin\\treesel_small.bmp").c_str());
     std::wstring args = c.args;
     args.replace(args.find(L"%DIR%"), 5, dir);
     TZelvar wizard(dir, L"/config " + args);
@@ -519,10 +521,10 @@ TEST(ConfigWizard, ShortModeSavesTheAnswersBesideTheSetOrIntoItsFolder) {
     ASSERT_NE(save, nullptr);
     EXPECT_FALSE(IsWindowEnabled(save));
     EXPECT_EQ(Child(w, L"Button", L"Next"), nullptr);
-    if (c.set.empty()) ShotPage(w, L"wizard_short_programs");
     HWND tree = Tree(w);
     ToggleNode(tree, Node(tree, 0, 1));
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(save) != FALSE; }));
+    if (c.set.empty()) ShotPage(w, L"wizard_short_programs_builtin_checks");
     Click(save);
     EXPECT_EQ(wizard.ExitCode(), 0u);
     std::wstring answers = AnsiText(dir + c.answers);
