@@ -1,6 +1,6 @@
 #include "installer/ConfigWizard.h"
 
-#include <windowsx.h>
+#include <algorithm>
 
 #include "base/Files.h"
 #include "base/SilentAbort.h"
@@ -427,7 +427,14 @@ void TSelectFm::FormShow() {
   RECT r = ComputeWizardBounds(WizardSwitchValue(L"w:"), WizardSwitchValue(L"h:"), WizardSwitchValue(L"l:"),
                                WizardSwitchValue(L"t:"), Width(), Height(), GetSystemMetrics(SM_CXSCREEN),
                                GetSystemMetrics(SM_CYSCREEN));
-  SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  // A size from the switches below the minimum gives way to it, as a drag
+  // of the frame does.
+  RECT least{0, 0, WizardMinClientWidth, WizardMinClientHeight};
+  AdjustWindowRectEx(&least, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
+  int width = std::max<int>(r.right - r.left, least.right - least.left);
+  int height = std::max<int>(r.bottom - r.top, least.bottom - least.top);
+  SetBounds(r.left, r.top, width, height);
   LayoutControls();
 }
 
@@ -483,9 +490,9 @@ void TSelectFm::SetConfigState(TConfigState State) {
       break;
     }
     case csCopyProg:
-      // The copy page shows while the work goes on.
-      Repaint();
-      ui::Application.ProcessMessages();
+      // The copy page shows while the work goes on; no click is taken
+      // before it ends.
+      RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
       SaveOk = SaveConfiguration();
       SetConfigState(csDone);
       break;

@@ -665,6 +665,17 @@ TEST(ConfigWizard, SwitchesPlaceTheWindowAndTheFrameKeepsTheMinimumSize) {
   ASSERT_TRUE(Press(w, L"Cancel"));
   EXPECT_EQ(wizard.ExitCode(), 0u);
   EXPECT_TRUE(installer.Running());
+
+  // A size from the switches below the minimum gives way to it.
+  TZelvar small(dir, L"/config /w:300 /h:200");
+  ASSERT_TRUE(small.ok);
+  w = WaitMainWindow(small.Pid());
+  ASSERT_NE(w, nullptr);
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, WizardMinClientWidth);
+  EXPECT_EQ(client.bottom, WizardMinClientHeight);
+  ASSERT_TRUE(Press(w, L"Cancel"));
+  EXPECT_EQ(small.ExitCode(), 0u);
 }
 
 }  // namespace
