@@ -72,7 +72,7 @@ bool MarkerKeyExists() {
   return true;
 }
 
-// The mouse off the window, so that no hint covers a page; put back after.
+// The mouse away from the controls, so that no hint covers a page; put back after.
 class DemoPages : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,6 +91,8 @@ class DemoPages : public ::testing::Test {
     RECT r = WindowRect(wnd);
     EXPECT_EQ(r.right - r.left, width);
     EXPECT_EQ(r.bottom - r.top, height);
+    // The pointer rests on the bare left edge, where no control shows a hint.
+    SetCursorPos(r.left + 3, r.top + height / 2);
     // The start-up tick shows the page; the stage lights finish their
     // animation, one light after the other.
     Sleep(stage >= 12 ? 2600 : stage >= 9 ? 1800 : 1200);
