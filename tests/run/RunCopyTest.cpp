@@ -176,6 +176,63 @@ TEST_F(ItemFiles, IconsOfAProgram) {
   EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons.get(), nullptr), 0);
 }
 
+// Programs of one reading that share an icon file (letter case and the way
+// the path is written aside) share its images, made once; another file gets
+// its own. Deferred, a big icon is made when it is first asked for, once per
+// file, and the images of a cleared model are not handed out again.
+TEST_F(ItemFiles, ProgramsSharingAnIconFileShareItsImages) {
+  base::ForceDirectories(Dir + L"Icons");
+  ASSERT_TRUE(
+      CopyFileW((demoArchiver + L"\\archiver.ico").c_str(), (Dir + L"Icons\\archiver.ico").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW((DemoDir() + L"\\Programs\\Notepad\\notepad.ico").c_str(),
+                        (Dir + L"Icons\\notepad.ico").c_str(), FALSE));
+  const std::wstring set = Dir + L"icons.ini";
+  WriteBytes(set,
+             "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%\r\n[Preinstall]\r\n"
+             "[Postinstall]\r\n[SoftwareGroup]\r\nG=g\r\n"
+             "[Installitem_00001]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=archiver.ico\r\n"
+             "[Installitem_00002]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=ARCHIVER.ICO\r\n"
+             "[Installitem_00003]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=notepad.ico\r\n"
+             "[Installitem_00004]\r\nGroup=G\r\nIconFile=|%ZTEST_ROOT%Icons\\archiver.ico\r\n"
+             "[Installitem_00005]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=missing.ico\r\n");
+  auto read = [&] {
+    ClearInstallGroups(false);
+    ResetConfigSettings();
+    ASSERT_TRUE(ReadCommonConfig(set, true));
+    ASSERT_TRUE(LoadSoftwareTree(set, false));
+  };
+  auto item = [](int n) -> TInstallItem& { return *FindItemByNumber(n); };
+  for (bool defer : {false, true}) {
+    SCOPED_TRACE(defer ? "deferred" : "at once");
+    DeferBigIcons = defer;
+    read();
+    for (int n : {1, 2, 4}) EXPECT_EQ(item(n).ImageId, 4u) << n;
+    EXPECT_EQ(item(3).ImageId, 5u);
+    EXPECT_EQ(item(5).ImageId, 3u);  // the default
+    EXPECT_EQ(ImageList_GetImageCount(SmallImages), 6);
+    if (!defer) {
+      for (int n : {1, 2, 4}) EXPECT_EQ(item(n).ImageIdBig, 1u) << n;
+      EXPECT_EQ(item(3).ImageIdBig, 2u);
+      EXPECT_EQ(ImageList_GetImageCount(BigImages), 3);
+      for (int n = 1; n <= 5; ++n) EXPECT_EQ(ItemBigImage(item(n)), (int)item(n).ImageIdBig) << n;
+      EXPECT_EQ(ImageList_GetImageCount(BigImages), 3);
+      continue;
+    }
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 1);
+    EXPECT_TRUE(item(1).BigIconPending);
+    EXPECT_FALSE(item(5).BigIconPending);
+    EXPECT_EQ(ItemBigImage(item(3)), 1);
+    for (int n : {2, 1, 4}) EXPECT_EQ(ItemBigImage(item(n)), 2) << n;
+    EXPECT_EQ(ItemBigImage(item(5)), 0);
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 3);
+    read();
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 1);
+    EXPECT_EQ(ItemBigImage(item(1)), 1);
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 2);
+  }
+  DeferBigIcons = false;
+}
+
 // A file that is there but that the shell cannot open answers an icon count
 // with all bits set; that is no icon, not four billion of them.
 TEST_F(ItemFiles, IconFileTheShellCannotOpenGivesNoIcons) {
