@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <unordered_map>
@@ -74,59 +75,113 @@ int AddSmallIcon(HIMAGELIST list, HICON icon) {
 
 enum class TIconFileKind { NotIconFile, Broken, Sound };
 
+struct TIconFileInfo {
+  TIconFileKind Kind = TIconFileKind::NotIconFile;
+  std::vector<uint8_t> Dir;  // a sound file's directory: 16 bytes an image
+};
+
+uint32_t Dword(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+
 // An icon file (by its header) whose directory or images lie beyond its end
 // is broken: such a file can bring the shell's icon reader down with the
 // installer. Files of other kinds are left to the shell.
-TIconFileKind IconFileKind(const std::wstring& file) {
+TIconFileInfo ReadIconFileInfo(const std::wstring& file) {
+  TIconFileInfo info;
   base::THandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
-  if (!h || !GetFileSizeEx(h.get(), &size)) return TIconFileKind::NotIconFile;  // the shell answers for it
+  if (!h || !GetFileSizeEx(h.get(), &size)) return info;  // the shell answers for it
   uint8_t header[6];
   DWORD got = 0;
-  if (!ReadFile(h.get(), header, sizeof header, &got, nullptr) || got < 4) return TIconFileKind::NotIconFile;
-  if (header[0] != 0 || header[1] != 0 || header[2] != 1 || header[3] != 0) return TIconFileKind::NotIconFile;
-  if (got < sizeof header) return TIconFileKind::Broken;
+  if (!ReadFile(h.get(), header, sizeof header, &got, nullptr) || got < 4) return info;
+  if (header[0] != 0 || header[1] != 0 || header[2] != 1 || header[3] != 0) return info;
+  info.Kind = TIconFileKind::Broken;
+  if (got < sizeof header) return info;
   UINT count = header[4] | header[5] << 8;
   std::vector<uint8_t> dir(16 * (size_t)count);
-  if (count == 0 || 6 + (LONGLONG)dir.size() > size.QuadPart) return TIconFileKind::Broken;
-  if (!ReadFile(h.get(), dir.data(), (DWORD)dir.size(), &got, nullptr) || got != dir.size())
-    return TIconFileKind::Broken;
+  if (count == 0 || 6 + (LONGLONG)dir.size() > size.QuadPart) return info;
+  if (!ReadFile(h.get(), dir.data(), (DWORD)dir.size(), &got, nullptr) || got != dir.size()) return info;
   for (UINT i = 0; i < count; ++i) {
     const uint8_t* e = &dir[16 * i];
-    uint32_t bytes = e[8] | e[9] << 8 | e[10] << 16 | (uint32_t)e[11] << 24;
-    uint32_t at = e[12] | e[13] << 8 | e[14] << 16 | (uint32_t)e[15] << 24;
-    if (bytes == 0 || (LONGLONG)at + bytes > size.QuadPart) return TIconFileKind::Broken;
+    uint32_t bytes = Dword(e + 8), at = Dword(e + 12);
+    if (bytes == 0 || (LONGLONG)at + bytes > size.QuadPart) return info;
   }
-  return TIconFileKind::Sound;
+  info.Kind = TIconFileKind::Sound;
+  info.Dir = std::move(dir);
+  return info;
 }
 
-// The number of icons in the file. A sound icon file is one icon to the
-// shell: its header says so without a second reading of the file. The shell
+// The image of a sound icon file that the shell gives for the size: the best
+// fit of the directory, chosen and made by the same system calls the shell's
+// reader uses, without that reader's second and third reading of the file.
+HICON IconFromIconFile(const std::wstring& file, const std::vector<uint8_t>& dir, int cx, int cy) {
+  const size_t count = dir.size() / 16;
+  // The directory as a resource group names its images by number (1 up).
+  std::vector<uint8_t> group(6 + 14 * count);
+  group[2] = 1;
+  group[4] = (uint8_t)count;
+  group[5] = (uint8_t)(count >> 8);
+  for (size_t i = 0; i < count; ++i) {
+    std::copy_n(&dir[16 * i], 12, &group[6 + 14 * i]);
+    group[6 + 14 * i + 12] = (uint8_t)(i + 1);
+    group[6 + 14 * i + 13] = (uint8_t)((i + 1) >> 8);
+  }
+  const int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, cx, cy, LR_DEFAULTCOLOR);
+  if (id < 1 || (size_t)id > count) return nullptr;
+  const uint8_t* e = &dir[16 * (id - 1)];
+  std::vector<uint8_t> image(Dword(e + 8));
+  base::THandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER at{};
+  at.QuadPart = Dword(e + 12);
+  DWORD got = 0;
+  if (!h || !SetFilePointerEx(h.get(), at, nullptr, FILE_BEGIN) ||
+      !ReadFile(h.get(), image.data(), (DWORD)image.size(), &got, nullptr) || got != image.size())
+    return nullptr;
+  return CreateIconFromResourceEx(image.data(), (DWORD)image.size(), TRUE, 0x00030000, cx, cy,
+                                  LR_DEFAULTCOLOR);
+}
+
+// The number of icons in the file as the shell counts them. The shell
 // answers a failure (a file it cannot open, a path beyond MAX_PATH) with all
 // bits set: that is none.
-UINT IconCount(const std::wstring& file) {
-  switch (IconFileKind(file)) {
-    case TIconFileKind::Broken:
-      return 0;
-    case TIconFileKind::Sound:
-      // The shell refuses paths beyond MAX_PATH however sound the file.
-      if (file.size() >= MAX_PATH) return 0;
-      return 1;
-    default:
-      break;
-  }
+UINT ShellIconCount(const std::wstring& file) {
   UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
   return count == UINT_MAX ? 0 : count;
 }
 
+UINT IconCount(const std::wstring& file, const TIconFileInfo& info) {
+  switch (info.Kind) {
+    case TIconFileKind::Broken:
+      return 0;
+    case TIconFileKind::Sound:
+      // One icon to the shell, which refuses paths beyond MAX_PATH however
+      // sound the file.
+      return file.size() < MAX_PATH ? 1 : 0;
+    default:
+      return ShellIconCount(file);
+  }
+}
+
+UINT IconCount(const std::wstring& file) { return IconCount(file, ReadIconFileInfo(file)); }
+
 // Both sizes of the file's icon at index (its first when there are fewer),
-// in one reading by the shell.
+// each as the shell would give it.
 bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* large,
                      base::TIconHandle* small) {
   if (file.empty() || !base::FileExists(file)) return false;
-  UINT count = IconCount(file);
+  const TIconFileInfo info = ReadIconFileInfo(file);
+  UINT count = IconCount(file, info);
   if (count == 0) return false;
+  if (info.Kind == TIconFileKind::Sound) {
+    if (large)
+      large->reset(
+          IconFromIconFile(file, info.Dir, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    if (small)
+      small->reset(
+          IconFromIconFile(file, info.Dir, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+    if ((!large || *large) && (!small || *small)) return true;
+  }
   int i = index & 0xFFFF;
   if ((UINT)i >= count) i = 0;
   ExtractIconExW(file.c_str(), i, large ? large->put() : nullptr, small ? small->put() : nullptr, 1);

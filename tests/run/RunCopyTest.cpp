@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstring>
 
 #include "RunTestUtil.h"
 #include "base/Files.h"
@@ -231,6 +234,61 @@ TEST_F(ItemFiles, ProgramsSharingAnIconFileShareItsImages) {
     EXPECT_EQ(ImageList_GetImageCount(BigImages), 2);
   }
   DeferBigIcons = false;
+}
+
+// The picture of an icon drawn at its own size on a background, as bytes.
+std::string IconPixels(HICON icon, COLORREF back) {
+  ICONINFO ii{};
+  if (!GetIconInfo(icon, &ii)) return {};
+  BITMAP bm{};
+  GetObjectW(ii.hbmMask, sizeof bm, &bm);
+  const int w = bm.bmWidth, h = ii.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+  DeleteObject(ii.hbmMask);
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, dib);
+  RECT r{0, 0, w, h};
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  DrawIconEx(dc, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  std::string out(static_cast<const char*>(bits), static_cast<size_t>(w) * h * 4);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(dib);
+  return std::to_string(w) + "x" + std::to_string(h) + ":" + out;
+}
+
+// Icons of a sound icon file are those the shell gives, pixel for pixel and
+// at both sizes: from a file of two sizes and from one with only the large.
+TEST_F(ItemFiles, IconsOfAnIconFileAreTheShellsOwn) {
+  std::string two;
+  ASSERT_TRUE(base::ReadFileBytes(demoArchiver + L"\\archiver.ico", two));
+  // The first image alone, its directory entry pointing at its bytes.
+  std::string one = two.substr(0, 6 + 16);
+  one[4] = 1;
+  const uint32_t size = *reinterpret_cast<const uint32_t*>(&two[6 + 8]);
+  const uint32_t at = *reinterpret_cast<const uint32_t*>(&two[6 + 12]);
+  const uint32_t newAt = 6 + 16;
+  std::memcpy(&one[6 + 12], &newAt, 4);
+  one += two.substr(at, size);
+  ASSERT_TRUE(base::WriteFileBytesAtomic(Dir + L"large-only.ico", one));
+  for (const std::wstring& file : {demoArchiver + L"\\archiver.ico", Dir + L"large-only.ico"})
+    for (bool small : {true, false}) {
+      SCOPED_TRACE(Narrow(file) + (small ? " small" : " large"));
+      base::TIconHandle ours = ExtractFileIcon(file, 0, small);
+      base::TIconHandle shell;
+      ExtractIconExW(file.c_str(), 0, small ? nullptr : shell.put(), small ? shell.put() : nullptr, 1);
+      ASSERT_TRUE(ours);
+      ASSERT_TRUE(shell);
+      for (COLORREF back : {RGB(255, 255, 255), RGB(0, 0, 0)})
+        EXPECT_TRUE(IconPixels(ours.get(), back) == IconPixels(shell.get(), back));
+    }
 }
 
 // A file that is there but that the shell cannot open answers an icon count
