@@ -78,7 +78,11 @@ enum class TIconFileKind { NotIconFile, Broken, Sound };
 struct TIconFileInfo {
   TIconFileKind Kind = TIconFileKind::NotIconFile;
   std::vector<uint8_t> Dir;  // a sound file's directory: 16 bytes an image
+  std::string Bytes;         // the whole of a sound file of ordinary size
 };
+
+// Icon files up to this size are read whole at once.
+constexpr LONGLONG WholeIconFileBytes = 1 << 20;
 
 uint32_t Dword(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
 
@@ -106,6 +110,14 @@ TIconFileInfo ReadIconFileInfo(const std::wstring& file) {
     uint32_t bytes = Dword(e + 8), at = Dword(e + 12);
     if (bytes == 0 || (LONGLONG)at + bytes > size.QuadPart) return info;
   }
+  if (size.QuadPart <= WholeIconFileBytes) {
+    info.Bytes.resize((size_t)size.QuadPart);
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(h.get(), start, nullptr, FILE_BEGIN) ||
+        !ReadFile(h.get(), info.Bytes.data(), (DWORD)info.Bytes.size(), &got, nullptr) ||
+        got != info.Bytes.size())
+      info.Bytes.clear();
+  }
   info.Kind = TIconFileKind::Sound;
   info.Dir = std::move(dir);
   return info;
@@ -114,7 +126,8 @@ TIconFileInfo ReadIconFileInfo(const std::wstring& file) {
 // The image of a sound icon file that the shell gives for the size: the best
 // fit of the directory, chosen and made by the same system calls the shell's
 // reader uses, without that reader's second and third reading of the file.
-HICON IconFromIconFile(const std::wstring& file, const std::vector<uint8_t>& dir, int cx, int cy) {
+HICON IconFromIconFile(const std::wstring& file, const TIconFileInfo& info, int cx, int cy) {
+  const std::vector<uint8_t>& dir = info.Dir;
   const size_t count = dir.size() / 16;
   // The directory as a resource group names its images by number (1 up).
   std::vector<uint8_t> group(6 + 14 * count);
@@ -129,6 +142,10 @@ HICON IconFromIconFile(const std::wstring& file, const std::vector<uint8_t>& dir
   const int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, cx, cy, LR_DEFAULTCOLOR);
   if (id < 1 || (size_t)id > count) return nullptr;
   const uint8_t* e = &dir[16 * (id - 1)];
+  if (!info.Bytes.empty()) {
+    auto* image = reinterpret_cast<BYTE*>(const_cast<char*>(info.Bytes.data())) + Dword(e + 12);
+    return CreateIconFromResourceEx(image, Dword(e + 8), TRUE, 0x00030000, cx, cy, LR_DEFAULTCOLOR);
+  }
   std::vector<uint8_t> image(Dword(e + 8));
   base::THandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -175,11 +192,10 @@ bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* lar
   if (count == 0) return false;
   if (info.Kind == TIconFileKind::Sound) {
     if (large)
-      large->reset(
-          IconFromIconFile(file, info.Dir, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+      large->reset(IconFromIconFile(file, info, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
     if (small)
       small->reset(
-          IconFromIconFile(file, info.Dir, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+          IconFromIconFile(file, info, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
     if ((!large || *large) && (!small || *small)) return true;
   }
   int i = index & 0xFFFF;
