@@ -77,6 +77,27 @@ inline std::vector<ChildWindow> ChildrenOf(HWND parent) {
   return out;
 }
 
+// The visible ones only, without entering a hidden window. Every question
+// about a window of another process is a round trip to its thread or to the
+// Wine server: a form with hundreds of controls on hidden pages would pay it
+// for every one of them.
+inline void CollectVisible(HWND parent, std::vector<ChildWindow>& out) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    LONG style = GetWindowLongW(w, GWL_STYLE);
+    if (!(style & WS_VISIBLE)) continue;
+    ChildWindow c{w, ClassOf(w), TextOf(w), {}, style};
+    GetWindowRect(w, &c.rect);
+    out.push_back(c);
+    CollectVisible(w, out);
+  }
+}
+
+inline std::vector<ChildWindow> VisibleChildrenOf(HWND parent) {
+  std::vector<ChildWindow> out;
+  CollectVisible(parent, out);
+  return out;
+}
+
 inline const ChildWindow* FindChild(const std::vector<ChildWindow>& all, const wchar_t* cls,
                                     const std::wstring& text) {
   for (const auto& c : all)
@@ -148,8 +169,9 @@ inline COLORREF ClientPixel(HWND w, int x, int y) {
   return c;
 }
 
-// The window as it looks on the screen, into a 24-bit BMP file.
-inline bool SaveScreenshot(HWND w, const std::wstring& file) {
+// The window as it looks on the screen, into a 24-bit BMP file; without
+// redraw, as it stands (with what was drawn over it outside its painting).
+inline bool SaveScreenshot(HWND w, const std::wstring& file, bool redraw = true) {
   RECT r;
   GetWindowRect(w, &r);
   int width = r.right - r.left, height = r.bottom - r.top;
@@ -167,8 +189,10 @@ inline bool SaveScreenshot(HWND w, const std::wstring& file) {
   HGDIOBJ old = SelectObject(mem, bmp);
   // Wine's PrintWindow leaves out the child windows: copy the screen, once
   // every part of the window has painted.
-  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Sleep(200);
+  if (redraw) {
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(200);
+  }
   BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
   GdiFlush();
   int stride = (width * 3 + 3) & ~3;
