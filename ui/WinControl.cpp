@@ -879,8 +879,8 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND wnd, UINT msg, WPARAM w, LPARAM
 
 LRESULT CALLBACK TWinControl::SystemClassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
   auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-  const auto classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC));
-  if (!self || !self->systemProc_) return CallWindowProcW(classProc, wnd, msg, w, l);
+  if (!self || !self->systemProc_)
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, w, l);
   if (msg == WM_NCDESTROY) {
     WNDPROC proc = self->systemProc_;
     if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == SystemClassProc)
