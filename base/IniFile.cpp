@@ -1,6 +1,10 @@
 #include "base/IniFile.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <utility>
 
 #include "base/Str.h"
@@ -327,6 +331,68 @@ void TIniFile::EraseSection(std::wstring_view section) {
 void TIniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
   TMemIniFile::DeleteKey(section, key);
   lastWriteOk_ = UpdateFile();
+}
+
+}  // namespace base
+
+namespace base {
+
+namespace {
+
+struct TSharedIni {
+  std::wstring key;  // the upper-cased name
+  ULONGLONG size = 0;
+  FILETIME changed{};
+  std::shared_ptr<const TMemIniFile> ini;
+};
+
+bool SameStamp(const TSharedIni& e, ULONGLONG size, const FILETIME& changed) {
+  return e.size == size && CompareFileTime(&e.changed, &changed) == 0;
+}
+
+std::mutex& SharedIniLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::vector<TSharedIni>& SharedInis() {
+  static std::vector<TSharedIni> kept;
+  return kept;
+}
+
+}  // namespace
+
+std::shared_ptr<const TMemIniFile> ReadIniFileShared(const std::wstring& fileName) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (fileName.empty() || !GetFileAttributesExW(fileName.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::make_shared<const TMemIniFile>(fileName);
+  const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  // Few files are shared: the skin, the configuration set.
+  constexpr size_t Kept = 4;
+  const std::wstring key = UpperCase(fileName);
+  std::lock_guard<std::mutex> guard(SharedIniLock());
+  std::vector<TSharedIni>& kept = SharedInis();
+  for (TSharedIni& e : kept)
+    if (e.key == key) {
+      if (!SameStamp(e, size, data.ftLastWriteTime)) {
+        e.ini = std::make_shared<const TMemIniFile>(fileName);
+        e.size = size;
+        e.changed = data.ftLastWriteTime;
+      }
+      return e.ini;
+    }
+  if (kept.size() >= Kept) kept.erase(kept.begin());
+  kept.push_back({key, size, data.ftLastWriteTime, std::make_shared<const TMemIniFile>(fileName)});
+  return kept.back().ini;
+}
+
+void ReleaseIniFileShared(const std::wstring& fileName) {
+  const std::wstring key = UpperCase(fileName);
+  std::lock_guard<std::mutex> guard(SharedIniLock());
+  std::vector<TSharedIni>& kept = SharedInis();
+  kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const TSharedIni& e) { return e.key == key; }),
+             kept.end());
 }
 
 }  // namespace base

@@ -110,6 +110,14 @@ class TMemIniFile {
       index_;  // upper-cased name, first wins
 };
 
+// The file as it stands on disk, shared by readers that open the same file
+// many times (the skin at start-up is read by every part that takes its
+// values): it is read again only when its size or time of change differs.
+// A missing file gives an empty set.
+std::shared_ptr<const TMemIniFile> ReadIniFileShared(const std::wstring& fileName);
+// Lets go of the shared copy (a large set read for the last time).
+void ReleaseIniFileShared(const std::wstring& fileName);
+
 // An INI file whose every change is written to disk at once.
 class TIniFile : public TMemIniFile {
  public:

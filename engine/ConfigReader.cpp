@@ -406,6 +406,7 @@ bool LoadSoftwareTree(const std::wstring& fileName, bool keepOrphans) {
   }
   FreeIconLists();
   ini.reset();
+  base::ReleaseIniFileShared(fileName);
   ConfigCrc = FileCrc32(fileName);
   return true;
 }

@@ -162,8 +162,8 @@ bool ReadConfigBool(const TMemIniFile& ini, std::wstring_view section, std::wstr
   return ReadConfigInteger(ini, section, key, def ? 1 : 0) != 0;
 }
 
-std::unique_ptr<TMemIniFile> OpenConfigForRead(const std::wstring& fileName) {
-  auto ini = std::make_unique<TMemIniFile>(fileName);
+std::shared_ptr<const TMemIniFile> OpenConfigForRead(const std::wstring& fileName) {
+  auto ini = base::ReadIniFileShared(fileName);
   ConfigIsUnicode = IsMultiByteEncoding(ini->Encoding());
   return ini;
 }
@@ -179,7 +179,8 @@ bool IsValidConfig(const std::wstring& fileName) {
   if (fileName.empty() || !base::FileExists(fileName)) return false;
   for (int i = 1; i <= base::ParamCount(); ++i)
     if (base::SameText(base::ParamStr(i), L"nocrc")) return true;
-  TMemIniFile ini(fileName);
+  const auto shared = base::ReadIniFileShared(fileName);
+  const TMemIniFile& ini = *shared;
   if (!ini.Loaded() || ini.ReadString(L"Common_Info", L"Ver", L"") != L"2.1") return false;
   for (const wchar_t* s : {L"Setup", L"PreInstall", L"PostInstall", L"SoftwareGroup"})
     if (!ini.SectionExists(s)) return false;

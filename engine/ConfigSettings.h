@@ -36,7 +36,7 @@ extern std::wstring SourceOverrideFolder;
 // The settings' values before any set is read (tests call it between cases).
 void ResetConfigSettings();
 
-std::unique_ptr<base::TMemIniFile> OpenConfigForRead(const std::wstring& fileName);
+std::shared_ptr<const base::TMemIniFile> OpenConfigForRead(const std::wstring& fileName);
 std::unique_ptr<base::TMemIniFile> OpenConfigForWrite(const std::wstring& fileName);
 
 bool IsValidConfig(const std::wstring& fileName);

@@ -204,7 +204,8 @@ std::wstring GetLogFileName() {
   std::wstring config = GetConfigFileName();
   if (config.empty()) return {};
   // The log starts before the set is loaded, so read the two keys directly.
-  base::TMemIniFile ini(config);
+  const auto shared = base::ReadIniFileShared(config);
+  const base::TMemIniFile& ini = *shared;
   if (!ReadConfigBool(ini, L"Setup", L"LogInstall", true)) return {};
   return ExpandEnvStr(ini.ReadString(L"Setup", L"LogFile", L"%SystemDrive%\\InstallLog.txt"));
 }
@@ -263,8 +264,7 @@ bool NeedsAdminRestart() {
   if (HasSwitch(L"/asadmin")) return true;
   std::wstring config = GetConfigFileName();
   if (config.empty()) return false;
-  base::TMemIniFile ini(config);
-  return ReadConfigBool(ini, L"Setup", L"AdminRightsRequired", false);
+  return ReadConfigBool(*base::ReadIniFileShared(config), L"Setup", L"AdminRightsRequired", false);
 }
 
 bool TempDirWritable() {

@@ -127,7 +127,8 @@ void ReadInterfaceValues(const base::TMemIniFile& ini) {
 bool IsValidSkinFile(const std::wstring& fileName) {
   if (fileName.empty() || !base::FileExists(fileName)) return false;
   if (HasSwitch(L"nocrc")) return true;
-  base::TMemIniFile ini(fileName);
+  const auto shared = base::ReadIniFileShared(fileName);
+  const base::TMemIniFile& ini = *shared;
   bool versionOk = ini.ReadString(L"Common_Info", L"Ver", L"") == L"2.2";
   SkinAuthor = ini.ReadString(L"Common_Info", L"Author", L"NoName");
   SkinDescription = ini.ReadString(L"Common_Info", L"Description", L"No Description");
@@ -140,8 +141,7 @@ bool IsValidSkinFile(const std::wstring& fileName) {
 
 void ReadSkinInterface(const std::wstring& fileName) {
   if (fileName.empty() || !base::FileExists(fileName)) return;
-  base::TMemIniFile ini(fileName);
-  ReadInterfaceValues(ini);
+  ReadInterfaceValues(*base::ReadIniFileShared(fileName));
 }
 
 bool LoadSkinAndStrings() {

@@ -95,7 +95,8 @@ namespace {
 
 void ReadSkinSection(const std::wstring& fileName, const wchar_t* section) {
   if (fileName.empty() || !base::FileExists(fileName)) return;
-  base::TMemIniFile ini(fileName);
+  const auto shared = base::ReadIniFileShared(fileName);
+  const base::TMemIniFile& ini = *shared;
   for (const TSkinTextEntry& e : SkinTextEntries())
     if (wcscmp(e.Section, section) == 0) ReadSkinString(ini, e.Section, e.Key, *e.Value, e.BuiltIn);
 }

@@ -141,14 +141,13 @@ void ReadSkinset(const base::TMemIniFile& ini, std::wstring_view section) {
 
 std::wstring GetSkinsetSection(const std::wstring& skinFile, std::wstring_view section) {
   if (!base::FileExists(skinFile)) return {};
-  base::TMemIniFile ini(skinFile);
-  return ResolveSkinsetSection(ini, section);
+  return ResolveSkinsetSection(*base::ReadIniFileShared(skinFile), section);
 }
 
 void ApplySkinset(const std::wstring& skinFile, std::wstring_view section) {
   if (!base::FileExists(skinFile)) return;
-  base::TMemIniFile ini(skinFile);
-  ReadSkinset(ini, ResolveSkinsetSection(ini, section));
+  const auto ini = base::ReadIniFileShared(skinFile);
+  ReadSkinset(*ini, ResolveSkinsetSection(*ini, section));
 }
 
 void ResetSkinsetState() {

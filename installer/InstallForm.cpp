@@ -148,6 +148,8 @@ void TInstallFm::FormCreate() {
   CurrentSkinset = L"Skinset_" + base::IntToStr(Width()) + L"x" + base::IntToStr(Height());
   ApplySkinset(SkinFileName, CurrentSkinset);
   SetupHints();
+  // Most controls belong to pages not shown at first: they get their windows when shown.
+  BeginChildBuild();
   BuildSkinnedUI(*this);
   ApplySkinColors(*this);
   RestoreMi->Caption = RestoreMiCaptionDown;
@@ -163,6 +165,7 @@ void TInstallFm::FormCreate() {
   SetDesignerBorders(*this, HasSwitch(L"/border"));
   LiveEditEnabled = HasSwitch(L"/liveedit");
   HideAllPages(*this);
+  EndChildBuild();
   StartDelayTimer.SetEnabled(true);
   if (FullScreen) Movable = false;
 }

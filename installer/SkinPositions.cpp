@@ -127,7 +127,8 @@ void ApplyPosString(TInstallFm& form, ui::TControl* C, std::wstring_view S) {
 
 void ApplySkinPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section) {
   if (SkinFile.empty() || !base::FileExists(SkinFile)) return;
-  base::TMemIniFile ini(SkinFile);
+  const auto shared = base::ReadIniFileShared(SkinFile);
+  const base::TMemIniFile& ini = *shared;
   std::wstring section = ResolveSkinsetSection(ini, Section);
   // A copy: placing a control may not reorder the list, but the list is the
   // window's own.

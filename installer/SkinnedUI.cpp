@@ -24,23 +24,26 @@ std::wstring SkinFile(const std::wstring& name) { return name.empty() ? std::wst
 
 bool SkinFileExists(const std::wstring& name) { return !name.empty() && base::FileExists(SkinDir + name); }
 
-void SetFace(ui::TFont& font, const TFontParam& f) {
-  font.SetName(f.Name);
-  font.SetSize(f.Size);
-  font.SetStyle(f.Style);
+// The face and colour as one change of the font: every change makes a
+// label measure its text again.
+void SetFace(ui::TFont& font, const TFontParam& f, bool withColor = false) {
+  ui::TFont face(font);
+  face.SetName(f.Name);
+  face.SetSize(f.Size);
+  face.SetStyle(f.Style);
+  if (withColor) face.SetColor(f.Color);
+  font.Assign(face);
 }
 
 void ApplyFont(TShadowLabel& c, const TFontParam& f) {
-  SetFace(c.Font(), f);
-  c.Font().SetColor(f.Color);
+  SetFace(c.Font(), f, true);
   c.SetShadowColor(f.ShadowColor);
   c.SetShadowSize(static_cast<BYTE>(f.ShadowSize));
   c.SetShadowPos(spRightBottom);
 }
 
 void ApplyFont(TCoolButton& c, const TFontParam& f) {
-  SetFace(c.Font(), f);
-  c.Font().SetColor(f.Color);
+  SetFace(c.Font(), f, true);
   c.SetActiveColor(f.ActiveColor);
 }
 
@@ -51,8 +54,7 @@ void ApplyFont(TCheckLabel& c, const TFontParam& f) {
 }
 
 void ApplyFont(TUrlLabel& c, const TFontParam& f) {
-  SetFace(c.Font(), f);
-  c.Font().SetColor(f.Color);
+  SetFace(c.Font(), f, true);
   c.SetActiveColor(f.ActiveColor);
   c.SetInActiveColor(f.Color);
   c.SetActiveUnderline(true);
@@ -159,11 +161,9 @@ TMyProgress& MakeProgress(TInstallFm& form, std::unique_ptr<TMyProgress>& slot, 
 
 void SkinPresetList(TCoolCheckListBox& presets) {
   presets.LoadGlyphFromFile(SkinFile(CHECKTG_BT));
-  SetFace(presets.Font(), CheckListInfoFont);
-  presets.Font().SetColor(CheckListInfoFont.Color);
+  SetFace(presets.Font(), CheckListInfoFont, true);
   ui::TFont caption;
-  SetFace(caption, CheckListCaptionFont);
-  caption.SetColor(CheckListCaptionFont.Color);
+  SetFace(caption, CheckListCaptionFont, true);
   presets.SetCaptionFont(caption);
   presets.SetActiveCaptionTextColor(CheckListCaptionFont.ActiveColor);
   presets.SetActiveInfoTextColor(CheckListInfoFont.ActiveColor);
@@ -294,8 +294,7 @@ void BuildLists(TInstallFm& form) {
   TCoolTreeView& tree = Make(form, form.SelectProgTree, L"SelectProgTree");
   tree.SetImages(&form.SelectTreeImg);
   tree.SetStateImages(&form.SelectTreeStateImg);
-  SetFace(tree.Font(), TreeItemFont);
-  tree.Font().SetColor(TreeItemFont.Color);
+  SetFace(tree.Font(), TreeItemFont, true);
   tree.TabStop = true;
   TSelectTreeParts parts;
   parts.Tree = &tree;

@@ -201,15 +201,51 @@ void TWinControl::CreateWindowHandle() {
         SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SystemClassProc)));
     subclassed_ = systemProc_ != nullptr;
   }
+  if (parent_ && (parent_->buildingChildren_ || parent_->lazyHiddenChildren_)) PlaceAmongSiblings();
   HandleCreated();
 }
 
 void TWinControl::HandleCreated() {
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
   for (TControl* c : std::vector<TControl*>(controls_)) {
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && ChildWindowWanted(w)) w->HandleNeeded();
   }
   AlignControls();
+}
+
+bool TWinControl::ChildWindowWanted(const TControl* c) const {
+  return !buildingChildren_ && (!lazyHiddenChildren_ || c->Visible());
+}
+
+void TWinControl::EndChildBuild() {
+  buildingChildren_ = false;
+  lazyHiddenChildren_ = true;
+  if (!handle_) return;
+  for (TControl* c : std::vector<TControl*>(controls_)) {
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && HasChild(w) && w->Visible()) w->HandleNeeded();
+  }
+}
+
+// A window made after its siblings takes the place in the z-order that it
+// would have had if all had been made in order: each new window goes below
+// those made before it. The system puts it below all: right when none of
+// those after it has a window yet.
+void TWinControl::PlaceAmongSiblings() {
+  HWND above = HWND_TOP;
+  bool seen = false, laterHasWindow = false;
+  for (TControl* c : parent_->controls_) {
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (c == this) {
+      seen = true;
+    } else if (w && w->handle_) {
+      if (seen) {
+        laterHasWindow = true;
+        break;
+      }
+      above = w->handle_;
+    }
+  }
+  if (laterHasWindow) SetWindowPos(handle_, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TWinControl::DestroyHandle() {
@@ -224,7 +260,7 @@ void TWinControl::SetParent(TWinControl* parent) {
   LeaveForm(this);
   DestroyHandle();
   TControl::SetParent(parent);
-  if (parent_ && parent_->HandleAllocated()) HandleNeeded();
+  if (parent_ && parent_->HandleAllocated() && parent_->ChildWindowWanted(this)) HandleNeeded();
 }
 
 void TWinControl::InsertControl(TControl* c) {
@@ -313,7 +349,11 @@ POINT TWinControl::ClientOrigin() const {
 void TWinControl::SetVisible(bool v) {
   if (v == Visible()) return;
   TControl::SetVisible(v);
-  if (handle_) ShowWindow(handle_, v ? SW_SHOWNA : SW_HIDE);
+  if (handle_) {
+    ShowWindow(handle_, v ? SW_SHOWNA : SW_HIDE);
+  } else if (v && parent_ && parent_->HandleAllocated() && parent_->ChildWindowWanted(this)) {
+    HandleNeeded();
+  }
 }
 
 bool TWinControl::Showing() const {

@@ -44,6 +44,12 @@ class TWinControl : public TControl {
   bool HandleAllocated() const { return handle_ != nullptr; }
   void HandleNeeded() { Handle(); }
   void DestroyHandle();
+  // For a window of many controls, most of them on pages not shown: between
+  // the two calls the children get no windows; at the end the visible ones
+  // get theirs, in order, and a hidden one gets its window when it is shown
+  // or first needs it.
+  void BeginChildBuild() { buildingChildren_ = true; }
+  void EndChildBuild();
   static TWinControl* FromHandle(HWND wnd);
   // The object of the window or of its nearest ancestor that has one.
   static TWinControl* FindControl(HWND wnd);
@@ -154,6 +160,8 @@ class TWinControl : public TControl {
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
   static LRESULT CALLBACK SystemClassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
   static LRESULT SafeWndProc(TWinControl* self, UINT msg, WPARAM w, LPARAM l);
+  bool ChildWindowWanted(const TControl* c) const;
+  void PlaceAmongSiblings();
 
   std::vector<TControl*> controls_;     // not owned
   TControl* mouseControl_ = nullptr;    // windowless child under the mouse
@@ -162,6 +170,8 @@ class TWinControl : public TControl {
   bool subclassed_ = false;
   WNDPROC systemProc_ = nullptr;  // a standard control's own procedure
   bool creating_ = false;
+  bool buildingChildren_ = false;
+  bool lazyHiddenChildren_ = false;  // since EndChildBuild
   TCanvas canvas_;
   base::TBrushHandle bgBrush_;
   TColor bgBrushColor_ = clNone;
