@@ -15,6 +15,9 @@
 // its children has a part left to paint. Each case runs once to warm the
 // file cache, then RUNS times (5 by default); medians are printed. A case
 // whose first run takes over 10 s is reported from that run alone.
+// First comes a bare window program (bare_window.exe, beside this one) timed
+// the same way: Wine's own part of every figure, which no change of ours
+// can take away.
 // Not a test; run it by hand under Xvfb:
 //   tools/winerun build/tests/installer/start_bench.exe [RUNS]
 #include <windows.h>
@@ -175,9 +178,8 @@ struct TSample {
 constexpr DWORD PageTimeoutMs = 600000;
 constexpr double SlowCaseSeconds = 10;
 
-TSample RunOnce(const std::wstring& dir, const TPage& page) {
+TSample RunOnce(std::wstring cmd, const std::wstring& dir, const TPage& page) {
   TSample s;
-  std::wstring cmd = L"\"" + dir + L"Zelvar.exe\" /demo:" + base::IntToStr(page.stage) + L" /w:800 /h:600";
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
@@ -216,6 +218,47 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+std::wstring ZelvarCommand(const std::wstring& dir, const TPage& page) {
+  return L"\"" + dir + L"Zelvar.exe\" /demo:" + base::IntToStr(page.stage) + L" /w:800 /h:600";
+}
+
+// The median of the runs after one warm-up run; false when a run failed.
+bool MedianRun(const std::wstring& cmd, const std::wstring& dir, const TPage& page, int runs, double& seconds,
+               double& slowest, double& mb, bool& once) {
+  std::vector<double> times, peaks;
+  TSample first = RunOnce(cmd, dir, page);
+  if (!first.ok) return false;
+  // A case far beyond every target is not run again: one figure tells.
+  once = first.seconds > SlowCaseSeconds;
+  if (once) {
+    times.push_back(first.seconds);
+    peaks.push_back(first.peakMb);
+  }
+  for (int r = 0; !once && r < runs; ++r) {
+    TSample s = RunOnce(cmd, dir, page);
+    if (!s.ok) return false;
+    times.push_back(s.seconds);
+    peaks.push_back(s.peakMb);
+  }
+  seconds = Median(times);
+  mb = Median(peaks);
+  slowest = *std::max_element(times.begin(), times.end());
+  return true;
+}
+
+void PrintFloor(int runs) {
+  const std::wstring bare = ProgramDir() + L"bare_window.exe";
+  double t = 0, slowest = 0, mb = 0;
+  bool once = false;
+  if (!base::FileExists(bare) ||
+      !MedianRun(L"\"" + bare + L"\"", ProgramDir(), Pages[0], runs, t, slowest, mb, once)) {
+    std::printf("%-17s %-9s could not be timed\n", "bare window", "-");
+    return;
+  }
+  std::printf("%-17s %-9s %7.3f s %7.3f s %7.1f MB  the Wine floor\n", "bare window", "-", t, slowest, mb);
+  std::fflush(stdout);
+}
+
 struct TSet {
   const char* name;
   int programs;          // 0: the demo set
@@ -241,6 +284,7 @@ int wmain(int argc, wchar_t** argv) {
       "median of %d runs after one warm-up run; peak working set of the process\n\n",
       runs);
   std::printf("%-17s %-9s %9s %9s %10s  %s\n", "set", "page", "median", "slowest", "peak", "target");
+  PrintFloor(runs);
   bool allOk = true;
   for (const TSet& set : sets) {
     const std::wstring dir = root + (set.programs ? L"set" + base::IntToStr(set.programs) : L"demo") + L"\\";
@@ -253,29 +297,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (set.programs) std::printf("(%s written in %.1f s)\n", set.name, Now() - g0);
     for (const TPage& page : Pages) {
-      std::vector<double> times, peaks;
-      TSample first = RunOnce(dir, page);
-      bool ok = first.ok;
-      // A case far beyond every target is not run again: one figure tells.
-      const bool once = ok && first.seconds > SlowCaseSeconds;
-      if (once) {
-        times.push_back(first.seconds);
-        peaks.push_back(first.peakMb);
-      }
-      for (int r = 0; ok && !once && r < runs; ++r) {
-        TSample s = RunOnce(dir, page);
-        ok = s.ok;
-        times.push_back(s.seconds);
-        peaks.push_back(s.peakMb);
-      }
-      if (!ok) {
+      double t = 0, slowest = 0, mb = 0;
+      bool once = false;
+      if (!MedianRun(ZelvarCommand(dir, page), dir, page, runs, t, slowest, mb, once)) {
         std::printf("%-17s %-9s the page was not painted within %lu s\n", set.name, page.name,
                     PageTimeoutMs / 1000);
         allOk = false;
         continue;
       }
-      const double t = Median(times), mb = Median(peaks);
-      const double slowest = *std::max_element(times.begin(), times.end());
       std::string target;
       if (set.targetSeconds > 0) {
         char buf[96];
