@@ -145,3 +145,33 @@ TEST(IniFile, MissingFileIsEmptyAndNotLoaded) {
   EXPECT_FALSE(ini.Loaded());
   EXPECT_FALSE(ini.SectionExists(L"Common_Info"));
 }
+
+// Readers share one copy while the file stands; a file written again (even
+// to the same size, or put back to an older time) is read again.
+TEST(IniFile, SharedCopyFollowsTheFileOnDisk) {
+  const std::wstring path = TempPath(L"ini_shared.ini");
+  ASSERT_TRUE(WriteFileBytesAtomic(path, "[A]\r\nKey=one\r\n"));
+  auto first = ReadIniFileShared(path);
+  EXPECT_EQ(first->ReadString(L"A", L"Key", L""), L"one");
+  EXPECT_EQ(ReadIniFileShared(path).get(), first.get());
+  EXPECT_EQ(ReadIniFileShared(UpperCase(path)).get(), first.get());
+
+  ASSERT_TRUE(WriteFileBytesAtomic(path, "[A]\r\nKey=two\r\n"));  // same size
+  HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  FILETIME older{0x10000000, 0x01D00000};
+  SetFileTime(h, nullptr, nullptr, &older);
+  CloseHandle(h);
+  EXPECT_EQ(ReadIniFileShared(path)->ReadString(L"A", L"Key", L""), L"two");
+  EXPECT_EQ(first->ReadString(L"A", L"Key", L""), L"one");  // a reader's copy stays whole
+
+  ASSERT_TRUE(WriteFileBytesAtomic(path, "[A]\r\nKey=three, longer\r\n"));
+  EXPECT_EQ(ReadIniFileShared(path)->ReadString(L"A", L"Key", L""), L"three, longer");
+
+  ReleaseIniFileShared(path);
+  DeleteFileW(path.c_str());
+  auto missing = ReadIniFileShared(path);
+  EXPECT_FALSE(missing->Loaded());
+  EXPECT_EQ(missing->ReadString(L"A", L"Key", L"none"), L"none");
+  EXPECT_FALSE(ReadIniFileShared(L"")->Loaded());
+}
