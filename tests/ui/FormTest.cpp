@@ -562,3 +562,46 @@ TEST(BiDiModeTest, FollowsTheParentAndMirrorsTextFlags) {
 }
 
 }  // namespace
+
+// A form built with most controls hidden: only the visible ones get windows
+// at the end of the build, in order; a hidden one gets its window, with all
+// that was set on it, when shown or first asked for, in its place among its
+// siblings.
+TEST_F(FormTest, HiddenControlsOfABuildGetTheirWindowsWhenShown) {
+  form.HandleNeeded();
+  form.BeginChildBuild();
+  TButton a, b, c, d;
+  for (TButton* x : {&a, &b, &c, &d}) x->SetParent(&form);
+  EXPECT_FALSE(a.HandleAllocated());
+  b.SetBounds(10, 60, 80, 24);
+  b.SetCaption(L"Second");
+  b.Hide();
+  d.Hide();
+  form.EndChildBuild();
+  EXPECT_TRUE(a.HandleAllocated());
+  EXPECT_TRUE(c.HandleAllocated());
+  EXPECT_FALSE(b.HandleAllocated());
+  EXPECT_FALSE(d.HandleAllocated());
+  EXPECT_EQ(GetWindow(a.Handle(), GW_HWNDNEXT), c.Handle());
+
+  b.Show();
+  ASSERT_TRUE(b.HandleAllocated());
+  EXPECT_TRUE(GetWindowLongW(b.Handle(), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(GetWindow(a.Handle(), GW_HWNDNEXT), b.Handle());
+  EXPECT_EQ(GetWindow(b.Handle(), GW_HWNDNEXT), c.Handle());
+  wchar_t text[32] = {};
+  GetWindowTextW(b.Handle(), text, 32);
+  EXPECT_STREQ(text, L"Second");
+  RECT r;
+  GetWindowRect(b.Handle(), &r);
+  MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 60);
+  EXPECT_EQ(r.right - r.left, 80);
+
+  // Asked for its window while hidden, d gets one that stays hidden, last in the z-order.
+  HWND dw = d.Handle();
+  ASSERT_NE(dw, nullptr);
+  EXPECT_FALSE(GetWindowLongW(dw, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(GetWindow(c.Handle(), GW_HWNDNEXT), dw);
+}
