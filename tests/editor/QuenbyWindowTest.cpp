@@ -395,6 +395,45 @@ TEST_F(QuenbyWindow, AnAnsiSaveOfCyrillicTextIsRefusedInRussian) {
   EXPECT_EQ(IniValue(file, L"Installitem_00000", L"Caption"), L"Редактор");
 }
 
+// The header page's view button opens the editor's own text preview: a tool
+// window without the installer's skinned close button, whose caption the
+// editor has no skin to take from.
+TEST_F(QuenbyWindow, TheReadMeViewButtonOpensTheEditorsPreview) {
+  Install();
+  const std::wstring file = dir + L"set.ini";
+  ASSERT_TRUE(
+      WriteBytes(file,
+                 "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nReadMeText=readme.txt\r\n[SoftwareGroup]\r\nG=\r\n"
+                 "[Installitem_00001]\r\nGroup=G\r\nCaption=A\r\n"));
+  ASSERT_TRUE(WriteBytes(dir + L"readme.txt", "Read me first.\r\n"));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  HWND edit = q.EditWithText(L"readme.txt");
+  ASSERT_TRUE(edit);
+  RECT er;
+  GetWindowRect(edit, &er);
+  HWND view = nullptr;
+  for (const ChildWindow& c : q.Shown())
+    if (c.text == L"?" && c.rect.top == er.top && c.rect.left >= er.right) view = c.wnd;
+  ASSERT_TRUE(view);
+  Quenby::Click(view);
+  HWND preview = q.WaitTopLevel(L"TRichViewFm", L"readme.txt");
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(GetWindowLongW(preview, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  for (const ChildWindow& c : VisibleChildrenOf(preview)) {
+    EXPECT_NE(_wcsicmp(c.className.c_str(), L"Button"), 0) << base::WideToUtf8(c.text);
+    EXPECT_EQ(c.text.find(L"[this str absent]"), std::wstring::npos);
+  }
+  Sleep(300);
+  SaveScreenshot(preview,
+                 base::ExtractFilePath(base::ModuleFileName()) + L"shots\\quenby_readme_preview.bmp");
+  PostMessageW(preview, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(preview, WM_CHAR, VK_ESCAPE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(preview) || !IsWindowVisible(preview); }));
+}
+
 // Every key of [Common_Info] and [Setup] away from its default, the three
 // without a control included.
 const char kFullSet[] =
