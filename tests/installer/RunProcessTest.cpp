@@ -800,4 +800,82 @@ TEST(RunStages, AttendedRunWithLicenceChoosesARestart) {
   EXPECT_EQ(log.find(L"manually!!!"), std::wstring::npos);
 }
 
+// The text of the summary page: the visible memo that counts the selection.
+std::wstring SummaryText(HWND main) {
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (IsWindowVisible(c.wnd) && c.text.find(L"Selected:") != std::wstring::npos) return c.text;
+  return L"";
+}
+
+bool OnSummary(HWND main, std::wstring& text) {
+  if (PageOf(main) != L"summary") return false;
+  text = SummaryText(main);
+  return !text.empty();
+}
+
+// A preset ticked in the list and the tree's quick selection buttons: the
+// summary lists what they chose, and the run installs it.
+TEST(RunStages, PresetAndQuickSelectionShowOnTheSummaryAndInTheLog) {
+  std::wstring dir = DemoDist(L"selection_summary");
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  Click(WaitButton(main, L"Next"));
+  ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"presets"; }, 10000));
+  HWND list = nullptr;
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (_wcsicmp(c.className.c_str(), L"ListBox") == 0 && IsWindowVisible(c.wnd)) list = c.wnd;
+  ASSERT_NE(list, nullptr);
+  RECT item{};
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  // The check box of "Multimedia", at the line's left.
+  LPARAM at = MAKELPARAM(item.left + 10, (item.top + item.bottom) / 2);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  Sleep(500);
+  Shot(main, L"run_preset_multimedia");
+  Click(WaitButton(main, L"Next"));
+  ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"tree"; }, 10000));
+  const struct {
+    const wchar_t* button;  // nullptr: the preset as ticked
+    std::vector<std::wstring> listed, missing;
+  } steps[] = {
+      {nullptr,
+       {L"Demo Player 5.2", L"Demo Codecs Pack 18", L"Selected: 5 programs in 3 groups"},
+       {L"Framework"}},
+      {L"None", {L"Selected: 0"}, {L"Demo Archiver"}},
+      // Only the programs the preset shows: the framework is not among them.
+      {L"All", {L"Demo Player 5.2", L"Selected: 5 programs in 3 groups"}, {L"Framework"}},
+      {L"Defaults", {L"Demo Archiver 2.4", L"Demo Player 5.2"}, {L"Framework"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button ? base::WideToUtf8(step.button) : "preset");
+    if (step.button) {
+      HWND b = WaitButton(main, step.button);
+      ASSERT_NE(b, nullptr);
+      Click(b);
+      Sleep(300);
+    }
+    Click(WaitButton(main, L"Next"));
+    std::wstring text;
+    ASSERT_TRUE(WaitFor([&] { return OnSummary(main, text); }, 10000));
+    for (const std::wstring& t : step.listed)
+      EXPECT_NE(text.find(t), std::wstring::npos) << base::WideToUtf8(t) << "\n" << base::WideToUtf8(text);
+    for (const std::wstring& t : step.missing)
+      EXPECT_EQ(text.find(t), std::wstring::npos) << base::WideToUtf8(t) << "\n" << base::WideToUtf8(text);
+    if (std::wstring(step.button ? step.button : L"") == L"Defaults") break;
+    Click(WaitButton(main, L"Back"));
+    ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"tree"; }, 10000));
+  }
+  Click(WaitButton(main, L"Install"));
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  std::wstring log = ReadLog(dir);
+  EXPECT_EQ(
+      MissingInOrder(log, {L"Selected Preset: Multimedia", L"Demo Player 5.2", L"Pre-install task",
+                           L"Demo Player 5.2\r\n--- begin ---", L"Total Programs Succesfullu installed: 5"}),
+      L"");
+  EXPECT_EQ(log.find(L"Demo Framework 4.8"), std::wstring::npos);
+}
+
 }  // namespace
