@@ -1,5 +1,7 @@
 #include "installer/SkinPositions.h"
 
+#include <algorithm>
+
 #include "base/Files.h"
 #include "base/IniFile.h"
 #include "base/Str.h"
@@ -82,10 +84,15 @@ std::wstring FullPosString(const TPosRect& b, int FW, int FH) {
          Num(w) + L" H:" + Num(h);
 }
 
-std::wstring DesignerPosString(const std::wstring& Old, const TPosRect& b, int FW, int FH) {
+std::wstring DesignerPosString(const std::wstring& Old, const TPosRect& Bounds, int FW, int FH) {
+  // A negative size read back would turn the control inside out: none is stored.
+  const TPosRect b{Bounds.Left, Bounds.Top, std::max(0, Bounds.Width), std::max(0, Bounds.Height)};
   if (Old.empty()) return FullPosString(b, FW, FH);
   const int x = b.Left, y = b.Top, w = b.Width, h = b.Height;
   auto has = [&Old](const wchar_t* token) { return Old.find(token) != std::wstring::npos; };
+  // A minus sign means "from the far edge": a control dragged past an edge
+  // is stored at that edge, never as a distance from the other one.
+  auto Num = [](int v) { return base::IntToStr(std::max(0, v)); };
   std::wstring s;
   if (has(L"L:-")) {
     s += L"L:-" + Num(FW - x) + L" ";
@@ -155,10 +162,21 @@ void WriteSkinPositions(TInstallFm& form, const std::wstring& SkinFile, const st
 void WriteDesignerPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section) {
   if (SkinFile.empty() || !base::FileExists(SkinFile)) return;
   base::TMemIniFile ini(SkinFile);
+  // A size without a section of its own, or one that stands for another,
+  // shows the keys of the section it resolves to. Its own section starts from
+  // those, so that the new positions take effect and the controls hidden on
+  // this page keep theirs.
+  const std::wstring shown = ResolveSkinsetSection(ini, Section);
+  const bool standsIn = !base::SameText(shown, Section);
+  if (standsIn) ini.DeleteKey(Section, L"AliasSection");
   WriteSkinHeader(form, ini, Section);
   for (ui::TControl* c : form.Controls()) {
-    if (SkipsPositioning(c) || !c->Visible()) continue;
-    std::wstring old = ini.ReadString(Section, c->Name, L"");
+    if (SkipsPositioning(c)) continue;
+    std::wstring old = ini.ReadString(standsIn ? shown : Section, c->Name, L"");
+    if (!c->Visible()) {
+      if (standsIn && !old.empty()) ini.WriteString(Section, c->Name, old);
+      continue;
+    }
     ini.WriteString(Section, c->Name, DesignerPosString(old, BoundsOf(c), form.Width(), form.Height()));
   }
   ini.UpdateFile();

@@ -30,6 +30,7 @@ TPosRect PlaceByPosString(const TPosRect& Bounds, std::wstring_view S, int FormW
 std::wstring FullPosString(const TPosRect& Bounds, int FormWidth, int FormHeight);
 // The write-back after the live designer: the old value's kinds of token
 // with the control's new place; the full string when the old one is empty.
+// A negative width or height is written as 0.
 std::wstring DesignerPosString(const std::wstring& Old, const TPosRect& Bounds, int FormWidth,
                                int FormHeight);
 

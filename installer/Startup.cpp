@@ -111,6 +111,8 @@ void RunInstallWindow() {
   form.FormCreate();
   ui::Application.SetMainForm(&form);
   ui::Application.Run();
+  // A quit posted from outside the window's own closing carries the code to end with.
+  if (ExitCode == 0) ExitCode = ui::Application.QuitCode();
 }
 
 }  // namespace

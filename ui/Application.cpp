@@ -30,6 +30,7 @@ bool TApplication::ProcessMessage() {
   if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
+    quitCode_ = static_cast<int>(msg.wParam);
     return true;
   }
   bool handled = false;
@@ -83,6 +84,7 @@ void TApplication::ResetTerminated() {
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
   terminated_ = false;
+  quitCode_ = 0;
 }
 
 void TApplication::Activated(bool active) {

@@ -33,6 +33,8 @@ class TApplication {
   void HandleMessage();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // The code of the WM_QUIT that ended the loop (0 for Terminate's own).
+  int QuitCode() const { return quitCode_; }
   // Back to a fresh state (tests).
   void ResetTerminated();
 
@@ -99,6 +101,7 @@ class TApplication {
   std::unique_ptr<TTimer> hintTimer_;
   bool hintShowing_ = false;
   bool terminated_ = false;
+  int quitCode_ = 0;
   bool active_ = false;
   int modalLevel_ = 0;
   TForm* mainForm_ = nullptr;

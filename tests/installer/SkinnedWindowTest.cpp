@@ -68,6 +68,13 @@ TEST(PositionStrings, WrittenBackAsTheTemplateAndAfterTheDesigner) {
   EXPECT_EQ(DesignerPosString(L"R:-10 T:5 W:80 H:20", {700, 8, 80, 20}, 800, 600), L"T:8 R:-20 W:80 H:20");
   EXPECT_EQ(DesignerPosString(L"l:10 t:20 W:5", {3, 4, 5, 6}, 800, 600), L"W:5 ");
   EXPECT_EQ(DesignerPosString(L"", {10, 20, 100, 30}, 800, 600), FullPosString({10, 20, 100, 30}, 800, 600));
+  // A negative size is stored as 0, and the far edges follow from it.
+  EXPECT_EQ(DesignerPosString(L"L:1 R:-1 W:1 H:1", {10, 20, -5, -7}, 800, 600), L"L:10 R:-790 W:0 H:0");
+  EXPECT_EQ(DesignerPosString(L"", {10, 20, -5, 30}, 800, 600), FullPosString({10, 20, 0, 30}, 800, 600));
+  // Past the left, top or far edge a value would read back from the other
+  // edge: it is stored at the edge.
+  EXPECT_EQ(DesignerPosString(L"L:1 T:1 W:1 H:1", {-50, -3, 40, 20}, 800, 600), L"L:0 T:0 W:40 H:20");
+  EXPECT_EQ(DesignerPosString(L"R:-1 B:-1 W:1 H:1", {790, 590, 40, 20}, 800, 600), L"R:-0 B:-0 W:40 H:20");
 }
 
 // Every control of the window, in the order the skin builds them.
@@ -425,6 +432,33 @@ TEST_F(SkinnedWindow, DesignerWriteBackKeepsTokenKindsAndSkipsHiddenControls) {
   EXPECT_FALSE(ini.ValueExists(L"Skinset_800x600", L"ScipBt"));
   EXPECT_FALSE(ini.ValueExists(L"Skinset_800x600", L"BkgrWallpapers"));
   EXPECT_EQ(ini.ReadString(L"Skinset_800x600", L"CHECKTG_BT", L""), L"checktg.bmp");
+}
+
+// Without a section of its own, or with one that stands for another, the
+// window shows the resolved section: the write-back starts from it, so the
+// new position takes effect and hidden controls keep theirs.
+TEST_F(SkinnedWindow, DesignerWriteBackIntoAStandInSectionTakesEffect) {
+  for (bool alias : {false, true}) {
+    SCOPED_TRACE(alias ? "alias" : "missing");
+    {
+      base::TMemIniFile ini(skinFile_);
+      ini.EraseSection(L"Skinset_800x600");
+      if (alias) ini.WriteString(L"Skinset_800x600", L"AliasSection", L"Skinset_DEFxDEF");
+      ini.WriteString(L"Skinset_DEFxDEF", L"CloseBt", L"R:-10 T:10 W:24 H:24");
+      ini.WriteString(L"Skinset_DEFxDEF", L"ScipBt", L"L:5 T:6 W:70 H:22");
+      ASSERT_TRUE(ini.UpdateFile());
+    }
+    TInstallFm& form = Create(L"");
+    form.CloseBt->SetBounds(700, 8, 24, 24);
+    ASSERT_FALSE(form.ScipBt->Visible());
+    WriteDesignerPositions(form, skinFile_, L"Skinset_800x600");
+    base::TMemIniFile ini(skinFile_);
+    EXPECT_EQ(ResolveSkinsetSection(ini, L"Skinset_800x600"), L"Skinset_800x600");
+    EXPECT_EQ(ini.ReadString(L"Skinset_800x600", L"CloseBt", L""), L"T:8 R:-76 W:24 H:24");
+    EXPECT_EQ(ini.ReadString(L"Skinset_800x600", L"ScipBt", L""), L"L:5 T:6 W:70 H:22");
+    EXPECT_EQ(ini.ReadString(L"Skinset_DEFxDEF", L"CloseBt", L""), L"R:-10 T:10 W:24 H:24");
+    form_.reset();
+  }
 }
 
 }  // namespace

@@ -148,8 +148,9 @@ inline COLORREF ClientPixel(HWND w, int x, int y) {
   return c;
 }
 
-// The window as it looks on the screen, into a 24-bit BMP file.
-inline bool SaveScreenshot(HWND w, const std::wstring& file) {
+// The window as it looks on the screen, into a 24-bit BMP file; without
+// redraw, as it stands (with what was drawn over it outside its painting).
+inline bool SaveScreenshot(HWND w, const std::wstring& file, bool redraw = true) {
   RECT r;
   GetWindowRect(w, &r);
   int width = r.right - r.left, height = r.bottom - r.top;
@@ -167,8 +168,10 @@ inline bool SaveScreenshot(HWND w, const std::wstring& file) {
   HGDIOBJ old = SelectObject(mem, bmp);
   // Wine's PrintWindow leaves out the child windows: copy the screen, once
   // every part of the window has painted.
-  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Sleep(200);
+  if (redraw) {
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(200);
+  }
   BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
   GdiFlush();
   int stride = (width * 3 + 3) & ~3;
