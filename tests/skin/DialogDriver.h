@@ -77,6 +77,27 @@ inline std::vector<ChildWindow> ChildrenOf(HWND parent) {
   return out;
 }
 
+// The visible ones only, without entering a hidden window. Every question
+// about a window of another process is a round trip to its thread or to the
+// Wine server: a form with hundreds of controls on hidden pages would pay it
+// for every one of them.
+inline void CollectVisible(HWND parent, std::vector<ChildWindow>& out) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    LONG style = GetWindowLongW(w, GWL_STYLE);
+    if (!(style & WS_VISIBLE)) continue;
+    ChildWindow c{w, ClassOf(w), TextOf(w), {}, style};
+    GetWindowRect(w, &c.rect);
+    out.push_back(c);
+    CollectVisible(w, out);
+  }
+}
+
+inline std::vector<ChildWindow> VisibleChildrenOf(HWND parent) {
+  std::vector<ChildWindow> out;
+  CollectVisible(parent, out);
+  return out;
+}
+
 inline const ChildWindow* FindChild(const std::vector<ChildWindow>& all, const wchar_t* cls,
                                     const std::wstring& text) {
   for (const auto& c : all)

@@ -1,0 +1,279 @@
+// A project made in the real Quenby.exe, through its window under Xvfb, and
+// then run by the real Zelvar.exe in test mode from an answers file. The
+// program runs in a 64-bit prefix set to Windows 7.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "QuenbyDriver.h"
+#include "QuenbyTestUtil.h"
+#include "engine/ChkSumm.h"
+
+using namespace quenbytest;
+
+namespace {
+
+// The controls shown inside a box of the page, by its caption.
+HWND Box(const Quenby& q, const std::wstring& caption) {
+  for (const ChildWindow& c : q.Shown())
+    if (c.text == caption) return c.wnd;
+  return nullptr;
+}
+
+std::vector<HWND> InBox(HWND box, const wchar_t* cls) {
+  std::vector<ChildWindow> found;
+  for (const ChildWindow& c : VisibleChildrenOf(box))
+    if (_wcsicmp(c.className.c_str(), cls) == 0) found.push_back(c);
+  std::sort(found.begin(), found.end(), [](auto& a, auto& b) {
+    return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+  });
+  std::vector<HWND> out;
+  for (auto& c : found) out.push_back(c.wnd);
+  return out;
+}
+
+HWND ButtonIn(HWND box, const std::wstring& text) {
+  for (HWND b : InBox(box, L"Button"))
+    if (TextOf(b) == text) return b;
+  return nullptr;
+}
+
+void Key(HWND w, WORD vk) {
+  PostMessageW(w, WM_KEYDOWN, vk, 1);
+  PostMessageW(w, WM_KEYUP, vk, 0xC0000001);
+}
+
+// Types into a cell of a drawn grid as an author does: a click on the cell
+// (unless x is negative: the current cell), F2, the text, Enter.
+void TypeIntoCell(HWND grid, int x, int y, const std::wstring& text) {
+  if (x >= 0) {
+    PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+  Key(grid, VK_F2);
+  HWND edit = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    edit = FindWindowExW(grid, nullptr, L"Edit", nullptr);
+    return edit && IsWindowVisible(edit);
+  }));
+  Quenby::Type(edit, text);
+  Key(edit, VK_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(edit); }));
+}
+
+std::wstring WinPath(const std::string& unixPath) {
+  std::wstring p = L"Z:" + base::Utf8ToWide(unixPath);
+  for (wchar_t& c : p)
+    if (c == L'/') c = L'\\';
+  return base::IncludeTrailingPathDelimiter(p);
+}
+
+void CopyFiles(const std::wstring& from, const std::wstring& to) {
+  base::ForceDirectories(to);
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((from + L"*").c_str(), &fd);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << base::WideToUtf8(from);
+  do {
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      CopyFileW((from + fd.cFileName).c_str(), (to + fd.cFileName).c_str(), FALSE);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+}
+
+std::wstring LogText(const std::wstring& file) {
+  std::string bytes = ReadBytes(file);
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+}
+
+// The lines hold the texts in this order.
+::testing::AssertionResult InOrder(const std::wstring& log, const std::vector<std::wstring>& texts) {
+  size_t at = 0;
+  for (const std::wstring& t : texts) {
+    size_t found = log.find(t, at);
+    if (found == std::wstring::npos)
+      return ::testing::AssertionFailure() << "\"" << base::WideToUtf8(t) << "\" missing after offset " << at;
+    at = found + t.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class QuenbyRun : public ::testing::Test {
+ protected:
+  // A distribution folder: the shipped programs and skin, without the pause
+  // after each step of a test-mode run, and the editor beside them.
+  void SetUp() override {
+    std::wstring name = base::Utf8ToWide(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = FreshDir(L"run\\" + name) + L"dist dir\\";
+    std::wstring dist = WinPath(ZELVAR_DIST_DIR);
+    CopyFiles(dist, dir);
+    CopyFiles(dist + L"skin\\", dir + L"skin\\");
+    ASSERT_TRUE(base::FileExists(dir + L"Zelvar.exe"));
+    ASSERT_TRUE(base::FileExists(dir + L"Quenby.exe"));
+    WritePrivateProfileStringW(L"Interface", L"DemoWaitTime", L"0", (dir + L"skin\\skin.ini").c_str());
+  }
+
+  // Page 3: one group.
+  void AddGroup(const Quenby& q, const std::wstring& name, const std::wstring& description) {
+    HWND list = Box(q, L" Группы программ ");
+    ASSERT_TRUE(list);
+    Quenby::Click(ButtonIn(list, L"Добавить"));
+    HWND props = Box(q, L" Свойства группы ");
+    ASSERT_TRUE(props);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(InBox(props, L"Edit").at(0)) != FALSE; }));
+    Quenby::Type(InBox(props, L"Edit")[0], name);
+    Quenby::Type(InBox(props, L"Edit")[1], description);
+  }
+
+  // Page 5: a new program in the first group, selected.
+  void AddProgram(const Quenby& q) {
+    HWND tree = nullptr;
+    for (const ChildWindow& c : q.Shown())
+      if (c.className == WC_TREEVIEWW) tree = c.wnd;
+    ASSERT_TRUE(tree);
+    HTREEITEM group = TreeView_GetRoot(tree);
+    ASSERT_TRUE(group);
+    TreeView_SelectItem(tree, group);
+    HWND box = Box(q, L" Группы программ");
+    ASSERT_TRUE(box);
+    Quenby::Click(ButtonIn(box, L"Добавить"));
+    ASSERT_TRUE(WaitUntil([&] { return q.EditWithText(L"Новая программа 1") != nullptr; }));
+  }
+
+  void SaveAndClose(Quenby& q) {
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(6));
+    q.Click(kSaveRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+    q.Next();
+    ASSERT_TRUE(q.Exited());
+  }
+
+  // Zelvar.exe /test /force on the set, with an answers file that selects
+  // the programs; its exit code.
+  DWORD RunInstaller(const std::wstring& set, const std::vector<int>& programs,
+                     const std::wstring& extra = L"") {
+    std::wstring answers =
+        L"[Common_Info]\r\nVer=2.1\r\nCRC=" + std::to_wstring(FileCrc32(set)) +
+        L"\r\nPreset=1\r\nRebootFlag=0\r\nPowerOffFlag=0\r\nAutoClose=1\r\n\r\n[Selected_Items]\r\n";
+    for (int n : programs) {
+      std::wstring digits = std::to_wstring(n);
+      answers += L"installitem_" + std::wstring(5 - digits.size(), L'0') + digits + L"\r\n";
+    }
+    EXPECT_TRUE(WriteBytes(base::ChangeFileExt(set, L".SET"), base::WideToUtf8(answers)));
+    std::wstring cl = L"\"" + dir + L"Zelvar.exe\" /test /force /ini:\"" + set + L"\"" + extra;
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(nullptr, cl.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
+      return GetLastError();
+    DWORD code = WAIT_TIMEOUT;
+    if (WaitForSingleObject(pi.hProcess, 60000) == 0)
+      GetExitCodeProcess(pi.hProcess, &code);
+    else
+      TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+  }
+
+  std::wstring dir;
+};
+
+TEST_F(QuenbyRun, AProjectMadeInTheWindowRunsAsItWasMade) {
+  const std::wstring set = dir + L"made.ini";
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.ChooseProject(kNewRb, set);
+    ASSERT_TRUE(q.WaitPage(1));
+    HWND about = Box(q, L" Описание проекта ");
+    HWND main = Box(q, L" Главные свойства проекта ");
+    ASSERT_TRUE(about && main);
+    std::vector<HWND> aboutEdits = InBox(about, L"Edit"), mainEdits = InBox(main, L"Edit");
+    ASSERT_GE(aboutEdits.size(), 4u);
+    ASSERT_GE(mainEdits.size(), 3u);
+    Quenby::Type(aboutEdits[2], L"Editor author");
+    Quenby::Type(aboutEdits[3], L"Made through the window");
+    Quenby::Type(mainEdits[0], L"%SELF%\\Root of made");
+    Quenby::Type(mainEdits[2], L"%SELF%\\made by editor.log");
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(2));
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(3));
+    AddGroup(q, L"Made tools", L"Tools made in the editor");
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(4));
+    HWND presets = Box(q, L"Редактирование пресетов");
+    ASSERT_TRUE(presets);
+    Quenby::Click(ButtonIn(presets, L"Добавить"));
+    HWND grid = InBox(presets, L"ZelvarDrawGrid").at(0);
+    TypeIntoCell(grid, 150, 31, L"Everything made");
+    q.Shot(L"quenby_run_presets");
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(5));
+    AddProgram(q);
+    HWND commands = Box(q, L" Команды установки ");
+    ASSERT_TRUE(commands);
+    if (HWND toggle = ButtonIn(commands, L"+")) Quenby::Click(toggle);
+    ASSERT_TRUE(WaitUntil([&] { return ButtonIn(commands, L"-") != nullptr; }));
+    Quenby::Click(ButtonIn(commands, L"Добавить"));
+    grid = InBox(commands, L"ZelvarDrawGrid").at(0);
+    TypeIntoCell(grid, -1, 0, L"setup.exe /S /D=%ROOT%");
+    q.Shot(L"quenby_run_program");
+    SaveAndClose(q);
+  }
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"Command1"), L"setup.exe /S /D=%ROOT%");
+  // The distribution the header points to.
+  base::ForceDirectories(dir + L"Root of made\\");
+  ASSERT_TRUE(WriteBytes(dir + L"Root of made\\setup.exe", "MZ"));
+  EXPECT_EQ(RunInstaller(set, {0}), 0u);
+  // The log lies where the header put it and shows the header's values, the
+  // preset, the group, and the program between its banners with its command.
+  std::wstring log = LogText(dir + L"made by editor.log");
+  const std::wstring root = dir + L"Root of made";
+  EXPECT_TRUE(InOrder(
+      log, {L"Author: \t\tEditor author", L"Comment: \t\tMade through the window",
+            L"Log file name: \t\t" + dir + L"made by editor.log", L"RootInstallDir:\t%SELF%\\Root of made",
+            L"%ROOT%:\t\t" + root, L"Selected Preset: Everything made", L"Group: Made tools",
+            L"Новая программа 1", L"Новая программа 1\r\n--- begin ---", L"Work Dir: " + root + L"\\",
+            L"Cmd Line: " + root + L"\\setup.exe", L"Cmd Param:  /S /D=" + root, L"--- end ---",
+            L"Total Programs Succesfullu installed: 1", L"Total Errors: 0", L"Log end at:"}))
+      << base::WideToUtf8(log);
+}
+
+TEST_F(QuenbyRun, AProgramAddedAndSavedUnchangedInstallsOnWindows7x64) {
+  const std::wstring set = dir + L"added.ini";
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.ChooseProject(kNewRb, set);
+    ASSERT_TRUE(q.WaitPage(1));
+    // A new project has no root, which the installer refuses to run without.
+    HWND main = Box(q, L" Главные свойства проекта ");
+    ASSERT_TRUE(main);
+    Quenby::Type(InBox(main, L"Edit").at(0), L"%SELF%");
+    for (int page = 2; page <= 3; ++page) {
+      q.Next();
+      ASSERT_TRUE(q.WaitPage(page));
+    }
+    AddGroup(q, L"Only group", L"");
+    for (int page = 4; page <= 5; ++page) {
+      q.Next();
+      ASSERT_TRUE(q.WaitPage(page));
+    }
+    AddProgram(q);
+    SaveAndClose(q);
+  }
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"WinBits"), L"ALL");
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"WinMinVer"), L";");
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"WinMaxVer"), L";");
+  base::ForceDirectories(dir + L"log\\");
+  EXPECT_EQ(RunInstaller(set, {0}, L" /logfile:\"" + dir + L"log\\added.log\""), 0u);
+  std::wstring log = LogText(dir + L"log\\added.log");
+  EXPECT_TRUE(InOrder(log, {L"Product Name:\t\tMicrosoft Windows 7", L"Arch:\t\t\tx64", L"Group: Only group",
+                            L"Новая программа 1", L"Новая программа 1\r\n--- begin ---", L"--- end ---",
+                            L"Total Programs Succesfullu installed: 1", L"Total Errors: 0"}))
+      << base::WideToUtf8(log);
+  EXPECT_EQ(log.find(L"cannot be installed on this computer"), std::wstring::npos) << base::WideToUtf8(log);
+}
+
+}  // namespace
