@@ -225,21 +225,23 @@ void TProgramsPanel::CreateRegistryBox() {
 }
 
 void TProgramsPanel::CreateConditionsBox() {
-  TPageBox& b = NewBox(PrgItemCheckTagGb, L" Условия установки программы", 160);
+  TPageBox& b = NewBox(PrgItemCheckTagGb, L" Условия установки программы", 202);
   int y = EditRow(b, L"Проверять наличие файла", CheckTagFileEd, 20, &CheckTagFileEdCb, nullptr);
   labels_.Add(&b, L"Битность системы", kMargin, y);
   CheckBitsCb.SetBounds(kMargin, y + 15, 80, 21);
   CheckBitsCb.SetParent(&b);
   for (const wchar_t* entry : WinBitsEntries) CheckBitsCb.Add(entry);
+  // One version a row: the two captions side by side are wider than the box.
   y += 42;
   labels_.Add(&b, L"Минимальная версия системы", kMargin, y);
   CheckMinWinVerEd.SetBounds(kMargin, y + 15, 120, 21);
   CheckMinWinVerEd.SetParent(&b);
-  labels_.Add(&b, L"Максимальная версия системы", 170, y);
-  CheckMaxWinVerEd.SetBounds(170, y + 15, 120, 21);
+  y += 42;
+  labels_.Add(&b, L"Максимальная версия системы", kMargin, y);
+  CheckMaxWinVerEd.SetBounds(kMargin, y + 15, 120, 21);
   CheckMaxWinVerEd.SetParent(&b);
   for (ui::TEdit* e : {&CheckMinWinVerEd, &CheckMaxWinVerEd}) e->SetReadOnly(true);
-  PlaceSideButton(CheckWinVerEdBt, &b, L"...", 294, y + 15);
+  PlaceSideButton(CheckWinVerEdBt, &b, L"...", kMargin + 124, y + 15);
   CheckTagFileEdCb.OnClick = [this] { CheckTagFileEdCbClick(); };
   CheckWinVerEdBt.OnClick = [this] { CheckWinVerEdBtClick(); };
 }

@@ -162,7 +162,7 @@ bool LoadAnswersFile(const std::wstring& path) {
   return any;
 }
 
-bool SaveAnswersFile(const std::wstring& path) {
+bool SaveAnswersFile(const std::wstring& path, bool* written) {
   static const wchar_t kPlus[] = L"; +++++++++++++++++++++++++++++++++++++++++";
   AnswersText.Clear();
   AnswersText.encoding = base::TTextEncoding::Ansi;
@@ -186,9 +186,11 @@ bool SaveAnswersFile(const std::wstring& path) {
       }
   // The answer tells whether programs were chosen; a file that was not
   // written must still not pass unnoticed.
-  if (!AnswersText.SaveToFile(path)) {
+  const bool saved = AnswersText.SaveToFile(path);
+  if (!saved) {
     DWORD err = GetLastError();
     LogWarning(L"The answers file " + path + L" could not be saved: " + SystemErrorText(err));
   }
+  if (written) *written = saved;
   return any;
 }

@@ -23,7 +23,9 @@ long long ReadListCrc(const base::TStringList& list);
 
 bool IsValidAnswersFile(const std::wstring& path);
 bool LoadAnswersFile(const std::wstring& path);
-bool SaveAnswersFile(const std::wstring& path);
+// Answers whether any program was selected; written tells whether the file
+// was saved.
+bool SaveAnswersFile(const std::wstring& path, bool* written = nullptr);
 
 // Sets every program's Selected from the "installitem_" lines (each program
 // selected exactly when listed); blocked programs are never selected. Lines

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Copies tried and failed since CopySelectedItems began.
+int FailedCopies = 0;
+
 std::wstring FullPath(const std::wstring& path) { return path.empty() ? path : base::ExpandFileName(path); }
 
 std::wstring SourceRoot(const std::wstring& source) {
@@ -29,9 +32,14 @@ bool CopyInto(const std::wstring& from, const std::wstring& dest, const std::wst
   std::wstring target = base::ExcludeTrailingPathDelimiter(IncludeTrailingSlash(root) + relDir);
   std::wstring check;
   if (!PathBelow(root, target, check, true)) return false;
-  if (!base::DirectoryExists(target) && !base::ForceDirectories(target)) return false;
   // Both are single, expanded paths; a semicolon in them is part of a name.
-  return ShellCopyPath(from, target, owner, silent);
+  if ((!base::DirectoryExists(target) && !base::ForceDirectories(target)) ||
+      !ShellCopyPath(from, target, owner, silent)) {
+    ++FailedCopies;
+    LogWarning(SafeFormat(L"Not copied: %s to %s", {from, target}));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -100,7 +108,10 @@ bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wst
                   owner);
 }
 
-bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner) {
+bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner,
+                       int* failed) {
+  FailedCopies = 0;
+  if (failed) *failed = 0;
   InitSelfVar();
   FindSourceDrive();
   std::wstring s = source.empty() ? RootInstallDir : source;
@@ -114,5 +125,6 @@ bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, boo
   for (auto* list : {&PreInstallCommands, &PostInstallCommands})
     for (auto& c : *list)
       if (!c.empty()) CopyCommandFile(c, s, dest, silent, owner);
+  if (failed) *failed = FailedCopies;
   return true;
 }

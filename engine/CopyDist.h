@@ -10,8 +10,10 @@
 
 // False only when the source root is missing. Nothing outside the source root
 // is copied (it is logged as skipped), and nothing is written outside the
-// destination root.
-bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner);
+// destination root. failed counts the copies that were tried and failed
+// (missing files are skipped, not failed).
+bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, bool silent, HWND owner,
+                       int* failed = nullptr);
 bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wstring& dest, bool silent,
                    HWND owner);
 bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest,

@@ -155,6 +155,24 @@ TMyProgress& MakeProgress(TInstallFm& form, std::unique_ptr<TMyProgress>& slot, 
   return c;
 }
 
+}  // namespace
+
+void SkinPresetList(TCoolCheckListBox& presets) {
+  presets.LoadGlyphFromFile(SkinFile(CHECKTG_BT));
+  SetFace(presets.Font(), CheckListInfoFont);
+  presets.Font().SetColor(CheckListInfoFont.Color);
+  ui::TFont caption;
+  SetFace(caption, CheckListCaptionFont);
+  caption.SetColor(CheckListCaptionFont.Color);
+  presets.SetCaptionFont(caption);
+  presets.SetActiveCaptionTextColor(CheckListCaptionFont.ActiveColor);
+  presets.SetActiveInfoTextColor(CheckListInfoFont.ActiveColor);
+  presets.ActivateSnd = SkinDir + OverSound;
+  presets.ClickSnd = SkinDir + ClickSound;
+}
+
+namespace {
+
 void BuildBackground(TInstallFm& form) {
   ui::TImage& bk = Make(form, form.BkgrWallpapers, L"BkgrWallpapers");
   bk.SetAlign(ui::alClient);
@@ -270,18 +288,8 @@ void BuildPictures(TInstallFm& form) {
 
 void BuildLists(TInstallFm& form) {
   TCoolCheckListBox& presets = Make(form, form.PresetCheckList, L"PresetCheckList", false);
-  presets.LoadGlyphFromFile(SkinFile(CHECKTG_BT));
-  SetFace(presets.Font(), CheckListInfoFont);
-  presets.Font().SetColor(CheckListInfoFont.Color);
-  ui::TFont caption;
-  SetFace(caption, CheckListCaptionFont);
-  caption.SetColor(CheckListCaptionFont.Color);
-  presets.SetCaptionFont(caption);
-  presets.SetActiveCaptionTextColor(CheckListCaptionFont.ActiveColor);
-  presets.SetActiveInfoTextColor(CheckListInfoFont.ActiveColor);
+  SkinPresetList(presets);
   presets.Hint = PresetsCheckBtHint;
-  presets.ActivateSnd = SkinDir + OverSound;
-  presets.ClickSnd = SkinDir + ClickSound;
 
   TCoolTreeView& tree = Make(form, form.SelectProgTree, L"SelectProgTree");
   tree.SetImages(&form.SelectTreeImg);

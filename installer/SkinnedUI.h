@@ -2,6 +2,7 @@
 // The main window's controls, created from the skin, placed by its position
 // strings and coloured; and the three small switches that touch them.
 class TInstallFm;
+class TCoolCheckListBox;
 
 void BuildSkinnedUI(TInstallFm& form);
 void ApplySkinColors(TInstallFm& form);
@@ -10,3 +11,6 @@ void SetDemoStage(TInstallFm& form, int Stage);
 void SetDesignerBorders(TInstallFm& form, bool Value);
 // The tray menu's items to their handlers.
 void BindTrayMenu(TInstallFm& form);
+// The preset list's check pictures, fonts and sounds from the skin; the
+// configuration wizard's list looks the same.
+void SkinPresetList(TCoolCheckListBox& presets);

@@ -1,7 +1,10 @@
 #include "installer/StagePages.h"
 
+#include <algorithm>
+
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/GdiHandle.h"
 #include "base/Str.h"
 #include "base/StringList.h"
 #include "base/TextFile.h"
@@ -102,6 +105,32 @@ void ShowLogView(TInstallFm& form, bool shown) {
   memo.ScrollToLine(LastLogStartLine(all));
   memo.Hint = LogMemoHint;
   memo.Show();
+}
+
+// The text width of the memo: its formatting rectangle less a vertical
+// scroll bar, which a long list brings.
+int MemoTextWidth(TSmartMemo& memo) {
+  RECT r{0, 0, memo.Width(), memo.Height()};
+  if (memo.HandleAllocated()) SendMessageW(memo.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return std::max<int>(0, r.right - r.left - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+// The summary's rule lines as wide as the memo shows them: a fixed rule
+// wider than the memo would only bring a horizontal scroll bar.
+void FitRuleLines(TSmartMemo& memo, base::TStringList& lines) {
+  // The memo asks for a fixed-pitch face, which decides the substitute face
+  // where the skin's one is missing.
+  LOGFONTW lf{};
+  if (!GetObjectW(memo.Font().Handle(), sizeof(lf), &lf)) return;
+  lf.lfPitchAndFamily = FIXED_PITCH;
+  base::TFontHandle font(CreateFontIndirectW(&lf));
+  base::TWindowDC screen;
+  base::TSelectObject sel(screen.get(), font.get());
+  SIZE dash{};
+  if (!GetTextExtentPoint32W(screen.get(), L"-", 1, &dash) || dash.cx <= 0) return;
+  const std::wstring rule(static_cast<size_t>(MemoTextWidth(memo) / dash.cx), L'-');
+  for (int i = 0; i < lines.Count(); ++i)
+    if (!lines[i].empty() && lines[i].find_first_not_of(L'-') == std::wstring::npos) lines[i] = rule;
 }
 
 void ShowUserButtons(TInstallFm& form, bool shown) {
@@ -331,6 +360,7 @@ void ShowPreparePage(TInstallFm& form, bool Shown) {
   SetMemoWordWrap(memo, false);
   base::TStringList lines;
   ListSelectedItems(lines);
+  FitRuleLines(memo, lines);
   memo.SetPlainText(true);
   memo.LoadFromText(lines.Text());
   memo.UpdateText(false);

@@ -1,6 +1,7 @@
 // The installer program.
 #include <windows.h>
 
+#include "installer/ConfigWizard.h"
 #include "installer/LiveDesignerSeam.h"
 #include "installer/Startup.h"
 #include "skinedit/LiveDesinger.h"
@@ -8,6 +9,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   RunSkinEditorWindow = RunSkinEditor;
+  RunConfigWizardWindow = RunConfigWizard;
   LiveDesignerRun = RunLiveDesignerLoop;
   return InstallerMain();
 }

@@ -2,7 +2,10 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
 #include "engine/SkinFonts.h"
@@ -247,6 +250,25 @@ bool TSkinEditFm::OpenSkinFile(const std::wstring& path) {
   return true;
 }
 
+namespace {
+
+// Wide enough for the page's longest key, so that no key is cut, yet never
+// more than half the grid: the value is what the author edits.
+int KeyColumnWidth(const ui::TValueListEditor& list, const base::TStringList& templ) {
+  base::TWindowDC screen;
+  base::TSelectObject sel(screen.get(), list.Font().Handle());
+  int widest = 0;
+  for (int i = 0; i < templ.Count(); ++i) {
+    std::wstring key = templ.Name(i);
+    SIZE size{};
+    if (GetTextExtentPoint32W(screen.get(), key.c_str(), static_cast<int>(key.size()), &size))
+      widest = std::max<int>(widest, size.cx);
+  }
+  return std::clamp(widest + 12, 150, std::max(150, list.Width() / 2));
+}
+
+}  // namespace
+
 void TSkinEditFm::FillValueList(const base::TMemIniFile& skin, const std::wstring& section,
                                 const base::TStringList& templ, ui::TValueListEditor& list) {
   base::TStringList lines;
@@ -254,6 +276,7 @@ void TSkinEditFm::FillValueList(const base::TMemIniFile& skin, const std::wstrin
     std::wstring key = templ.Name(i);
     lines.Add(key + L"=" + skin.ReadString(section, key, L""));
   }
+  list.KeyColWidth = KeyColumnWidth(list, templ);
   list.SetStrings(lines);
   for (int i = 0; i < templ.Count(); ++i) list.SetEditStyle(i + 1, EditStyleOfType(templ.ValueFromIndex(i)));
 }

@@ -113,6 +113,9 @@ def layout(side, header, footer, row, col=246, compact=False):
     compact: the user buttons stand in the left panel (a narrow window has no
     room for them beside the page buttons). Offsets with '-' count from the
     right or bottom edge.
+
+    The big logo stands in the bottom right corner of the page, beside the
+    step screenshot and below the texts; a memo that fills the page covers it.
     """
     cl = col + 16          # right column's left edge, from the right
     tr = cl + 10           # program tree's right edge, from the right
@@ -120,10 +123,10 @@ def layout(side, header, footer, row, col=246, compact=False):
     top = header + 12      # content top
     body = top + 56        # below the page description
     bot = footer + 12      # content bottom distance
+    lc = 196               # the big logo's column, from the right
     pos = [
         ("MyLogo", "L:10 T:8"),
-        ("BigLogo", ("L:-176 B:-%d" % (footer + 12)) if compact else
-                    ("L:%d B:-%d" % ((side - 160) // 2, footer + 12))),
+        ("BigLogo", "L:-%d B:-%d" % (lc - 20, bot)),
         ("CopyRightLabel", "L:6 B:-6 W:%d H:16" % (side - 12)),
     ]
     for i in range(5):
@@ -144,8 +147,9 @@ def layout(side, header, footer, row, col=246, compact=False):
         ("AllLabel", "L:%d T:%d R:-16 H:18" % (x, top + 146)),
         ("GrpPrBar", "L:%d T:%d R:-16 H:14" % (x, top + 124)),
         ("GrpLabel", "L:%d T:%d R:-16 H:18" % (x, top + 104)),
-        ("MemoLabel2", "L:%d T:%d R:-16 H:20" % (x, top + 224)),
-        ("MemoLabel1", "L:%d T:%d R:-16 H:32" % (x, top + 190)),
+        # Centred over the screenshot, beside the big logo.
+        ("MemoLabel2", "L:%d T:%d R:-%d H:20" % (x, top + 224, lc)),
+        ("MemoLabel1", "L:%d T:%d R:-%d H:32" % (x, top + 190, lc)),
         ("CaptionLabel", "L:%d T:12 R:-100 H:30" % x),
     ]
     # The welcome text is the longest: the system information stands below it.
@@ -153,15 +157,16 @@ def layout(side, header, footer, row, col=246, compact=False):
     pos.append(("InstallDeskriptionLabel", "L:%d T:%d R:-16 H:96" % (x + 44, top)))
     for name in ("LicenseDeskriptionLabel", "PresetsDeskriptionLabel",
                  "SelectProgDeskriptionLabel", "PrepareDeskriptionLabel", "PreInstallDeskriptionLabel",
-                 "PostInstallDeskriptionLabel", "RebootDeskriptionLabel",
-                 "FinishDeskriptionLabel"):
+                 "PostInstallDeskriptionLabel", "FinishDeskriptionLabel"):
         pos.append((name, "L:%d T:%d R:-16 H:48" % (x, top)))
+    # Two lines at most: the countdown follows right below it.
+    pos.append(("RebootDeskriptionLabel", "L:%d T:%d R:-16 H:34" % (x, top)))
     pos += [
         # In a narrow window the big logo stands in the right column beside them.
-        ("WelcomeSystemInfoLabel", "L:%d T:%d R:-%d H:110" % (x, top + 124, cl if compact else 16)),
-        ("WelcomeSystemInfoLabel2", "L:%d T:%d R:-%d H:110" % (x, top + 124, cl if compact else 16)),
+        ("WelcomeSystemInfoLabel", "L:%d T:%d R:-%d H:110" % (x, top + 124, lc if compact else 16)),
+        ("WelcomeSystemInfoLabel2", "L:%d T:%d R:-%d H:110" % (x, top + 124, lc if compact else 16)),
         ("ItemImage", "L:%d T:%d W:32 H:32" % (x, top)),
-        ("ScrShot", "L:%d T:%d R:-%d B:-%d" % (x, top + 252, cl if compact else 16, bot)),
+        ("ScrShot", "L:%d T:%d R:-%d B:-%d" % (x, top + 252, lc, bot)),
         ("PresetCheckList", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
         ("SelectProgTree", "L:%d T:%d R:-%d B:-%d" % (x, body, tr, bot + 36)),
         ("ReadMeMemo", "L:%d T:%d R:-16 B:-%d" % (x, body, bot)),
@@ -169,7 +174,7 @@ def layout(side, header, footer, row, col=246, compact=False):
         # The summary beside the finish choice, as the tree beside the quick selection.
         ("SelectProgMemo", "L:%d T:%d R:-%d B:-%d" % (x, body, tr, bot)),
         # Below the reboot countdown, which shares the page with it.
-        ("FinishLogMemo", "L:%d T:%d R:-16 B:-%d" % (x, body + 80, bot)),
+        ("FinishLogMemo", "L:%d T:%d R:-16 B:-%d" % (x, body + 20, bot)),
         ("CollapseBt", "L:%d B:-%d W:24 H:24" % (x, bot + 4)),
         ("ExpandBt", "L:%d B:-%d W:24 H:24" % (x + 28, bot + 4)),
     ]
@@ -177,7 +182,8 @@ def layout(side, header, footer, row, col=246, compact=False):
         if compact:
             pos.append(("UserFuncBt%d" % (i + 1), "L:16 T:%d W:%d H:26" % (stages_end + 72 + 30 * i, side - 32)))
         else:
-            pos.append(("UserFuncBt%d" % (i + 1), "L:%d B:-14 W:120 H:28" % (x + 126 * i)))
+            # Each button is as wide as its caption: the middle one has the room for a long one.
+            pos.append(("UserFuncBt%d" % (i + 1), "L:%d B:-14 W:120 H:28" % (x + (0, 110, 264)[i])))
     pos += [
         ("PrevBt", "R:-176 B:-14 W:110 H:28"),
         ("NextBt", "R:-16 B:-14 W:150 H:28"),
@@ -195,9 +201,10 @@ def layout(side, header, footer, row, col=246, compact=False):
         ("CheckRebootBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 24)),
         ("CheckPoweroffBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 52)),
         ("CheckCloseBt", "L:-%d T:%d R:-16 H:24" % (cl, body + 80)),
-        ("RebootPrBar", "L:%d T:%d R:-16 H:14" % (x, body + 22)),
-        ("RebootMsgLabel", "L:%d T:%d R:-16 H:18" % (x, body)),
-        ("NoRebootBt", "L:%d T:%d W:200 H:28" % (x, body + 42)),
+        # The reboot countdown below its description; its button with the page buttons.
+        ("RebootPrBar", "L:%d T:%d R:-16 H:14" % (x, top + 54)),
+        ("RebootMsgLabel", "L:%d T:%d R:-16 H:18" % (x, top + 34)),
+        ("NoRebootBt", "L:%d B:-14 W:200 H:28" % x),
         ("ScipBt", "R:-176 B:-14 W:110 H:28"),
         # Below the user buttons and the loading indicator of a narrow window.
         ("ProgressImg", "L:%d B:-%d" % ((side - 127) // 2, footer - (26 if compact else 8))),

@@ -174,7 +174,7 @@ TEXTS = {
     ("ConfigForm", "GroupSelectCaption"): "Groups selected: %d of %d",
 }
 
-STAGES = ["Welcome", "Choice", "Preparing", "Installing", "Restart", "Turn off", "Finish"]
+STAGES = ["Choice", "Preparing", "Installing", "Finishing", "Restart", "Turn off", "Finish"]
 
 HELP_PAGES = [
     "The welcome page. Press Next to go on, or wait for the automatic start.",

@@ -72,7 +72,7 @@ bool MarkerKeyExists() {
   return true;
 }
 
-// The mouse off the window, so that no hint covers a page; put back after.
+// The mouse away from the controls, so that no hint covers a page; put back after.
 class DemoPages : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,8 +91,11 @@ class DemoPages : public ::testing::Test {
     RECT r = WindowRect(wnd);
     EXPECT_EQ(r.right - r.left, width);
     EXPECT_EQ(r.bottom - r.top, height);
-    // The start-up tick shows the page; the stage lights finish their animation.
-    Sleep(1200);
+    // The pointer rests on the bare left edge, where no control shows a hint.
+    SetCursorPos(r.left + 3, r.top + height / 2);
+    // The start-up tick shows the page; the stage lights finish their
+    // animation, one light after the other.
+    Sleep(stage >= 12 ? 2600 : stage >= 9 ? 1800 : 1200);
     wchar_t name[32];
     swprintf(name, 32, L"%ls_%02d", prefix, stage);
     Shot(wnd, name);
@@ -115,10 +118,16 @@ TEST_F(DemoPages, EveryStageShowsItsPageAndRunsNothing) {
   EXPECT_FALSE(MarkerKeyExists());
 }
 
+// The default layout stretched over a larger window.
+TEST_F(DemoPages, LargeWindowPagesOfTheDefaultLayout) {
+  std::wstring dir = MakeDemoDist();
+  for (int stage : {1, 2, 7, 8, 10, 12, 14, 15}) ShootStage(dir, stage, 1024, 768, L"demo_1024x768");
+}
+
 // The skin's compact layout for the smallest window.
 TEST_F(DemoPages, SmallWindowPagesOfTheCompactLayout) {
   std::wstring dir = MakeDemoDist();
-  for (int stage : {1, 4, 7, 8, 10, 12}) ShootStage(dir, stage, 640, 480, L"demo_640x480");
+  for (int stage : {1, 4, 7, 8, 10, 12, 15}) ShootStage(dir, stage, 640, 480, L"demo_640x480");
 }
 
 }  // namespace
