@@ -279,11 +279,13 @@ void CreateIconLists() {
   CommonSmallIcons.reset(ImageList_Create(sw, sh, ILC_COLOR32 | ILC_MASK, 0, 16));
   CommonBigIcons.reset(ImageList_Create(bw, bh, ILC_COLOR32 | ILC_MASK, 0, 16));
   if (SmallImages) DefaultIconIndex = ImageList_GetImageCount(SmallImages) - 1;
+  BeginIconSharing();
   if (!CommonIconLibPath.empty())
     LoadCommonIcons(CommonIconLibPath, CommonSmallIcons.get(), CommonBigIcons.get());
 }
 
 void FreeIconLists() {
+  EndIconSharing();
   CommonSmallIcons.reset();
   CommonBigIcons.reset();
 }
@@ -375,7 +377,7 @@ std::unique_ptr<TInstallItem> ReadInstallItem(const TMemIniFile* ini, std::wstri
   item->Selected = item->SelectDefault;
   item->Installed = item->Blocked = item->Killed = false;
   int small = 0, big = 0;
-  LoadItemIcons(item->IconFileName, item->Folder, item->IconNumber, small, big);
+  LoadItemIcons(item->IconFileName, item->Folder, item->IconNumber, small, big, &item->BigIconPending);
   item->ImageId = (uint32_t)small;
   item->ImageIdBig = (uint32_t)big;
   return item;

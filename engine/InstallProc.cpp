@@ -6,6 +6,7 @@
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/SkinTexts.h"
+#include "engine/UserFunc.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void ClearInstallGroups(bool clearAllImages) {
   UserEnvVars.Clear();
   TrimImages(SmallImages, 4, clearAllImages);
   TrimImages(BigImages, 1, clearAllImages);
+  ForgetLoadedBigIcons();
 }
 
 void FreeInstallLists() {

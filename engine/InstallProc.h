@@ -53,6 +53,7 @@ struct TInstallItem {
   std::wstring NfoFileName;
   uint32_t ImageId = 3;  // the built-in program icon
   uint32_t ImageIdBig = 0;
+  bool BigIconPending = false;  // the big icon is loaded when first shown (ItemBigImage)
   uint32_t Error = 0;
   bool SelectDefault = false;
   std::wstring Presets;

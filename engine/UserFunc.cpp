@@ -2,8 +2,10 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Files.h"
@@ -71,37 +73,206 @@ int AddSmallIcon(HIMAGELIST list, HICON icon) {
   return ImageList_Add(list, image.get(), mask.get());
 }
 
-// An icon file (by its header) whose directory or images lie beyond its end.
-// Such a file can bring the shell's icon reader down with the installer.
-bool IsBrokenIconFile(const std::wstring& file) {
+enum class TIconFileKind { NotIconFile, Broken, Sound };
+
+struct TIconFileInfo {
+  TIconFileKind Kind = TIconFileKind::NotIconFile;
+  std::vector<uint8_t> Dir;  // a sound file's directory: 16 bytes an image
+  std::string Bytes;         // the whole of a sound file of ordinary size
+};
+
+// Icon files up to this size are read whole at once.
+constexpr LONGLONG WholeIconFileBytes = 1 << 20;
+
+uint32_t Dword(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+
+// An icon file (by its header) whose directory or images lie beyond its end
+// is broken: such a file can bring the shell's icon reader down with the
+// installer. Files of other kinds are left to the shell.
+TIconFileInfo ReadIconFileInfo(const std::wstring& file) {
+  TIconFileInfo info;
   base::THandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
-  if (!h || !GetFileSizeEx(h.get(), &size)) return false;  // the shell answers for it
+  if (!h || !GetFileSizeEx(h.get(), &size)) return info;  // the shell answers for it
   uint8_t header[6];
   DWORD got = 0;
-  if (!ReadFile(h.get(), header, sizeof header, &got, nullptr) || got < 4) return false;
-  if (header[0] != 0 || header[1] != 0 || header[2] != 1 || header[3] != 0) return false;  // not an icon file
-  if (got < sizeof header) return true;
+  if (!ReadFile(h.get(), header, sizeof header, &got, nullptr) || got < 4) return info;
+  if (header[0] != 0 || header[1] != 0 || header[2] != 1 || header[3] != 0) return info;
+  info.Kind = TIconFileKind::Broken;
+  if (got < sizeof header) return info;
   UINT count = header[4] | header[5] << 8;
   std::vector<uint8_t> dir(16 * (size_t)count);
-  if (count == 0 || 6 + (LONGLONG)dir.size() > size.QuadPart) return true;
-  if (!ReadFile(h.get(), dir.data(), (DWORD)dir.size(), &got, nullptr) || got != dir.size()) return true;
+  if (count == 0 || 6 + (LONGLONG)dir.size() > size.QuadPart) return info;
+  if (!ReadFile(h.get(), dir.data(), (DWORD)dir.size(), &got, nullptr) || got != dir.size()) return info;
   for (UINT i = 0; i < count; ++i) {
     const uint8_t* e = &dir[16 * i];
-    uint32_t bytes = e[8] | e[9] << 8 | e[10] << 16 | (uint32_t)e[11] << 24;
-    uint32_t at = e[12] | e[13] << 8 | e[14] << 16 | (uint32_t)e[15] << 24;
-    if (bytes == 0 || (LONGLONG)at + bytes > size.QuadPart) return true;
+    uint32_t bytes = Dword(e + 8), at = Dword(e + 12);
+    if (bytes == 0 || (LONGLONG)at + bytes > size.QuadPart) return info;
   }
-  return false;
+  if (size.QuadPart <= WholeIconFileBytes) {
+    info.Bytes.resize((size_t)size.QuadPart);
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(h.get(), start, nullptr, FILE_BEGIN) ||
+        !ReadFile(h.get(), info.Bytes.data(), (DWORD)info.Bytes.size(), &got, nullptr) ||
+        got != info.Bytes.size())
+      info.Bytes.clear();
+  }
+  info.Kind = TIconFileKind::Sound;
+  info.Dir = std::move(dir);
+  return info;
 }
 
-// The number of icons in the file. The shell answers a failure (a file it
-// cannot open, a path beyond MAX_PATH) with all bits set: that is none.
-UINT IconCount(const std::wstring& file) {
-  if (IsBrokenIconFile(file)) return 0;
+// The image of a sound icon file that the shell gives for the size: the best
+// fit of the directory, chosen and made by the same system calls the shell's
+// reader uses, without that reader's second and third reading of the file.
+HICON IconFromIconFile(const std::wstring& file, const TIconFileInfo& info, int cx, int cy) {
+  const std::vector<uint8_t>& dir = info.Dir;
+  const size_t count = dir.size() / 16;
+  // The directory as a resource group names its images by number (1 up).
+  std::vector<uint8_t> group(6 + 14 * count);
+  group[2] = 1;
+  group[4] = (uint8_t)count;
+  group[5] = (uint8_t)(count >> 8);
+  for (size_t i = 0; i < count; ++i) {
+    std::copy_n(&dir[16 * i], 12, &group[6 + 14 * i]);
+    group[6 + 14 * i + 12] = (uint8_t)(i + 1);
+    group[6 + 14 * i + 13] = (uint8_t)((i + 1) >> 8);
+  }
+  const int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, cx, cy, LR_DEFAULTCOLOR);
+  if (id < 1 || (size_t)id > count) return nullptr;
+  const uint8_t* e = &dir[16 * (id - 1)];
+  if (!info.Bytes.empty()) {
+    auto* image = reinterpret_cast<BYTE*>(const_cast<char*>(info.Bytes.data())) + Dword(e + 12);
+    return CreateIconFromResourceEx(image, Dword(e + 8), TRUE, 0x00030000, cx, cy, LR_DEFAULTCOLOR);
+  }
+  std::vector<uint8_t> image(Dword(e + 8));
+  base::THandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER at{};
+  at.QuadPart = Dword(e + 12);
+  DWORD got = 0;
+  if (!h || !SetFilePointerEx(h.get(), at, nullptr, FILE_BEGIN) ||
+      !ReadFile(h.get(), image.data(), (DWORD)image.size(), &got, nullptr) || got != image.size())
+    return nullptr;
+  return CreateIconFromResourceEx(image.data(), (DWORD)image.size(), TRUE, 0x00030000, cx, cy,
+                                  LR_DEFAULTCOLOR);
+}
+
+// The number of icons in the file as the shell counts them. The shell
+// answers a failure (a file it cannot open, a path beyond MAX_PATH) with all
+// bits set: that is none.
+UINT ShellIconCount(const std::wstring& file) {
   UINT count = ExtractIconExW(file.c_str(), -1, nullptr, nullptr, 0);
   return count == UINT_MAX ? 0 : count;
+}
+
+UINT IconCount(const std::wstring& file, const TIconFileInfo& info) {
+  switch (info.Kind) {
+    case TIconFileKind::Broken:
+      return 0;
+    case TIconFileKind::Sound:
+      // One icon to the shell, which refuses paths beyond MAX_PATH however
+      // sound the file.
+      return file.size() < MAX_PATH ? 1 : 0;
+    default:
+      return ShellIconCount(file);
+  }
+}
+
+UINT IconCount(const std::wstring& file) { return IconCount(file, ReadIconFileInfo(file)); }
+
+// Both sizes of the file's icon at index (its first when there are fewer),
+// each as the shell would give it.
+bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* large,
+                     base::TIconHandle* small) {
+  if (file.empty() || !base::FileExists(file)) return false;
+  const TIconFileInfo info = ReadIconFileInfo(file);
+  UINT count = IconCount(file, info);
+  if (count == 0) return false;
+  if (info.Kind == TIconFileKind::Sound) {
+    if (large)
+      large->reset(IconFromIconFile(file, info, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    if (small)
+      small->reset(
+          IconFromIconFile(file, info, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+    if ((!large || *large) && (!small || *small)) return true;
+  }
+  int i = index & 0xFFFF;
+  if ((UINT)i >= count) i = 0;
+  ExtractIconExW(file.c_str(), i, large ? large->put() : nullptr, small ? small->put() : nullptr, 1);
+  return true;
+}
+
+// The images made for each icon while the sharing is on, by the file's full
+// path and the icon's index: the programs of a set often share their icon
+// files, and each file is read and its images are made only once.
+struct TIconSlots {
+  int Small, Big;
+  bool BigPending;
+};
+struct TSharedIcons {
+  bool On = false;
+  HIMAGELIST SmallList = nullptr, BigList = nullptr;  // not owned; the lists the slots are in
+  std::unordered_map<std::wstring, TIconSlots> Slots;
+};
+TSharedIcons SharedIcons;
+
+// The slots already made for the key, or null.
+const TIconSlots* FindSharedSlots(const std::wstring& key) {
+  if (!SharedIcons.On) return nullptr;
+  if (SharedIcons.SmallList != SmallImages || SharedIcons.BigList != BigImages) {
+    SharedIcons.Slots.clear();
+    SharedIcons.SmallList = SmallImages;
+    SharedIcons.BigList = BigImages;
+    return nullptr;
+  }
+  auto f = SharedIcons.Slots.find(key);
+  return f == SharedIcons.Slots.end() ? nullptr : &f->second;
+}
+
+void KeepSharedSlots(const std::wstring& key, const TIconSlots& slots) {
+  if (SharedIcons.On) SharedIcons.Slots[key] = slots;
+}
+
+// The big icons that ItemBigImage loaded, by the same keys.
+struct TLoadedBigIcons {
+  HIMAGELIST List = nullptr;  // not owned
+  std::unordered_map<std::wstring, int> Slots;
+};
+TLoadedBigIcons LoadedBigIcons;
+
+std::wstring IconKey(const std::wstring& file, int index) {
+  return base::UpperCase(file) + L"|" + base::IntToStr(index);
+}
+
+void LoadFileIcons(const std::wstring& file, int index, TIconSlots& slots, bool deferBig) {
+  base::TIconHandle sm, large;
+  const bool big = BigImages && !deferBig;
+  if (!ExtractIconPair(file, index, big ? &large : nullptr, &sm) || !sm) return;
+  if (SmallImages) {
+    int at = AddSmallIcon(SmallImages, sm.get());
+    if (at >= 0) slots.Small = at;
+  }
+  slots.BigPending = BigImages && deferBig;
+  if (large && BigImages) {
+    int at = ImageList_AddIcon(BigImages, large.get());
+    if (at >= 0) slots.Big = at;
+  }
+}
+
+void CopyCommonIcons(int iconNumber, int& smallIndex, int& bigIndex) {
+  HIMAGELIST common = CommonSmallIcons.get(), commonBig = CommonBigIcons.get();
+  if (!common || ImageList_GetImageCount(common) <= iconNumber || !SmallImages) return;
+  if (base::TIconHandle sm{ImageList_GetIcon(common, iconNumber, ILD_NORMAL)}) {
+    int at = ImageList_AddIcon(SmallImages, sm.get());
+    if (at >= 0) smallIndex = at;
+  }
+  if (BigImages && commonBig && ImageList_GetImageCount(commonBig) > iconNumber)
+    if (base::TIconHandle large{ImageList_GetIcon(commonBig, iconNumber, ILD_NORMAL)}) {
+      int at = ImageList_AddIcon(BigImages, large.get());
+      if (at >= 0) bigIndex = at;
+    }
 }
 
 std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& file) {
@@ -113,49 +284,77 @@ std::wstring ResolveFileRule(const std::wstring& folder, const std::wstring& fil
 UINT FileIconCount(const std::wstring& file) { return IconCount(file); }
 
 base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small) {
-  if (file.empty() || !base::FileExists(file)) return {};
-  UINT count = IconCount(file);
-  if (count == 0) return {};
-  int i = index & 0xFFFF;
-  if ((UINT)i >= count) i = 0;
   base::TIconHandle icon;
-  ExtractIconExW(file.c_str(), i, small ? nullptr : icon.put(), small ? icon.put() : nullptr, 1);
+  ExtractIconPair(file, index, small ? nullptr : &icon, small ? &icon : nullptr);
   return icon;
 }
 
+void BeginIconSharing() {
+  SharedIcons.Slots.clear();
+  SharedIcons.SmallList = SmallImages;
+  SharedIcons.BigList = BigImages;
+  SharedIcons.On = true;
+}
+
+void EndIconSharing() {
+  SharedIcons.On = false;
+  SharedIcons.Slots.clear();
+}
+
+bool DeferBigIcons = false;
+
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
-                   int& bigIndex) {
+                   int& bigIndex, bool* bigPending) {
   smallIndex = DefaultIconIndex;
   bigIndex = 0;
-  if (!iconFile.empty() || CommonIconLib.empty() || iconNumber < 0) {
-    if (iconFile.empty() && iconNumber < 0) return;
-    std::wstring file = ResolveFileRule(folder, iconFile);
-    int index = iconNumber < 0 ? 0 : iconNumber;
-    base::TIconHandle sm = ExtractFileIcon(file, index, true);
-    if (!sm) return;
-    if (SmallImages) {
-      int at = AddSmallIcon(SmallImages, sm.get());
-      if (at >= 0) smallIndex = at;
-    }
-    base::TIconHandle large = ExtractFileIcon(file, index, false);
-    if (large && BigImages) {
-      int at = ImageList_AddIcon(BigImages, large.get());
-      if (at >= 0) bigIndex = at;
-    }
-    return;
+  if (bigPending) *bigPending = false;
+  const bool fromFile = !iconFile.empty() || CommonIconLib.empty() || iconNumber < 0;
+  if (fromFile && iconFile.empty() && iconNumber < 0) return;
+  const std::wstring file = fromFile ? ResolveFileRule(folder, iconFile) : std::wstring();
+  const int index = iconNumber < 0 ? 0 : iconNumber;
+  // The common library's images are keyed apart from every file: a path
+  // never begins with a bar.
+  const std::wstring key = fromFile ? IconKey(file, index) : L"||" + base::IntToStr(index);
+  const bool deferBig = DeferBigIcons && bigPending;
+  TIconSlots slots{smallIndex, bigIndex, false};
+  if (const TIconSlots* shared = FindSharedSlots(key)) {
+    slots = *shared;
+  } else {
+    if (fromFile)
+      LoadFileIcons(file, index, slots, deferBig);
+    else
+      CopyCommonIcons(iconNumber, slots.Small, slots.Big);
+    KeepSharedSlots(key, slots);
   }
-  HIMAGELIST common = CommonSmallIcons.get(), commonBig = CommonBigIcons.get();
-  if (common && ImageList_GetImageCount(common) > iconNumber && SmallImages) {
-    if (base::TIconHandle sm{ImageList_GetIcon(common, iconNumber, ILD_NORMAL)}) {
-      int at = ImageList_AddIcon(SmallImages, sm.get());
-      if (at >= 0) smallIndex = at;
-    }
-    if (BigImages && commonBig && ImageList_GetImageCount(commonBig) > iconNumber)
-      if (base::TIconHandle large{ImageList_GetIcon(commonBig, iconNumber, ILD_NORMAL)}) {
-        int at = ImageList_AddIcon(BigImages, large.get());
-        if (at >= 0) bigIndex = at;
-      }
+  smallIndex = slots.Small;
+  bigIndex = slots.Big;
+  if (bigPending) *bigPending = slots.BigPending;
+}
+
+int ItemBigImage(TInstallItem& item) {
+  if (!item.BigIconPending) return static_cast<int>(item.ImageIdBig);
+  item.BigIconPending = false;
+  if (!BigImages) return static_cast<int>(item.ImageIdBig);
+  if (LoadedBigIcons.List != BigImages) ForgetLoadedBigIcons();
+  LoadedBigIcons.List = BigImages;
+  const std::wstring file = ResolveFileRule(item.Folder, item.IconFileName);
+  const int index = item.IconNumber < 0 ? 0 : item.IconNumber;
+  const std::wstring key = IconKey(file, index);
+  auto f = LoadedBigIcons.Slots.find(key);
+  if (f == LoadedBigIcons.Slots.end()) {
+    base::TIconHandle large;
+    int at = -1;
+    if (ExtractIconPair(file, index, &large, nullptr) && large)
+      at = ImageList_AddIcon(BigImages, large.get());
+    f = LoadedBigIcons.Slots.emplace(key, at).first;
   }
+  if (f->second >= 0) item.ImageIdBig = static_cast<uint32_t>(f->second);
+  return static_cast<int>(item.ImageIdBig);
+}
+
+void ForgetLoadedBigIcons() {
+  LoadedBigIcons.List = nullptr;
+  LoadedBigIcons.Slots.clear();
 }
 
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList) {
@@ -246,6 +445,9 @@ DWORD RestartAsAdmin() {
 }
 
 void ResetUserFuncState() {
+  EndIconSharing();
+  DeferBigIcons = false;
+  ForgetLoadedBigIcons();
   TreeBackColor = RGB(255, 255, 255);
   ShowTextFileProc = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/GdiHandle.h"
+#include "engine/InstallProc.h"
 
 // The program tree's background colour: the item icons are drawn on it.
 extern COLORREF TreeBackColor;
@@ -23,8 +24,23 @@ void ResetUserFuncState();
 // 0 for a file without icons and for an icon file cut short.
 UINT FileIconCount(const std::wstring& file);
 base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool small);
+// While the sharing is on, programs whose icon is the same file and index
+// (or the same image of the common library) get the same images of
+// SmallImages and BigImages, made once; the program-tree reader turns it on
+// for one reading.
+void BeginIconSharing();
+void EndIconSharing();
+// With DeferBigIcons on and bigPending given, a program's big icon from its
+// own icon file is left for ItemBigImage: the installer shows big icons one
+// program at a time, and most programs of a set are never shown so.
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
-                   int& bigIndex);
+                   int& bigIndex, bool* bigPending = nullptr);
+extern bool DeferBigIcons;
+// The item's ImageIdBig, its big icon loaded first when that was left for
+// later; programs sharing an icon file share the image.
+int ItemBigImage(TInstallItem& item);
+// The big icons loaded by ItemBigImage are gone from BigImages.
+void ForgetLoadedBigIcons();
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);
 std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image);
 // A program's screenshot value below a given screenshot folder (empty: the

@@ -15,6 +15,7 @@
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "engine/Skinsets.h"
+#include "engine/UserFunc.h"
 #include "installer/MCIUtils.h"
 #include "installer/MainButtons.h"
 #include "installer/SkinnedUI.h"
@@ -134,6 +135,7 @@ void TInstallFm::FormCreate() {
   BigImg.SetSize(32, 32);
   SmallImages = SelectTreeImg.Handle();
   BigImages = BigImg.Handle();
+  DeferBigIcons = true;
   if (!BackSound.empty() && base::FileExists(SkinDir + BackSound)) StartBackgroundMusic(SkinDir + BackSound);
   HideRunOnceWindow();
   InstallCancelled = false;
@@ -225,6 +227,7 @@ void TInstallFm::FormDestroy() {
   // The lists go with the window: the engine must not keep their handles.
   SmallImages = nullptr;
   BigImages = nullptr;
+  DeferBigIcons = false;
   ShowRunOnceWindow();
   StopBackgroundMusic();
   UnhookAppWndProc();
@@ -236,26 +239,38 @@ void TInstallFm::FormDestroy() {
 // stands for it (it owns the taskbar button and gets the shell's broadcasts).
 void TInstallFm::HookAppWndProc() {
   if (appHooked_) return;
-  appHooked_ = SetWindowSubclass(Handle(), AppSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+  // The procedure is replaced as the controls' are (ui/WinControl): Wine's
+  // subclass list would cost property look-ups on every message.
+  appOldProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AppHookProc)));
+  appHooked_ = appOldProc_ != nullptr;
 }
 
 void TInstallFm::UnhookAppWndProc() {
   if (!appHooked_) return;
   appHooked_ = false;
-  if (HandleAllocated()) RemoveWindowSubclass(Handle(), AppSubclassProc, 1);
+  if (HandleAllocated() &&
+      reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Handle(), GWLP_WNDPROC)) == AppHookProc)
+    SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(appOldProc_));
 }
 
 LRESULT TInstallFm::CallOldAppWndProc(UINT msg, WPARAM w, LPARAM l) {
-  return DefSubclassProc(Handle(), msg, w, l);
+  return CallWindowProcW(appOldProc_, Handle(), msg, w, l);
 }
 
-LRESULT CALLBACK TInstallFm::AppSubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR,
-                                             DWORD_PTR ref) {
-  auto* form = reinterpret_cast<TInstallFm*>(ref);
+LRESULT CALLBACK TInstallFm::AppHookProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+  // The window's object, as our window class keeps it.
+  auto* form =
+      static_cast<TInstallFm*>(reinterpret_cast<ui::TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA)));
+  if (!form || !form->appHooked_) {
+    WNDPROC old = form && form->appOldProc_ ? form->appOldProc_
+                                            : reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC));
+    return CallWindowProcW(old, wnd, msg, w, l);
+  }
   if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(wnd, AppSubclassProc, 1);
-    form->appHooked_ = false;
-    return DefSubclassProc(wnd, msg, w, l);
+    WNDPROC old = form->appOldProc_;
+    form->UnhookAppWndProc();
+    return CallWindowProcW(old, wnd, msg, w, l);
   }
   try {
     return AppWndProc(*form, msg, w, l);

@@ -125,9 +125,10 @@ class TInstallFm : public ui::TForm {
   void SetupOpacity();
   void HookAppWndProc();
   void UnhookAppWndProc();
-  static LRESULT CALLBACK AppSubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR ref);
+  static LRESULT CALLBACK AppHookProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
 
   bool appHooked_ = false;
+  WNDPROC appOldProc_ = nullptr;  // the window's procedure before AppWndProc
   bool destroyed_ = false;
 };
 

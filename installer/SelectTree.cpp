@@ -211,8 +211,8 @@ void TSelectTree::FillPresets(int wanted) {
 void TSelectTree::Fill() {
   PartialSelectAsked = nullptr;
   nodes_ = TSoftwareTree(parts_.Tree->Handle());
+  // The fill gives every row its state picture.
   FillSoftwareTree(nodes_, true, true);
-  UpdateTreeStateImages(nodes_);
   iconGroup_ = nullptr;
   ExpandTreeGroups(nodes_);
   for (HTREEITEM n = nodes_.FirstNode(); n; n = nodes_.NextSibling(n)) RefreshFolderImage(n);

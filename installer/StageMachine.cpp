@@ -109,7 +109,7 @@ void ShowSectionShot(TInstallFm& form, const std::wstring& folder, const std::ws
   form.ScrShot->Invalidate();
 }
 
-void LogItemBegin(const TInstallItem& item) {
+void LogItemBegin(TInstallItem& item) {
   LogWrite(L"");
   LogWrite(NowTimeText() + L" " + item.Caption);
   LogWrite(MakeBannerLine(L" begin ", L'-', 3, 80));
@@ -119,7 +119,7 @@ void LogItemBegin(const TInstallItem& item) {
     LogWrite(IconFileNameLMsg + L" " + (item.IconFileName.empty() ? CommonIconLibPath : item.IconFileName));
     LogWrite(IconNumerLMsg + L" " + base::IntToStr(item.IconNumber));
     LogWrite(ImageIdInSmallListLMsg + L" " + base::IntToStr(static_cast<int>(item.ImageId)));
-    LogWrite(ImageIdInBigListLMsg + L" " + base::IntToStr(static_cast<int>(item.ImageIdBig)));
+    LogWrite(ImageIdInBigListLMsg + L" " + base::IntToStr(ItemBigImage(item)));
   }
 }
 
@@ -448,7 +448,7 @@ void RunInstallItems(TInstallFm& form) {
                                   base::IntToStr(SelectedGroupCount()));
       form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item.Caption +
                                                L"\r\n\r\n" + BarsToLineBreaks(item.Description));
-      form.ItemImage->SetImageIndex(static_cast<int>(item.ImageIdBig));
+      form.ItemImage->SetImageIndex(ItemBigImage(item));
       if (ShowScreenShots) {
         std::wstring shot = ResolveShotFile(item.Folder, item.ScreenShotImage);
         if (shot.empty()) {

@@ -172,7 +172,7 @@ void ShowFirstInstallItem(TInstallFm& form) {
       form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item->Caption +
                                                L"\r\n\r\n" +
                                                base::ReplaceAll(item->Description, L"|", L"\r\n"));
-      form.ItemImage->SetImageIndex(static_cast<int>(item->ImageIdBig));
+      form.ItemImage->SetImageIndex(ItemBigImage(*item));
       ShowStepPicture(form, item->Folder, item->ScreenShotImage);
       form.GrpPrBar->AddProgress(1);
       if (sel == 1) form.AllPrBar->SetProgress(CompletedGroupCount() + 1);

@@ -12,8 +12,6 @@
 namespace ui {
 namespace {
 
-constexpr UINT_PTR SubclassId = 0x5A4C;
-
 void RegisterOwnClass(const TCreateParams& p, WNDPROC proc) {
   static std::set<std::wstring> registered;
   if (registered.count(p.className)) return;
@@ -110,11 +108,10 @@ TWinControl::~TWinControl() {
 
 TWinControl* TWinControl::FromHandle(HWND wnd) {
   if (!wnd) return nullptr;
-  DWORD_PTR ref = 0;
-  if (GetWindowSubclass(wnd, SubclassProc, SubclassId, &ref)) return reinterpret_cast<TWinControl*>(ref);
   // A window of our own class stays ours when a subclass (the main window's
   // application hook) has replaced its procedure.
-  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == StaticWndProc ||
+  const auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC));
+  if (proc == SystemClassProc || proc == StaticWndProc ||
       reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC)) == StaticWndProc)
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
   return nullptr;
@@ -195,7 +192,14 @@ void TWinControl::CreateWindowHandle() {
   if (!h) return;
   if (p.systemClass) {
     handle_ = h;
-    subclassed_ = SetWindowSubclass(h, SubclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+    // The control's procedure is replaced, not chained through the common
+    // controls' subclass list: under Wine that list costs several window
+    // property look-ups on every message, a tree of thousands of rows pays
+    // them on every row it is given or draws.
+    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    systemProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SystemClassProc)));
+    subclassed_ = systemProc_ != nullptr;
   }
   HandleCreated();
 }
@@ -672,7 +676,7 @@ LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM w, LPARAM l) {
     return 0;
   }
   if (!handle_) return 0;
-  if (subclassed_) return DefSubclassProc(handle_, msg, w, l);
+  if (subclassed_) return CallWindowProcW(systemProc_, handle_, msg, w, l);
   return DefWindowProcW(handle_, msg, w, l);
 }
 
@@ -873,13 +877,19 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND wnd, UINT msg, WPARAM w, LPARAM
   return r;
 }
 
-LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref) {
-  auto* self = reinterpret_cast<TWinControl*>(ref);
+LRESULT CALLBACK TWinControl::SystemClassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
+  auto* self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  if (!self || !self->systemProc_)
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, w, l);
   if (msg == WM_NCDESTROY) {
-    RemoveWindowSubclass(wnd, SubclassProc, SubclassId);
+    WNDPROC proc = self->systemProc_;
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == SystemClassProc)
+      SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+    self->systemProc_ = nullptr;
     self->subclassed_ = false;
     self->handle_ = nullptr;
-    return DefSubclassProc(wnd, msg, w, l);
+    return CallWindowProcW(proc, wnd, msg, w, l);
   }
   return SafeWndProc(self, msg, w, l);
 }

@@ -152,7 +152,7 @@ class TWinControl : public TControl {
   void HandleStateMessage(UINT msg, WPARAM w);
   void DoPaint(HDC dc, const RECT& clip);
   static LRESULT CALLBACK StaticWndProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
-  static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR ref);
+  static LRESULT CALLBACK SystemClassProc(HWND wnd, UINT msg, WPARAM w, LPARAM l);
   static LRESULT SafeWndProc(TWinControl* self, UINT msg, WPARAM w, LPARAM l);
 
   std::vector<TControl*> controls_;     // not owned
@@ -160,6 +160,7 @@ class TWinControl : public TControl {
   TControl* captureControl_ = nullptr;  // windowless child holding the mouse
   bool trackingLeave_ = false;
   bool subclassed_ = false;
+  WNDPROC systemProc_ = nullptr;  // a standard control's own procedure
   bool creating_ = false;
   TCanvas canvas_;
   base::TBrushHandle bgBrush_;

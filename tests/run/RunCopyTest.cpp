@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstring>
 
 #include "RunTestUtil.h"
 #include "base/Files.h"
@@ -174,6 +177,118 @@ TEST_F(ItemFiles, IconsOfAProgram) {
   LoadItemIcons(L"", L"", 9, s, b);  // beyond the library: the default
   EXPECT_EQ(s, 3);
   EXPECT_EQ(LoadCommonIcons(Dir + L"none.ico", CommonSmallIcons.get(), nullptr), 0);
+}
+
+// Programs of one reading that share an icon file (letter case and the way
+// the path is written aside) share its images, made once; another file gets
+// its own. Deferred, a big icon is made when it is first asked for, once per
+// file, and the images of a cleared model are not handed out again.
+TEST_F(ItemFiles, ProgramsSharingAnIconFileShareItsImages) {
+  base::ForceDirectories(Dir + L"Icons");
+  ASSERT_TRUE(
+      CopyFileW((demoArchiver + L"\\archiver.ico").c_str(), (Dir + L"Icons\\archiver.ico").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW((DemoDir() + L"\\Programs\\Notepad\\notepad.ico").c_str(),
+                        (Dir + L"Icons\\notepad.ico").c_str(), FALSE));
+  const std::wstring set = Dir + L"icons.ini";
+  WriteBytes(set,
+             "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%\r\n[Preinstall]\r\n"
+             "[Postinstall]\r\n[SoftwareGroup]\r\nG=g\r\n"
+             "[Installitem_00001]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=archiver.ico\r\n"
+             "[Installitem_00002]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=ARCHIVER.ICO\r\n"
+             "[Installitem_00003]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=notepad.ico\r\n"
+             "[Installitem_00004]\r\nGroup=G\r\nIconFile=|%ZTEST_ROOT%Icons\\archiver.ico\r\n"
+             "[Installitem_00005]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=missing.ico\r\n");
+  auto read = [&] {
+    ClearInstallGroups(false);
+    ResetConfigSettings();
+    ASSERT_TRUE(ReadCommonConfig(set, true));
+    ASSERT_TRUE(LoadSoftwareTree(set, false));
+  };
+  auto item = [](int n) -> TInstallItem& { return *FindItemByNumber(n); };
+  for (bool defer : {false, true}) {
+    SCOPED_TRACE(defer ? "deferred" : "at once");
+    DeferBigIcons = defer;
+    read();
+    for (int n : {1, 2, 4}) EXPECT_EQ(item(n).ImageId, 4u) << n;
+    EXPECT_EQ(item(3).ImageId, 5u);
+    EXPECT_EQ(item(5).ImageId, 3u);  // the default
+    EXPECT_EQ(ImageList_GetImageCount(SmallImages), 6);
+    if (!defer) {
+      for (int n : {1, 2, 4}) EXPECT_EQ(item(n).ImageIdBig, 1u) << n;
+      EXPECT_EQ(item(3).ImageIdBig, 2u);
+      EXPECT_EQ(ImageList_GetImageCount(BigImages), 3);
+      for (int n = 1; n <= 5; ++n) EXPECT_EQ(ItemBigImage(item(n)), (int)item(n).ImageIdBig) << n;
+      EXPECT_EQ(ImageList_GetImageCount(BigImages), 3);
+      continue;
+    }
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 1);
+    EXPECT_TRUE(item(1).BigIconPending);
+    EXPECT_FALSE(item(5).BigIconPending);
+    EXPECT_EQ(ItemBigImage(item(3)), 1);
+    for (int n : {2, 1, 4}) EXPECT_EQ(ItemBigImage(item(n)), 2) << n;
+    EXPECT_EQ(ItemBigImage(item(5)), 0);
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 3);
+    read();
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 1);
+    EXPECT_EQ(ItemBigImage(item(1)), 1);
+    EXPECT_EQ(ImageList_GetImageCount(BigImages), 2);
+  }
+  DeferBigIcons = false;
+}
+
+// The picture of an icon drawn at its own size on a background, as bytes.
+std::string IconPixels(HICON icon, COLORREF back) {
+  ICONINFO ii{};
+  if (!GetIconInfo(icon, &ii)) return {};
+  BITMAP bm{};
+  GetObjectW(ii.hbmMask, sizeof bm, &bm);
+  const int w = bm.bmWidth, h = ii.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+  DeleteObject(ii.hbmMask);
+  if (ii.hbmColor) DeleteObject(ii.hbmColor);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, dib);
+  RECT r{0, 0, w, h};
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  DrawIconEx(dc, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  std::string out(static_cast<const char*>(bits), static_cast<size_t>(w) * h * 4);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(dib);
+  return std::to_string(w) + "x" + std::to_string(h) + ":" + out;
+}
+
+// Icons of a sound icon file are those the shell gives, pixel for pixel and
+// at both sizes: from a file of two sizes and from one with only the large.
+TEST_F(ItemFiles, IconsOfAnIconFileAreTheShellsOwn) {
+  std::string two;
+  ASSERT_TRUE(base::ReadFileBytes(demoArchiver + L"\\archiver.ico", two));
+  // The first image alone, its directory entry pointing at its bytes.
+  std::string one = two.substr(0, 6 + 16);
+  one[4] = 1;
+  const uint32_t size = *reinterpret_cast<const uint32_t*>(&two[6 + 8]);
+  const uint32_t at = *reinterpret_cast<const uint32_t*>(&two[6 + 12]);
+  const uint32_t newAt = 6 + 16;
+  std::memcpy(&one[6 + 12], &newAt, 4);
+  one += two.substr(at, size);
+  ASSERT_TRUE(base::WriteFileBytesAtomic(Dir + L"large-only.ico", one));
+  for (const std::wstring& file : {demoArchiver + L"\\archiver.ico", Dir + L"large-only.ico"})
+    for (bool small : {true, false}) {
+      SCOPED_TRACE(Narrow(file) + (small ? " small" : " large"));
+      base::TIconHandle ours = ExtractFileIcon(file, 0, small);
+      base::TIconHandle shell;
+      ExtractIconExW(file.c_str(), 0, small ? nullptr : shell.put(), small ? shell.put() : nullptr, 1);
+      ASSERT_TRUE(ours);
+      ASSERT_TRUE(shell);
+      for (COLORREF back : {RGB(255, 255, 255), RGB(0, 0, 0)})
+        EXPECT_TRUE(IconPixels(ours.get(), back) == IconPixels(shell.get(), back));
+    }
 }
 
 // A file that is there but that the shell cannot open answers an icon count
