@@ -17,13 +17,6 @@ using namespace insttest;
 
 namespace {
 
-std::wstring DemoSource() {
-  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
-  for (auto& c : r)
-    if (c == L'/') c = L'\\';
-  return r;
-}
-
 std::wstring ReadLog(const std::wstring& dir) {
   std::string bytes;
   if (!base::ReadFileBytes(dir + L"install.log", bytes)) return L"";
