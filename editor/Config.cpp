@@ -1,6 +1,7 @@
 #include "editor/Config.h"
 
 #include "base/Files.h"
+#include "base/Str.h"
 #include "controls/MyDialogs.h"
 #include "editor/FileDialogs.h"
 #include "editor/GroupsPage.h"
@@ -365,8 +366,10 @@ bool TQuenbyFm::SaveProjectTo(const std::wstring& fileName) {
                                          SavePage->SaveOnlyNonDefaultCb.Checked());
   if (r.BackupFailed) {
     std::wstring outcome = r.Written ? L"Проект сохранен без резервной копии." : L"";
+    // The code rather than the system's text, which follows the language of
+    // Windows and not the editor's.
     MyMessageDlg(L"Не удалось создать резервную копию проекта!##" + outcome + L"\r\n" + r.BackupFile +
-                     L"\r\n" + SystemErrorText(r.BackupError),
+                     L"\r\nКод ошибки: " + base::UIntToStr(r.BackupError) + L".",
                  L"Ошибка при сохранении.", mtWarning, kOk);
   }
   if (r.Written) return true;

@@ -7,7 +7,7 @@
 
 #include "base/Files.h"
 #include "base/Str.h"
-#include "controls/RichViewFm.h"
+#include "editor/SpecDlg.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 
@@ -144,11 +144,14 @@ bool CommonFolderDialog(ui::TWinControl* owner, const TFolderPick& pick, std::ws
   return true;
 }
 
+// The editor's own previews: the installer's viewer takes its button and
+// hints from a skin, which the editor has not got.
 void ShowFile(ui::TWinControl* over, const std::wstring& file, bool picture) {
+  HWND owner = GetAncestor(over->Handle(), GA_ROOT);
   if (picture)
-    ShowShotPreview(over, file, base::ExtractFileName(file));
+    quenby::ShowShotPreview(owner, file, base::ExtractFileName(file));
   else
-    ShowTextFileModal(nullptr, file, base::ExtractFileName(file));
+    quenby::ShowNfoPreview(owner, file, base::ExtractFileName(file));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Str.h"
 #include "editor/EditModel.h"
+#include "editor/EngineTexts.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigReader.h"
 #include "engine/ConfigSettings.h"
@@ -48,7 +49,7 @@ TProjectSaveResult SaveProjectFile(const std::wstring& target, bool unicode, boo
   RenumberItems();
   ConfigIsUnicode = unicode;
   r.Written = SaveConfig(target, false, nonDefaultOnly, true);
-  if (!r.Written) r.Error = SaveConfigError();
+  if (!r.Written) r.Error = SaveFaultMessage(SaveConfigFault());
   return r;
 }
 

@@ -29,7 +29,7 @@ struct TProjectSaveResult {
   bool BackupFailed = false;
   std::wstring BackupFile;  // the copy made or attempted; empty for a new file
   DWORD BackupError = 0;
-  std::wstring Error;  // why the writer refused, when not written
+  std::wstring Error;  // why the writer refused, in the editor's words, when not written
 };
 // Backs the target up when it exists, renumbers, and writes the set in
 // UTF-16 or ANSI. The writer writes beside the target and replaces it, so a

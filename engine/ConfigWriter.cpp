@@ -8,13 +8,14 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 #include "engine/ChkSumm.h"
+#include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/SoftwareTree.h"
 
 namespace {
 
-std::wstring LastError;
+TSaveFault LastFault;
 
 // Keys in writing order go to a sink. With the non-default option a key at
 // its default is not passed on.
@@ -101,16 +102,25 @@ std::wstring_view TrimView(std::wstring_view s) {
   return s.substr(b, e - b);
 }
 
-// A value with a line break would end its line early and the rest would
-// be read as lines of their own.
-std::wstring LineBreakError(std::wstring_view section, std::wstring_view key) {
-  return L"The value of " + std::wstring(key) + L" in [" + std::wstring(section) + L"] holds a line break.";
+bool Fail(const TSaveFault& fault) {
+  LastFault = fault;
+  return false;
 }
 
-bool CheckValues(const std::vector<TKeyValue>& keys, std::wstring& error) {
+bool Fail(TSaveFaultKind kind, std::wstring_view a = {}, std::wstring_view b = {}, std::wstring_view c = {}) {
+  return Fail(TSaveFault{kind, {std::wstring(a), std::wstring(b), std::wstring(c)}});
+}
+
+// A value with a line break would end its line early and the rest would
+// be read as lines of their own.
+TSaveFault LineBreakFault(std::wstring_view section, std::wstring_view key) {
+  return {TSaveFaultKind::ValueLineBreak, {std::wstring(key), std::wstring(section), L""}};
+}
+
+bool CheckValues(const std::vector<TKeyValue>& keys, TSaveFault& fault) {
   for (auto& kv : keys)
     if (HasLineBreak(kv.value) || HasLineBreak(kv.key)) {
-      error = LineBreakError(kv.section, kv.key);
+      fault = LineBreakFault(kv.section, kv.key);
       return false;
     }
   return true;
@@ -143,7 +153,7 @@ class TSectionText : public TKeyWriter {
     started_ = false;
   }
   const std::wstring& Text() const { return text_; }
-  const std::wstring& Error() const { return error_; }
+  const TSaveFault& Error() const { return error_; }
 
  protected:
   void Emit(std::wstring_view section, std::wstring_view key, std::wstring_view value) override {
@@ -154,7 +164,8 @@ class TSectionText : public TKeyWriter {
       AppendSpacedLine(text_, line_);
       started_ = true;
     }
-    if ((HasLineBreak(key) || HasLineBreak(value)) && error_.empty()) error_ = LineBreakError(section, key);
+    if ((HasLineBreak(key) || HasLineBreak(value)) && error_.Kind == TSaveFaultKind::None)
+      error_ = LineBreakFault(section, key);
     line_ = TrimView(key);
     line_ += L'=';
     line_ += TrimView(value);
@@ -162,7 +173,8 @@ class TSectionText : public TKeyWriter {
   }
 
  private:
-  std::wstring text_, line_, error_;
+  std::wstring text_, line_;
+  TSaveFault error_;
   bool started_ = false;
 };
 
@@ -301,11 +313,6 @@ std::wstring GroupLineName(const TInstallGroup& g) {
   return name;
 }
 
-bool Fail(const std::wstring& error) {
-  LastError = error;
-  return false;
-}
-
 bool GroupIsWritten(const TInstallGroup& g, bool workOnly, bool keepEmptyGroups) {
   if (g.ItemList.empty()) return keepEmptyGroups && !workOnly;
   return !workOnly || GroupHasWork(g);
@@ -319,24 +326,28 @@ int WrittenCommandCount(const base::TStringList& lines, bool nonDefaultOnly) {
   return (int)std::count_if(lines.begin(), lines.end(), [](const std::wstring& l) { return !l.empty(); });
 }
 
-bool CommandsFit(const base::TStringList& lines, bool nonDefaultOnly, const std::wstring& owner) {
+// owner: the section of a command list, or the caption of a program.
+bool CommandsFit(const base::TStringList& lines, bool nonDefaultOnly, TSaveFaultKind kind,
+                 std::wstring_view owner) {
   if (WrittenCommandCount(lines, nonDefaultOnly) <= kMaxListNumber) return true;
-  return Fail(owner + L" has more than 99 commands; a set holds Command1 to Command99 only.");
+  return Fail(kind, owner);
 }
 
 // The command lists and presets that will be written, checked to read back
 // as themselves.
 bool CheckLists(bool nonDefaultOnly) {
-  if (!CommandsFit(PreInstallCommands, nonDefaultOnly, L"[Preinstall]") ||
-      !CommandsFit(PostInstallCommands, nonDefaultOnly, L"[Postinstall]"))
+  if (!CommandsFit(PreInstallCommands, nonDefaultOnly, TSaveFaultKind::SectionTooManyCommands,
+                   L"Preinstall") ||
+      !CommandsFit(PostInstallCommands, nonDefaultOnly, TSaveFaultKind::SectionTooManyCommands,
+                   L"Postinstall"))
     return false;
   std::unordered_set<int> numbers;
   for (auto& p : PresetList) {
     if (nonDefaultOnly && p.Text.empty()) continue;
     if (p.Number < 1 || p.Number > kMaxListNumber)
-      return Fail(L"The preset number " + base::IntToStr(p.Number) + L" is outside 1 to 99.");
+      return Fail(TSaveFaultKind::PresetNumberRange, base::IntToStr(p.Number));
     if (!numbers.insert(p.Number).second)
-      return Fail(L"Two presets share the number " + base::IntToStr(p.Number) + L".");
+      return Fail(TSaveFaultKind::PresetsShareNumber, base::IntToStr(p.Number));
   }
   return true;
 }
@@ -351,38 +362,61 @@ bool CheckPrograms(bool workOnly, bool nonDefaultOnly, bool keepEmptyGroups, con
     std::wstring line = GroupLineName(*g);
     std::wstring name = base::Trim(g->Group);
     bool markerInName = !name.empty() && (name[0] == L'+' || name[0] == L'#');
-    if (!ValidKey(line) || (markerInName && line == name))
-      return Fail(L"The group name \"" + g->Group + L"\" cannot be written as a line of [SoftwareGroup].");
-    if (HasLineBreak(g->Description)) return Fail(LineBreakError(L"SoftwareGroup", line));
+    if (!ValidKey(line) || (markerInName && line == name)) return Fail(TSaveFaultKind::GroupName, g->Group);
+    if (HasLineBreak(g->Description)) return Fail(LineBreakFault(L"SoftwareGroup", line));
     if (!names.emplace(base::UpperCase(base::Trim(g->Group)), g.get()).second)
-      return Fail(L"Two groups are named \"" + g->Group +
-                  L"\" (letter case aside); their programs would merge.");
+      return Fail(TSaveFaultKind::GroupNamedTwice, g->Group);
     for (auto& it : g->ItemList) {
       if (workOnly && !ItemHasWork(*it)) continue;
-      if (it->Number < 0) return Fail(L"The program \"" + it->Caption + L"\" has no valid number.");
-      if (!CommandsFit(it->Commands, nonDefaultOnly, L"The program \"" + it->Caption + L"\"")) return false;
+      if (it->Number < 0) return Fail(TSaveFaultKind::ProgramNumber, it->Caption);
+      if (!CommandsFit(it->Commands, nonDefaultOnly, TSaveFaultKind::ProgramTooManyCommands, it->Caption))
+        return false;
       auto [at, added] = numbers.emplace(it->Number, it.get());
       if (!added)
-        return Fail(L"The programs \"" + at->second->Caption + L"\" and \"" + it->Caption +
-                    L"\" share the number " + base::IntToStr(it->Number) + L"; their sections would merge.");
+        return Fail(TSaveFaultKind::ProgramsShareNumber, at->second->Caption, it->Caption,
+                    base::IntToStr(it->Number));
     }
   }
   std::unordered_set<std::wstring> variables;
   for (auto& kv : common.Keys()) {
     if (kv.section != L"UserEnvironmentVariable") continue;
-    if (!ValidKey(kv.key))
-      return Fail(L"The user variable \"" + kv.key +
-                  L"\" cannot be written as a line of [UserEnvironmentVariable].");
+    if (!ValidKey(kv.key)) return Fail(TSaveFaultKind::VariableName, kv.key);
     // One key of the INI object holds one line: the second would replace the first.
     if (!variables.insert(base::UpperCase(base::Trim(kv.key))).second)
-      return Fail(L"Two user variables are named \"" + kv.key + L"\" (letter case aside).");
+      return Fail(TSaveFaultKind::VariableNamedTwice, kv.key);
   }
   return true;
 }
 
 }  // namespace
 
-const std::wstring& SaveConfigError() { return LastError; }
+const TSaveFaultTexts EnglishSaveFaultTexts = {
+    L"",
+    L"No file name given.",
+    L"The value of %0:s in [%1:s] holds a line break.",
+    L"The group name \"%0:s\" cannot be written as a line of [SoftwareGroup].",
+    L"Two groups are named \"%0:s\" (letter case aside); their programs would merge.",
+    L"The program \"%0:s\" has no valid number.",
+    L"The programs \"%0:s\" and \"%1:s\" share the number %2:s; their sections would merge.",
+    L"[%0:s] has more than 99 commands; a set holds Command1 to Command99 only.",
+    L"The program \"%0:s\" has more than 99 commands; a set holds Command1 to Command99 only.",
+    L"The preset number %0:s is outside 1 to 99.",
+    L"Two presets share the number %0:s.",
+    L"The user variable \"%0:s\" cannot be written as a line of [UserEnvironmentVariable].",
+    L"Two user variables are named \"%0:s\" (letter case aside).",
+    L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16.",
+    L"The file %0:s could not be written (error %1:s).",
+};
+
+const TSaveFault& SaveConfigFault() { return LastFault; }
+
+std::wstring SaveFaultText(const TSaveFault& fault, const TSaveFaultTexts& texts) {
+  const wchar_t* text = texts[(size_t)fault.Kind];
+  const auto& p = fault.Params;
+  return SafeFormat(text ? text : L"", {p[0], p[1], p[2]});
+}
+
+std::wstring SaveConfigError() { return SaveFaultText(LastFault, EnglishSaveFaultTexts); }
 
 std::wstring ItemSectionName(int number) {
   std::wstring digits = base::IntToStr(number < 0 ? -(long long)number : number);
@@ -398,7 +432,7 @@ bool WriteInstallItem(base::TMemIniFile* ini, TInstallItem* item, bool nonDefaul
   if (!ini || !item) return false;
   TKeyList k(nonDefaultOnly);
   CollectItem(k, *item);
-  std::wstring error;
+  TSaveFault error;
   if (!CheckValues(k.Keys(), error)) return false;
   Put(*ini, k.Keys());
   return true;
@@ -427,8 +461,8 @@ bool SpaceIniSections(const std::wstring& fileName) {
 }
 
 bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly, bool keepEmptyGroups) {
-  LastError.clear();
-  if (fileName.empty()) return Fail(L"No file name given.");
+  LastFault = {};
+  if (fileName.empty()) return Fail(TSaveFaultKind::NoFileName);
 
   TKeyList common(nonDefaultOnly);
   CollectCommonSettings(common);
@@ -436,7 +470,7 @@ bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly
   CollectPresetsAndVariables(common);
   if (!CheckPrograms(workOnly, nonDefaultOnly, keepEmptyGroups, common) || !CheckLists(nonDefaultOnly))
     return false;
-  if (!CheckValues(common.Keys(), LastError)) return false;
+  if (!CheckValues(common.Keys(), LastFault)) return false;
 
   std::unique_ptr<base::TMemIniFile> ini = OpenConfigForWrite(fileName);
   Put(*ini, common.Keys());
@@ -458,17 +492,16 @@ bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly
       if (workOnly && !ItemHasWork(*it)) continue;
       section.Start();
       CollectItem(section, *it);
-      if (!section.Error().empty()) return Fail(section.Error());
+      if (section.Error().Kind != TSaveFaultKind::None) return Fail(section.Error());
       out.Append(section.Text());
       // Growing a large buffer by doubling would hold it twice for a while.
       if (total >= 1000 && done == total / 20) out.Expect(done / (double)total);
     }
-  if (out.Lossy())
-    return Fail(L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16.");
+  if (out.Lossy()) return Fail(TSaveFaultKind::AnsiLoss);
   const std::string& bytes = out.Bytes();
   if (!base::WriteFileBytesAtomic(fileName, bytes)) {
     DWORD code = GetLastError();
-    return Fail(L"The file " + fileName + L" could not be written (error " + base::IntToStr(code) + L").");
+    return Fail(TSaveFaultKind::FileNotWritten, fileName, base::UIntToStr(code));
   }
   ConfigCrc = UpdateCrc32(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu;
   return true;

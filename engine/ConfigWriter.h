@@ -1,6 +1,7 @@
 #pragma once
 // The configuration set writer: the whole model back into a set file, in
 // the format the reader reads, in the encoding ConfigIsUnicode names.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@
 // editor's projects keep them; the reader accepts them and the installer
 // shows no empty group).
 // The new set is written beside the target and then replaces it, so on false
-// the old file is left as it was; SaveConfigError says why. A model that
+// the old file is left as it was; SaveConfigFault says why. A model that
 // would not read back as itself is refused: two programs with one number,
 // two groups or two user variables whose names differ only in letter case,
 // a value holding a line break, more than 99 commands in a list, a preset
@@ -22,7 +23,40 @@
 // checksum of the bytes written.
 bool SaveConfig(const std::wstring& fileName, bool workOnly, bool nonDefaultOnly,
                 bool keepEmptyGroups = false);
-const std::wstring& SaveConfigError();
+
+// Why the last SaveConfig returned false, as a kind and its parameters, so
+// that each program words it in its own language.
+enum class TSaveFaultKind {
+  None,
+  NoFileName,
+  ValueLineBreak,          // key, section
+  GroupName,               // group name
+  GroupNamedTwice,         // group name
+  ProgramNumber,           // program caption
+  ProgramsShareNumber,     // first caption, second caption, number
+  SectionTooManyCommands,  // section
+  ProgramTooManyCommands,  // program caption
+  PresetNumberRange,       // number
+  PresetsShareNumber,      // number
+  VariableName,            // variable name
+  VariableNamedTwice,      // variable name
+  AnsiLoss,
+  FileNotWritten,  // file name, system error code
+  Count
+};
+struct TSaveFault {
+  TSaveFaultKind Kind = TSaveFaultKind::None;
+  std::array<std::wstring, 3> Params;
+};
+const TSaveFault& SaveConfigFault();
+
+// One wording per kind, a format text whose "%0:s", "%1:s", "%2:s" take the
+// parameters in the order listed above.
+using TSaveFaultTexts = std::array<const wchar_t*, (size_t)TSaveFaultKind::Count>;
+extern const TSaveFaultTexts EnglishSaveFaultTexts;
+std::wstring SaveFaultText(const TSaveFault& fault, const TSaveFaultTexts& texts);
+// The last fault in English: what the installer's side and the logs show.
+std::wstring SaveConfigError();
 
 // Writes one program's section; false, writing nothing, when the INI object
 // or the item is missing or a value holds a line break. Appends the closing

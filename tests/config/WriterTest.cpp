@@ -1,7 +1,9 @@
 // The configuration set writer against the real reader and real files.
 #include <windows.h>
 
+#include <array>
 #include <functional>
+#include <iterator>
 
 #include "SelectFixture.h"
 #include "base/Files.h"
@@ -289,49 +291,56 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
     const char* name;
     std::function<void()> spoil;
     const wchar_t* reason;
+    TSaveFaultKind kind;
   } cases[] = {
       {"two programs with one number", [] { AddRowGroup({{4}})->ItemList[0]->Caption = L"Twin"; },
-       L"share the number 4"},
-      {"two groups named alike", [] { AddRowGroup({{9}})->Group = L"g1"; }, L"named"},
-      {"a line break in a value", [] { FindItemByNumber(4)->Caption = L"two\r\nlines"; }, L"line break"},
-      {"a line break in a setting", [] { ConfigAuthor = L"a\nb"; }, L"line break"},
+       L"share the number 4", TSaveFaultKind::ProgramsShareNumber},
+      {"two groups named alike", [] { AddRowGroup({{9}})->Group = L"g1"; }, L"named",
+       TSaveFaultKind::GroupNamedTwice},
+      {"a line break in a value", [] { FindItemByNumber(4)->Caption = L"two\r\nlines"; }, L"line break",
+       TSaveFaultKind::ValueLineBreak},
+      {"a line break in a setting", [] { ConfigAuthor = L"a\nb"; }, L"line break",
+       TSaveFaultKind::ValueLineBreak},
       {"a line break in a group's description", [] { GetGroup(0)->Description = L"hint\r\nG9=forged"; },
-       L"line break"},
-      {"a user variable without a name", [] { UserEnvVars.Add(L"=x"); }, L"user variable"},
+       L"line break", TSaveFaultKind::ValueLineBreak},
+      {"a user variable without a name", [] { UserEnvVars.Add(L"=x"); }, L"user variable",
+       TSaveFaultKind::VariableName},
       {"two user variables named alike",
        [] {
          UserEnvVars.Add(L"Dir=a");
          UserEnvVars.Add(L"DIR =b");
        },
-       L"Two user variables"},
-      {"a group name that reads as a marker", [] { GetGroup(0)->Group = L"+G"; }, L"group name"},
-      {"a marker behind a blank", [] { GetGroup(0)->Group = L" #G"; }, L"group name"},
+       L"Two user variables", TSaveFaultKind::VariableNamedTwice},
+      {"a group name that reads as a marker", [] { GetGroup(0)->Group = L"+G"; }, L"group name",
+       TSaveFaultKind::GroupName},
+      {"a marker behind a blank", [] { GetGroup(0)->Group = L" #G"; }, L"group name",
+       TSaveFaultKind::GroupName},
       {"a hundred commands",
        [] {
          for (int i = 0; i < 100; ++i) FindItemByNumber(4)->Commands.Add(L"c.cmd");
        },
-       L"99 commands"},
+       L"99 commands", TSaveFaultKind::ProgramTooManyCommands},
       {"a hundred post-install commands",
        [] {
          for (int i = 0; i < 100; ++i) PostInstallCommands.Add(L"c.cmd");
        },
-       L"99 commands"},
+       L"99 commands", TSaveFaultKind::SectionTooManyCommands},
       {"a preset numbered 100",
        [] {
          PresetList.push_back({L"Big##x", 100});
        },
-       L"outside 1 to 99"},
+       L"outside 1 to 99", TSaveFaultKind::PresetNumberRange},
       {"two presets with one number",
        [] {
          PresetList = {{L"A", 3}, {L"B", 3}};
        },
-       L"share the number 3"},
+       L"share the number 3", TSaveFaultKind::PresetsShareNumber},
       {"text outside the ANSI code page",
        [] {
          ConfigIsUnicode = false;
          ConfigDescription = L"Текст";
        },
-       L"ANSI"},
+       L"ANSI", TSaveFaultKind::AnsiLoss},
   };
   for (auto& c : cases) {
     ResetEngineState();
@@ -343,6 +352,7 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
     ConfigCrc = 1;
     EXPECT_FALSE(SaveConfig(target, false, false)) << c.name;
     EXPECT_NE(SaveConfigError().find(c.reason), std::wstring::npos) << c.name;
+    EXPECT_EQ(SaveConfigFault().Kind, c.kind) << c.name;
     EXPECT_EQ(Bytes(target), old) << c.name;
     EXPECT_EQ(ConfigCrc, 1u) << c.name;
   }
@@ -350,7 +360,10 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
   ResetEngineState();
   AddRowGroup({{4}});
   EXPECT_FALSE(SaveConfig(dir + L"no\\such\\folder\\set.ini", false, false));
-  EXPECT_FALSE(SaveConfigError().empty());
+  EXPECT_EQ(SaveConfigFault().Kind, TSaveFaultKind::FileNotWritten);
+  EXPECT_EQ(SaveConfigError(), L"The file " + dir +
+                                   L"no\\such\\folder\\set.ini could not be written (error " +
+                                   SaveConfigFault().Params[1] + L").");
 
   // A target that another program holds open without sharing cannot be
   // replaced; the old bytes stay and no temporary file is left behind.
@@ -368,4 +381,55 @@ TEST_F(Writer, RefusesBadInputAndKeepsTheOldFile) {
   EXPECT_FALSE(SaveConfig(folder, false, false));
   EXPECT_TRUE(base::DirectoryExists(folder));
   EXPECT_FALSE(base::FileExists(folder + L".~tmp"));
+}
+
+// Each program words the writer's faults itself; the English wording is the
+// one the installer's side and its logs have always shown.
+TEST(WriterFaults, EveryKindKeepsItsEnglishWording) {
+  struct {
+    TSaveFaultKind kind;
+    std::array<std::wstring, 3> params;
+    const wchar_t* text;
+  } cases[] = {
+      {TSaveFaultKind::None, {}, L""},
+      {TSaveFaultKind::NoFileName, {}, L"No file name given."},
+      {TSaveFaultKind::ValueLineBreak,
+       {L"Caption", L"Installitem_00004"},
+       L"The value of Caption in [Installitem_00004] holds a line break."},
+      {TSaveFaultKind::GroupName,
+       {L"+G"},
+       L"The group name \"+G\" cannot be written as a line of [SoftwareGroup]."},
+      {TSaveFaultKind::GroupNamedTwice,
+       {L"g1"},
+       L"Two groups are named \"g1\" (letter case aside); their programs would merge."},
+      {TSaveFaultKind::ProgramNumber, {L"A"}, L"The program \"A\" has no valid number."},
+      {TSaveFaultKind::ProgramsShareNumber,
+       {L"A", L"Twin", L"4"},
+       L"The programs \"A\" and \"Twin\" share the number 4; their sections would merge."},
+      {TSaveFaultKind::SectionTooManyCommands,
+       {L"Preinstall"},
+       L"[Preinstall] has more than 99 commands; a set holds Command1 to Command99 only."},
+      {TSaveFaultKind::ProgramTooManyCommands,
+       {L"A"},
+       L"The program \"A\" has more than 99 commands; a set holds Command1 to Command99 only."},
+      {TSaveFaultKind::PresetNumberRange, {L"100"}, L"The preset number 100 is outside 1 to 99."},
+      {TSaveFaultKind::PresetsShareNumber, {L"3"}, L"Two presets share the number 3."},
+      {TSaveFaultKind::VariableName,
+       {L""},
+       L"The user variable \"\" cannot be written as a line of [UserEnvironmentVariable]."},
+      {TSaveFaultKind::VariableNamedTwice,
+       {L"DIR "},
+       L"Two user variables are named \"DIR \" (letter case aside)."},
+      {TSaveFaultKind::AnsiLoss,
+       {},
+       L"The set holds characters that the ANSI code page cannot hold; save it as UTF-16."},
+      {TSaveFaultKind::FileNotWritten,
+       {L"C:\\100% sure\\set.ini", L"5"},
+       L"The file C:\\100% sure\\set.ini could not be written (error 5)."},
+  };
+  static_assert(std::size(cases) == (size_t)TSaveFaultKind::Count);
+  for (auto& c : cases) {
+    TSaveFault f{c.kind, c.params};
+    EXPECT_EQ(SaveFaultText(f, EnglishSaveFaultTexts), c.text) << (int)c.kind;
+  }
 }

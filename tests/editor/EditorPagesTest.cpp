@@ -12,6 +12,7 @@
 #include "EditorTestUtil.h"
 #include "UiCtlTestUtil.h"
 #include "base/IniFile.h"
+#include "base/Str.h"
 #include "base/TextFile.h"
 #include "editor/CommandListGrid.h"
 #include "editor/GroupsPanel.h"
@@ -198,8 +199,7 @@ class EditorPagesTest : public ::testing::Test {
   }
   std::wstring Save() {
     std::wstring file = scratch.Path(L"out.ini");
-    EXPECT_TRUE(SaveConfig(file, false, false))
-        << std::string(SaveConfigError().begin(), SaveConfigError().end());
+    EXPECT_TRUE(SaveConfig(file, false, false)) << base::WideToUtf8(SaveConfigError());
     return file;
   }
   static std::vector<std::wstring> SectionKeys(const std::wstring& file, const wchar_t* section) {

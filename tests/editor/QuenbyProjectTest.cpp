@@ -6,6 +6,7 @@
 #include "QuenbyTestUtil.h"
 #include "editor/EditExtendetMenu.h"
 #include "editor/EditorSettings.h"
+#include "editor/EngineTexts.h"
 #include "editor/ProjectFile.h"
 #include "engine/ConfigSettings.h"
 #include "engine/EngineState.h"
@@ -136,11 +137,42 @@ TEST_F(ProjectTest, AFailedWriteKeepsTheOldFileAndTheModel) {
   ASSERT_TRUE(CreateDirectoryW((file + L".~tmp").c_str(), nullptr));
   TProjectSaveResult r = SaveProjectFile(file, true, false);
   EXPECT_FALSE(r.Written);
-  EXPECT_FALSE(r.Error.empty());
+  EXPECT_EQ(r.Error.rfind(L"Не удалось записать файл " + file + L" (код ошибки ", 0), 0u) << r.Error;
   EXPECT_EQ(ReadBytes(file), old);
   EXPECT_EQ(GroupCount(), 2);
   RemoveDirectoryW((file + L".~tmp").c_str());
   EXPECT_TRUE(SaveProjectFile(file, true, false).Written);
+}
+
+// Text that the ANSI code page cannot hold: refused in the editor's words,
+// the old file kept.
+TEST_F(ProjectTest, AnAnsiSaveOfCyrillicTextIsRefusedInRussian) {
+  std::string old = OldSet();
+  std::wstring file = Write(L"set.ini", old);
+  ASSERT_TRUE(LoadProjectFile(file));
+  ConfigDescription = L"Набор для проверки";
+  TProjectSaveResult r = SaveProjectFile(file, false, false);
+  EXPECT_FALSE(r.Written);
+  EXPECT_EQ(r.Error,
+            L"Проект содержит символы, которых нет в кодировке ANSI; сохраните его в формате UNICODE.");
+  EXPECT_EQ(ReadBytes(file), old);
+}
+
+// Every fault the writer reports has a Russian wording that uses the same
+// parameters as the English one and nothing of the English text.
+TEST(EngineTextsTest, EveryWriterFaultHasARussianWording) {
+  for (size_t k = 1; k < (size_t)TSaveFaultKind::Count; ++k) {
+    TSaveFault f{(TSaveFaultKind)k, {L"<p0>", L"<p1>", L"<p2>"}};
+    std::wstring ru = SaveFaultMessage(f), en = SaveFaultText(f, EnglishSaveFaultTexts);
+    ASSERT_NE(RussianSaveFaultTexts[k], nullptr) << k;
+    EXPECT_NE(ru.find_first_of(L"абвгдежзийклмнопрстуфхцчшщыьэюя"), std::wstring::npos) << k;
+    for (const std::wstring& p : f.Params)
+      EXPECT_EQ(ru.find(p) != std::wstring::npos, en.find(p) != std::wstring::npos)
+          << k << " " << base::WideToUtf8(p);
+    for (const wchar_t* english : {L"The ", L"Two ", L"No ", L"could not", L"cannot", L"[Invalid"})
+      EXPECT_EQ(ru.find(english), std::wstring::npos) << k;
+  }
+  EXPECT_EQ(SaveFaultMessage(TSaveFault{}), L"");
 }
 
 TEST_F(ProjectTest, AFailedBackupIsReportedAndTheSaveGoesOn) {

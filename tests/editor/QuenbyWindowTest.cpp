@@ -315,6 +315,9 @@ TEST_F(QuenbyWindow, AFailedWriteKeepsTheSavePageAndTheProject) {
   HWND error = q.WaitDialog(L"Ошибка при сохранении.");
   ASSERT_TRUE(error);
   EXPECT_NE(Quenby::DialogText(error).find(L"Не получилось сохранить проект!"), std::wstring::npos);
+  EXPECT_NE(Quenby::DialogText(error).find(L"Не удалось записать файл " + file + L" (код ошибки "),
+            std::wstring::npos)
+      << base::WideToUtf8(Quenby::DialogText(error));
   // The dialog paints once it has settled its focus.
   WaitUntil([&] { return FocusOf(GetWindowThreadProcessId(error, nullptr)) != nullptr; });
   Sleep(300);
@@ -341,6 +344,94 @@ TEST_F(QuenbyWindow, AFailedWriteKeepsTheSavePageAndTheProject) {
   EXPECT_EQ(IniValue(file, L"Common_Info", L"Ver"), L"2.1");
   EXPECT_EQ(IniValue(file, L"Common_Info", L"Author"), L"Tester");
   EXPECT_EQ(IniValue(file, L"SoftwareGroup", L"Later"), L"Nothing yet");
+}
+
+// The writer's refusal reaches the author in the editor's words; the file
+// stays as it was, and the remedy the message names saves the project.
+TEST_F(QuenbyWindow, AnAnsiSaveOfCyrillicTextIsRefusedInRussian) {
+  const wchar_t kUnicodeCb[] = L"Сохранить проект в формате UNICODE (иначе - в формате ANSI)";
+  Install();
+  const std::wstring file = dir + L"cyrillic set.ini";
+  ASSERT_TRUE(
+      base::WriteTextFile(file,
+                          L"[Common_Info]\r\nVer=2.1\r\nAuthor=Иван\r\n[Setup]\r\n[SoftwareGroup]\r\n"
+                          L"Офис=Программы\r\n[Installitem_00001]\r\nGroup=Офис\r\nCaption=Редактор\r\n",
+                          base::TTextEncoding::Utf16LE));
+  const std::string old = ReadBytes(file);
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  q.WalkToSavePage();
+  HWND unicode = q.Button(kUnicodeCb);
+  ASSERT_TRUE(unicode);
+  Quenby::Click(unicode);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(unicode, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+  q.Click(kSaveRb);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+  q.Next();
+  HWND error = q.WaitDialog(L"Ошибка при сохранении.");
+  ASSERT_TRUE(error);
+  std::wstring text = Quenby::DialogText(error);
+  EXPECT_NE(text.find(L"Не получилось сохранить проект!"), std::wstring::npos);
+  EXPECT_NE(
+      text.find(L"Проект содержит символы, которых нет в кодировке ANSI; сохраните его в формате UNICODE."),
+      std::wstring::npos)
+      << base::WideToUtf8(text);
+  EXPECT_EQ(text.find(L"code page"), std::wstring::npos);
+  WaitUntil([&] { return FocusOf(GetWindowThreadProcessId(error, nullptr)) != nullptr; });
+  Sleep(300);
+  SaveScreenshot(error,
+                 base::ExtractFilePath(base::ModuleFileName()) + L"shots\\quenby_ansi_save_refused.bmp");
+  Quenby::Answer(error, L"ОК");
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(error); }));
+  EXPECT_EQ(q.Caption(), kCaption + kPageCaptions[6]);
+  EXPECT_EQ(ReadBytes(file), old);
+  Quenby::Click(unicode);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(unicode, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+  q.Next();
+  ASSERT_TRUE(q.Exited());
+  EXPECT_EQ(IniValue(file, L"Common_Info", L"Author"), L"Иван");
+  EXPECT_EQ(IniValue(file, L"Installitem_00000", L"Caption"), L"Редактор");
+}
+
+// The header page's view button opens the editor's own text preview: a tool
+// window without the installer's skinned close button, whose caption the
+// editor has no skin to take from.
+TEST_F(QuenbyWindow, TheReadMeViewButtonOpensTheEditorsPreview) {
+  Install();
+  const std::wstring file = dir + L"set.ini";
+  ASSERT_TRUE(
+      WriteBytes(file,
+                 "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nReadMeText=readme.txt\r\n[SoftwareGroup]\r\nG=\r\n"
+                 "[Installitem_00001]\r\nGroup=G\r\nCaption=A\r\n"));
+  ASSERT_TRUE(WriteBytes(dir + L"readme.txt", "Read me first.\r\n"));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  HWND edit = q.EditWithText(L"readme.txt");
+  ASSERT_TRUE(edit);
+  RECT er;
+  GetWindowRect(edit, &er);
+  HWND view = nullptr;
+  for (const ChildWindow& c : q.Shown())
+    if (c.text == L"?" && c.rect.top == er.top && c.rect.left >= er.right) view = c.wnd;
+  ASSERT_TRUE(view);
+  Quenby::Click(view);
+  HWND preview = q.WaitTopLevel(L"TRichViewFm", L"readme.txt");
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(GetWindowLongW(preview, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  for (const ChildWindow& c : VisibleChildrenOf(preview)) {
+    EXPECT_NE(_wcsicmp(c.className.c_str(), L"Button"), 0) << base::WideToUtf8(c.text);
+    EXPECT_EQ(c.text.find(L"[this str absent]"), std::wstring::npos);
+  }
+  Sleep(300);
+  SaveScreenshot(preview,
+                 base::ExtractFilePath(base::ModuleFileName()) + L"shots\\quenby_readme_preview.bmp");
+  PostMessageW(preview, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(preview, WM_CHAR, VK_ESCAPE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(preview) || !IsWindowVisible(preview); }));
 }
 
 // Every key of [Common_Info] and [Setup] away from its default, the three

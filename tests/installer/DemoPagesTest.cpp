@@ -11,13 +11,6 @@ using namespace insttest;
 
 namespace {
 
-std::wstring DemoSource() {
-  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
-  for (auto& c : r)
-    if (c == L'/') c = L'\\';
-  return r;
-}
-
 const wchar_t* const MarkerKey = L"Software\\ZelvarPreviewTest";
 
 // Every command of the set leaves a marker file; every registry file a key.

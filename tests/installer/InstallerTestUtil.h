@@ -158,4 +158,14 @@ inline void Shot(HWND w, const std::wstring& name) {
   dlgtest::SaveScreenshot(w, ProgramDir() + L"shots\\" + name + L".bmp");
 }
 
+#ifdef ZELVAR_DEMO_DIR_UNIX
+// The demo distribution of examples/, as a Windows path with a trailing backslash.
+inline std::wstring DemoSource() {
+  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
+  for (auto& c : r)
+    if (c == L'/') c = L'\\';
+  return r;
+}
+#endif
+
 }  // namespace insttest

@@ -25,13 +25,6 @@
 
 namespace {
 
-std::wstring DemoSource() {
-  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
-  for (auto& c : r)
-    if (c == L'/') c = L'\\';
-  return r;
-}
-
 RECT BoundsOf(const ui::TControl& c) {
   return RECT{c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
 }
@@ -66,7 +59,7 @@ class PageLayout : public ::testing::Test {
   static void SetUpTestSuite() { ui::Application.Initialize(); }
   void SetUp() override {
     dist_ = ProgramDir() + L"layout\\";
-    insttest::CopyTree(DemoSource(), dist_);
+    insttest::CopyTree(insttest::DemoSource(), dist_);
     skinFile_ = InstallDefaultSkin(dist_ + L"skin\\");
     ResetRunState();
     ResetConfigSettings();

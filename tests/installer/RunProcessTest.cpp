@@ -17,13 +17,6 @@ using namespace insttest;
 
 namespace {
 
-std::wstring DemoSource() {
-  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
-  for (auto& c : r)
-    if (c == L'/') c = L'\\';
-  return r;
-}
-
 std::wstring ReadLog(const std::wstring& dir) {
   std::string bytes;
   if (!base::ReadFileBytes(dir + L"install.log", bytes)) return L"";
@@ -695,6 +688,187 @@ TEST(RunStages, AttendedRunDrivenByClicks) {
                                  L"Total Programs Succesfullu installed: 3", L"Log end at:"}),
             L"");
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
+}
+
+// The page shown, told apart by the buttons only it has.
+std::wstring PageOf(HWND main) {
+  if (ButtonByText(main, L"I accept the licence agreement")) return L"licence";
+  if (ButtonByText(main, L"None")) return L"tree";
+  if (ButtonByText(main, L"Install")) return L"summary";
+  if (ButtonByText(main, L"Back")) return L"presets";
+  return ButtonByText(main, L"Next") ? L"first" : L"";
+}
+
+// Without the welcome page the first stage is the licence, else the presets,
+// else the tree; Back from a tree with nothing before it stays there.
+TEST(RunStages, FirstStageFollowsTheSetupValues) {
+  const struct {
+    const wchar_t* name;
+    bool licence, presets;
+    const wchar_t* page;
+  } cases[] = {{L"licence", true, true, L"licence"},
+               {L"presets", false, true, L"first"},
+               {L"tree", false, false, L"tree"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.name));
+    std::wstring dir = DemoDist(std::wstring(L"first_") + c.name);
+    EditIni(dir + L"ZELVAR.INI",
+            {{L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
+             {L"EnableCloseMsg=1", L"EnableCloseMsg=0"},
+             {L"EnablePresetsPage=1", c.presets ? L"EnablePresetsPage=1" : L"EnablePresetsPage=0"}});
+    if (c.licence) {
+      base::WriteTextFile(dir + L"license.txt", L"Licence\r\n", base::TTextEncoding::Ansi);
+      EditIni(dir + L"ZELVAR.INI", {{L"[Setup]\r\n", L"[Setup]\r\nLicenseText=license.txt\r\n"}});
+    }
+    TZelvar run(dir, L"/test");
+    ASSERT_TRUE(run.ok);
+    HWND main = WaitMainWindow(run.Pid());
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !PageOf(main).empty(); }, 10000));
+    Sleep(500);
+    EXPECT_EQ(PageOf(main), c.page);
+    Shot(main, std::wstring(L"run_first_") + c.name);
+    if (std::wstring(c.page) == L"tree") {
+      // Its Back button is hidden; pressed anyway, it leads nowhere.
+      HWND back = nullptr;
+      for (const auto& k : dlgtest::ChildrenOf(main))
+        if (k.text == L"Back") back = k.wnd;
+      ASSERT_NE(back, nullptr);
+      EXPECT_FALSE(IsWindowVisible(back));
+      SendMessageW(back, BM_CLICK, 0, 0);
+      Sleep(300);
+      EXPECT_EQ(PageOf(main), L"tree");
+    }
+    Click(CloseButton(main));
+    EXPECT_EQ(run.ExitCode(), 0u);
+  }
+}
+
+// A person's run through the licence and, with no preset page, the tree,
+// choosing a restart at the end: in test mode the countdown runs out, the
+// choice is logged and the window only closes.
+TEST(RunStages, AttendedRunWithLicenceChoosesARestart) {
+  std::wstring dir = DemoDist(L"attended_licence");
+  base::WriteTextFile(dir + L"license.txt", L"Demo licence\r\n\r\nUse it as you like.\r\n",
+                      base::TTextEncoding::Ansi);
+  EditIni(dir + L"ZELVAR.INI", {{L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
+                                {L"EnablePresetsPage=1", L"EnablePresetsPage=0"},
+                                {L"[Setup]\r\n", L"[Setup]\r\nLicenseText=license.txt\r\n"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  HWND accept = WaitButton(main, L"I accept the licence agreement");
+  ASSERT_NE(accept, nullptr);
+  ASSERT_NE(WaitButton(main, L"I do not accept"), nullptr);
+  Click(accept);
+  HWND next = WaitButton(main, L"Next");
+  ASSERT_NE(next, nullptr);
+  Sleep(500);
+  Shot(main, L"run_licence_accepted");
+  Click(next);
+  ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"tree"; }, 10000));
+  // Back from the tree leads to the licence, the only page before it.
+  Click(WaitButton(main, L"Back"));
+  ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"licence"; }, 10000));
+  Click(WaitButton(main, L"Next"));
+  ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"tree"; }, 10000));
+  Click(WaitButton(main, L"Next"));
+  HWND restart = WaitButton(main, L"Restart the computer");
+  ASSERT_NE(restart, nullptr);
+  Click(restart);
+  Sleep(500);
+  Shot(main, L"run_summary_restart");
+  Click(WaitButton(main, L"Install"));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Reboot planned: Yes"); }, 60000));
+  Sleep(1500);
+  Shot(main, L"run_restart_countdown");
+  // The countdown takes about 21 s; then the window closes, nothing restarts.
+  EXPECT_EQ(run.ExitCode(40000), 0u);
+  std::wstring log = ReadLog(dir);
+  EXPECT_EQ(MissingInOrder(
+                log, {L"Demo Archiver 2.4\r\n--- begin ---", L"Reboot planned: Yes", L"Power Off planned: No",
+                      L"Total Programs Succesfullu installed: 3", L"Log end at:"}),
+            L"");
+  EXPECT_EQ(log.find(L"manually!!!"), std::wstring::npos);
+}
+
+// The text of the summary page: the visible memo that counts the selection.
+std::wstring SummaryText(HWND main) {
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (IsWindowVisible(c.wnd) && c.text.find(L"Selected:") != std::wstring::npos) return c.text;
+  return L"";
+}
+
+bool OnSummary(HWND main, std::wstring& text) {
+  if (PageOf(main) != L"summary") return false;
+  text = SummaryText(main);
+  return !text.empty();
+}
+
+// A preset ticked in the list and the tree's quick selection buttons: the
+// summary lists what they chose, and the run installs it.
+TEST(RunStages, PresetAndQuickSelectionShowOnTheSummaryAndInTheLog) {
+  std::wstring dir = DemoDist(L"selection_summary");
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  Click(WaitButton(main, L"Next"));
+  ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"presets"; }, 10000));
+  HWND list = nullptr;
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (_wcsicmp(c.className.c_str(), L"ListBox") == 0 && IsWindowVisible(c.wnd)) list = c.wnd;
+  ASSERT_NE(list, nullptr);
+  RECT item{};
+  ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  // The check box of "Multimedia", at the line's left.
+  LPARAM at = MAKELPARAM(item.left + 10, (item.top + item.bottom) / 2);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list, WM_LBUTTONUP, 0, at);
+  Sleep(500);
+  Shot(main, L"run_preset_multimedia");
+  Click(WaitButton(main, L"Next"));
+  ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"tree"; }, 10000));
+  const struct {
+    const wchar_t* button;  // nullptr: the preset as ticked
+    std::vector<std::wstring> listed, missing;
+  } steps[] = {
+      {nullptr,
+       {L"Demo Player 5.2", L"Demo Codecs Pack 18", L"Selected: 5 programs in 3 groups"},
+       {L"Framework"}},
+      {L"None", {L"Selected: 0"}, {L"Demo Archiver"}},
+      // Only the programs the preset shows: the framework is not among them.
+      {L"All", {L"Demo Player 5.2", L"Selected: 5 programs in 3 groups"}, {L"Framework"}},
+      {L"Defaults", {L"Demo Archiver 2.4", L"Demo Player 5.2"}, {L"Framework"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button ? base::WideToUtf8(step.button) : "preset");
+    if (step.button) {
+      HWND b = WaitButton(main, step.button);
+      ASSERT_NE(b, nullptr);
+      Click(b);
+      Sleep(300);
+    }
+    Click(WaitButton(main, L"Next"));
+    std::wstring text;
+    ASSERT_TRUE(WaitFor([&] { return OnSummary(main, text); }, 10000));
+    for (const std::wstring& t : step.listed)
+      EXPECT_NE(text.find(t), std::wstring::npos) << base::WideToUtf8(t) << "\n" << base::WideToUtf8(text);
+    for (const std::wstring& t : step.missing)
+      EXPECT_EQ(text.find(t), std::wstring::npos) << base::WideToUtf8(t) << "\n" << base::WideToUtf8(text);
+    if (std::wstring(step.button ? step.button : L"") == L"Defaults") break;
+    Click(WaitButton(main, L"Back"));
+    ASSERT_TRUE(WaitFor([&] { return PageOf(main) == L"tree"; }, 10000));
+  }
+  Click(WaitButton(main, L"Install"));
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  std::wstring log = ReadLog(dir);
+  EXPECT_EQ(
+      MissingInOrder(log, {L"Selected Preset: Multimedia", L"Demo Player 5.2", L"Pre-install task",
+                           L"Demo Player 5.2\r\n--- begin ---", L"Total Programs Succesfullu installed: 5"}),
+      L"");
+  EXPECT_EQ(log.find(L"Demo Framework 4.8"), std::wstring::npos);
 }
 
 }  // namespace

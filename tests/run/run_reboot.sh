@@ -63,3 +63,20 @@ for mode in run runonceex; do
   win reg query "$RUNKEY" /v TEMP_ZELVARINSTALLER /reg:64 >/dev/null 2>&1 && fail "$mode: Run entry left"
   ok "$mode"
 done
+
+# A restart chosen for the end that the system refuses: Wine restarts by
+# starting wineboot.exe, which is switched off for this run. The reason is
+# logged and the program ends with 10; the session lives on.
+rm -f "$W/trace.txt" "$LOG"
+reboot_set "$W" 1
+sed -i '/^RebootNeed=1/d' "$W/reboot.ini"
+answers "$W/reboot.SET" "$W/reboot.ini" 1 2
+sed -i 's/^RebootFlag=0/RebootFlag=1/' "$W/reboot.SET"
+WINEDLLOVERRIDES="mscoree,mshtml=;wineboot.exe=d" win "$W/Zelvar.exe" /force /ini:reboot.ini \
+  "/logfile:$(winpath "$LOG")"
+rc=$?
+[ $rc = 10 ] || fail "refused restart: exit code $rc"
+expect_order "$LOG" "After the reboot" "Reboot planned: Yes" "Total Programs Succesfullu installed: 2" "Error:"
+[ "$(trace)" = "pre one two post " ] || fail "refused restart: trace $(trace)"
+win cmd /c exit 0 || fail "the session ended"
+ok "refused restart"

@@ -1,0 +1,32 @@
+#!/bin/bash
+# The README's main command, unattended under Xvfb: it ends by itself with
+# Zelvar.exe's code, and the log, the installed files and the finish page's
+# screenshot are where it says.
+set -u
+S="$ZELVAR_SOURCE"
+fail() { echo "FAIL: $*"; echo "$out" | tail -30; exit 1; }
+out="$(env -u DISPLAY "$S/tools/demo" 2>&1)"
+rc=$?
+echo "$out" | tail -12
+[ $rc = 0 ] || fail "exit code $rc"
+# The printed paths: "  log:             PATH" and so on.
+printed() { echo "$out" | sed -n "s/^  $1: *//p" | head -1; }
+LOG="$(printed log)"
+PF86="$(printed "installed files")"
+PF64="$(echo "$out" | grep -A1 '^  installed files:' | tail -1 | sed 's/^ *//; s/ (the 64-bit viewer)$//')"
+SHOT="$(printed "finish page")"
+for p in "$LOG" "$PF86" "$PF64" "$SHOT"; do
+  [ -n "$p" ] && [ -e "$p" ] || fail "printed path '$p' does not exist"
+done
+iconv -f UTF-16LE -t UTF-8 "$LOG" | tr -d '\r' > "$LOG.txt"
+grep -q "Total Programs Succesfullu installed: 5" "$LOG.txt" || fail "not every program installed"
+grep -q "Total Errors: 0" "$LOG.txt" || fail "errors in the log"
+grep -q "Log end at:" "$LOG.txt" || fail "the log did not end"
+for p in Archiver Notepad Player Codecs; do
+  grep -q "installed" "$PF86/$p/installed.txt" 2>/dev/null || fail "$p not installed"
+done
+grep -q "AMD64" "$PF64/Viewer64/installed.txt" || fail "the 64-bit viewer did not install natively"
+[ -e "$PF86/Framework" ] && fail "the program that restarts the computer was installed"
+size="$(identify -format '%m %wx%h' "$SHOT" 2>/dev/null)"
+[ "$size" = "PNG 800x600" ] || fail "the screenshot is not the window: $size"
+echo "ok: the demo command"
