@@ -166,6 +166,11 @@ void TInstallFm::FormCreate() {
   LiveEditEnabled = HasSwitch(L"/liveedit");
   HideAllPages(*this);
   EndChildBuild();
+  // Back and Next keep their windows from the start, hidden or not: every
+  // page hides or shows them, and what drives the window from outside finds
+  // them there as before.
+  PrevBt->HandleNeeded();
+  NextBt->HandleNeeded();
   StartDelayTimer.SetEnabled(true);
   if (FullScreen) Movable = false;
 }
