@@ -180,11 +180,14 @@ const wchar_t* const TwoProgramSet =
 
 std::wstring Fixture(const std::wstring& name) { return ProgramDir() + L"..\\..\\fixtures\\" + name; }
 
-std::wstring CaseDir(const std::wstring& name) { return ProgramDir() + L"cases\\" + name + L"\\"; }
+// A folder of the wizard's own: the program's other tests, which may run at
+// the same time, make their cases beside it.
+std::wstring CasesDir() { return ProgramDir() + L"cases\\wizard\\"; }
+std::wstring CaseDir(const std::wstring& name) { return CasesDir() + name + L"\\"; }
 
 std::wstring ProgramDist(const std::wstring& name, const wchar_t* set) {
   testutil::RemoveTree(CaseDir(name));
-  std::wstring dir = MakeDist(name, TDistOptions{true, set});
+  std::wstring dir = MakeDist(L"wizard\\" + name, TDistOptions{true, set});
   for (const wchar_t* p : {L"A", L"B", L"C"}) {
     std::wstring folder = dir + L"Programs\\" + p + L"\\";
     base::ForceDirectories(folder);
@@ -373,7 +376,7 @@ std::wstring AnswersText(const std::wstring& author, uint32_t crc, int preset, c
 // the wizard installs exactly the chosen programs by itself, with its source
 // gone, and nothing of it lands outside its folder.
 TEST(ConfigWizard, ReducedDistributionInstallsTheChosenProgramsOnItsOwn) {
-  const std::wstring cases = ProgramDir() + L"cases\\";
+  const std::wstring cases = CasesDir();
   std::wstring src = ThreeProgramDist(L"wiz_src", false);
   std::wstring dest = CaseDir(L"wiz_dest");
   testutil::RemoveTree(dest);
@@ -536,7 +539,7 @@ TEST(ConfigWizard, ShortModeSavesTheAnswersBesideTheSetOrIntoItsFolder) {
 }
 
 TEST(ConfigWizard, MissingSetEndsWithItsMessageAndCodeThree) {
-  std::wstring dir = MakeDist(L"wiz_noset");
+  std::wstring dir = MakeDist(L"wizard\\wiz_noset");
   DeleteFileW((dir + L"ZELVAR.INI").c_str());
   TZelvar wizard(dir, L"/config");
   ASSERT_TRUE(wizard.ok);
