@@ -5,6 +5,7 @@
 #include "base/GdiHandle.h"
 #include "engine/Skinsets.h"
 #include "ui/Application.h"
+#include "ui/Font.h"
 
 const std::array<int, ButtonKindCount> ButtonModalResults = {
     ui::mrYes,     ui::mrNo,       ui::mrOk, ui::mrCancel, ui::mrAbort, ui::mrRetry, ui::mrIgnore, ui::mrAll,
@@ -133,12 +134,9 @@ void TDialogText::HandleCreated() {
 }
 
 TMyMessageForm::TMyMessageForm() {
-  // The system's message-box font (the non-client metrics as Vista and later have them).
-  NONCLIENTMETRICSW ncm = {};
-  ncm.cbSize = sizeof(ncm);
-  static_assert(sizeof(NONCLIENTMETRICSW) == 504);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
-    Font().AssignLogFont(ncm.lfMessageFont);
+  // The system's message-box font.
+  NONCLIENTMETRICSW ncm;
+  if (ui::GetNonClientMetrics(ncm)) Font().AssignLogFont(ncm.lfMessageFont);
 }
 
 void TMyMessageForm::HelpButtonClick() {

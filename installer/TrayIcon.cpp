@@ -13,6 +13,7 @@
 #include "installer/InstallForm.h"
 #include "installer/MainButtons.h"
 #include "ui/Application.h"
+#include "ui/Font.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ bool FullScreenOnTop() { return StayOnTop && FullScreen; }
 
 // The system's menu font, bold for the default item.
 base::TFontHandle MenuFont(bool bold) {
-  NONCLIENTMETRICSW ncm{};
-  ncm.cbSize = sizeof(ncm);
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+  NONCLIENTMETRICSW ncm;
+  if (!ui::GetNonClientMetrics(ncm))
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(ncm.lfMenuFont), &ncm.lfMenuFont);
   if (bold) ncm.lfMenuFont.lfWeight = FW_BOLD;
   return base::TFontHandle(CreateFontIndirectW(&ncm.lfMenuFont));
 }

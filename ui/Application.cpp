@@ -139,10 +139,8 @@ void TApplication::SetShowHint(bool v) {
 TFont& TApplication::HintFont() {
   if (!hintFont_) {
     hintFont_ = std::make_unique<TFont>();
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof(ncm);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
-      hintFont_->AssignLogFont(ncm.lfStatusFont);
+    NONCLIENTMETRICSW ncm;
+    if (GetNonClientMetrics(ncm)) hintFont_->AssignLogFont(ncm.lfStatusFont);
     hintFont_->SetColor(clInfoText);
   }
   return *hintFont_;

@@ -1,6 +1,7 @@
 #include "ui/Font.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace ui {
 
@@ -11,6 +12,15 @@ int ScreenPixelsPerInch() {
     return v > 0 ? v : 96;
   }();
   return ppi;
+}
+
+bool GetNonClientMetrics(NONCLIENTMETRICSW& ncm) {
+  ncm = {};
+  ncm.cbSize = sizeof(ncm);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0)) return true;
+  ncm = {};
+  ncm.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+  return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0) != FALSE;
 }
 
 TFont::TFont() { height_ = -MulDiv(8, ScreenPixelsPerInch(), 72); }

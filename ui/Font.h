@@ -57,4 +57,9 @@ class TFont {
 
 int ScreenPixelsPerInch();
 
+// The system's non-client metrics (its menu, message and status fonts).
+// Windows XP refuses the size that Vista and later know, one field longer:
+// there the shorter size is asked for.
+bool GetNonClientMetrics(NONCLIENTMETRICSW& ncm);
+
 }  // namespace ui
