@@ -27,15 +27,17 @@ TEST(FitPicture, ScalesIntoTheBoxKeepingTheAspect) {
       {4, 1, 10, 10, 10, 2},             // 2.5 rounds to even
       {4, 3, 6, 100, 6, 4},              // 4.5 rounds to even
       {2, 7, 100, 3, 1, 3},              // 0.857 rounds up
-      // Exact halves whose floating quotients fall beside them.
+      // Exact halves whose floating quotients fall beside them, with
+      // double or with extended precision, on either side.
       {1000, 467, 500, 400, 500, 234},  // 233.5
-      {1000, 497, 500, 400, 500, 248},  // 248.5
       {400, 194, 500, 400, 500, 242},   // 242.5
-      {1000, 233, 500, 400, 500, 116},  // 116.5
       {102, 320, 500, 400, 128, 400},   // 127.5
-      {115, 800, 500, 400, 58, 400},    // 57.5
       {109, 800, 500, 400, 54, 400},    // 54.5
-      {100, 768, 640, 480, 62, 480},    // 62.5
+      {483, 480, 500, 400, 402, 400},   // the height caps: 402.5
+      {537, 480, 500, 400, 448, 400},   // 447.5
+      {803, 800, 500, 400, 402, 400},   // 401.5
+      {805, 800, 500, 400, 402, 400},   // 402.5
+      {897, 800, 500, 400, 448, 400},   // 448.5
       {0, 0, 120, 80, 120, 80},         // an empty picture takes the box
       {300, 0, 120, 80, 120, 80},
   };
