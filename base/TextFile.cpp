@@ -59,6 +59,29 @@ bool WriteFileBytesAtomic(const std::wstring& path, const std::string& bytes) {
   return true;
 }
 
+namespace {
+
+// ANSI text holds no NUL; UTF-16LE without a mark (the install log) has one
+// in the high byte of every Latin letter, digit and line break, so more of
+// them at odd positions than at even ones names it.
+bool LooksLikeUtf16Le(const std::string& b) {
+  size_t odd = 0, even = 0;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (b[i] == 0) ++(i % 2 ? odd : even);
+  return odd > even;
+}
+
+std::wstring DecodeUtf16(const std::string& b, size_t from, bool le) {
+  auto u8 = [&](size_t i) { return (unsigned char)b[i]; };
+  std::wstring r;
+  r.reserve((b.size() - from) / 2);
+  for (size_t i = from; i + 1 < b.size(); i += 2)
+    r += le ? (wchar_t)(u8(i) | (u8(i + 1) << 8)) : (wchar_t)((u8(i) << 8) | u8(i + 1));
+  return r;
+}
+
+}  // namespace
+
 std::wstring DecodeText(const std::string& b, TTextEncoding& encoding) {
   auto u8 = [&](size_t i) { return (unsigned char)b[i]; };
   if (b.size() >= 3 && u8(0) == 0xEF && u8(1) == 0xBB && u8(2) == 0xBF) {
@@ -68,11 +91,11 @@ std::wstring DecodeText(const std::string& b, TTextEncoding& encoding) {
   if (b.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF))) {
     bool le = u8(0) == 0xFF;
     encoding = le ? TTextEncoding::Utf16LE : TTextEncoding::Utf16BE;
-    std::wstring r;
-    r.reserve((b.size() - 2) / 2);
-    for (size_t i = 2; i + 1 < b.size(); i += 2)
-      r += le ? (wchar_t)(u8(i) | (u8(i + 1) << 8)) : (wchar_t)((u8(i) << 8) | u8(i + 1));
-    return r;
+    return DecodeUtf16(b, 2, le);
+  }
+  if (LooksLikeUtf16Le(b)) {
+    encoding = TTextEncoding::Utf16LE;
+    return DecodeUtf16(b, 0, true);
   }
   encoding = TTextEncoding::Ansi;
   return AnsiToWide(b);

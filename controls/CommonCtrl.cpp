@@ -81,7 +81,9 @@ class THalftone {
 };
 
 // Copies src to dst leaving out the pixels where the monochrome mask is 1;
-// the mask is read at (mx, my) with the source's size.
+// the mask is read at (mx, my) with the source's size. Colours and mask are
+// both stretched pixel by pixel: the mask must stay black and white, and
+// colours smoothed under it would take in the left-out colour at its edges.
 bool TransparentStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                            HDC mask, int mx, int my) {
   if (w <= 0 || h <= 0) return false;
@@ -89,11 +91,8 @@ bool TransparentStretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx,
   base::TBitmapHandle bmp(CreateCompatibleBitmap(dst, w, h));
   if (!mem || !bmp) return false;
   base::TSelectObject sel(mem.get(), bmp.get());
-  SetStretchBltMode(mem.get(), HALFTONE);
-  SetBrushOrgEx(mem.get(), 0, 0, nullptr);
-  bool ok = StretchBlt(mem.get(), 0, 0, w, h, src, sx, sy, sw, sh, SRCCOPY) != FALSE;
-  // The mask is stretched without averaging so that it stays black and white.
   SetStretchBltMode(mem.get(), COLORONCOLOR);
+  bool ok = StretchBlt(mem.get(), 0, 0, w, h, src, sx, sy, sw, sh, SRCCOPY) != FALSE;
   SetBkColor(mem.get(), RGB(255, 255, 255));
   SetTextColor(mem.get(), RGB(0, 0, 0));
   ok = ok && StretchBlt(mem.get(), 0, 0, w, h, mask, mx, my, sw, sh, 0x00220326 /* DSna */);

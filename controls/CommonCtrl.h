@@ -44,9 +44,9 @@ void ConnectEngineWaits();
 // Key is the caption's accelerator (after its last single "&"), ignoring case.
 bool IsAccelKey(wchar_t Key, const std::wstring& Caption);
 
-// The source rectangle stretched into the destination with halftone: a 32-bit
-// bitmap by its per-pixel alpha times ControlAlphaLevel, any other without its
-// transparent colour. False when the blit failed.
+// The source rectangle stretched into the destination: a 32-bit bitmap with
+// halftone by its per-pixel alpha times ControlAlphaLevel, any other pixel
+// by pixel without its transparent colour. False when the blit failed.
 bool DrawBitmapBlended(ui::TCanvas& Canvas, int X, int Y, int W, int H, const ui::TBitmap& Bitmap, int SrcX,
                        int SrcY, int SrcW, int SrcH);
 // The same as an opaque copy.

@@ -95,8 +95,7 @@ void TCoolCheckListBox::LoadGlyphFromFile(const std::wstring& FileName) {
 
 void TCoolCheckListBox::LoadGlyphFromRes(HINSTANCE Instance, const std::wstring& ResourceName) {
   ui::TBitmap bmp;
-  bmp.LoadFromResourceName(Instance, ResourceName);
-  SetGlyph(&bmp);
+  if (bmp.LoadFromResourceName(Instance, ResourceName) && !bmp.Empty()) SetGlyph(&bmp);
 }
 
 void TCoolCheckListBox::SetCaptionFont(const ui::TFont& Value) {

@@ -1,7 +1,6 @@
 #include "controls/RichViewFm.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/Files.h"
 #include "base/GdiHandle.h"
@@ -82,22 +81,32 @@ void FitPictureSize(int& Width, int& Height, int ClientWidth, int ClientHeight) 
     Height = ClientHeight;
     return;
   }
-  double aspect = static_cast<double>(Width) / Height;
+  // The aspect stays a ratio of integers: a half is then exact and rounds
+  // to even, where a floating quotient may fall either side of it.
+  const long long w = Width, h = Height;
+  auto heightFor = [&](long long width) { return static_cast<int>(RoundDivToEven(width * h, w)); };
+  auto widthFor = [&](long long height) { return static_cast<int>(RoundDivToEven(height * w, h)); };
   if (Width <= Height) {
     Height = ClientHeight;
-    Width = RoundToInt(ClientHeight * aspect);
+    Width = widthFor(ClientHeight);
     if (Width > ClientWidth) {
       Width = ClientWidth;
-      Height = RoundToInt(ClientWidth / aspect);
+      Height = heightFor(ClientWidth);
     }
   } else {
     Width = ClientWidth;
-    Height = RoundToInt(ClientWidth / aspect);
+    Height = heightFor(ClientWidth);
     if (Height > ClientHeight) {
       Height = ClientHeight;
-      Width = RoundToInt(ClientHeight * aspect);
+      Width = widthFor(ClientHeight);
     }
   }
+}
+
+UINT PopupPauseInterval(int Seconds) {
+  // Seconds from the skin in milliseconds, below the longest timer there is.
+  const int longest = static_cast<int>(USER_TIMER_MAXIMUM / 1000);
+  return static_cast<UINT>(std::clamp(Seconds, 0, longest)) * 1000;
 }
 
 TRichViewFm::TRichViewFm() : EndTimer(std::make_unique<ui::TTimer>()), OkBt(std::make_unique<ui::TButton>()) {
@@ -268,7 +277,7 @@ void ShowNfoPreview(ui::TControl* Control, const std::wstring& FileName, const s
   form.RichViev->ShowHint = true;
   form.RichViev->Hint = CloseViewRtfHint;
   form.RichViev->SetHeight(form.ClientHeight());
-  form.EndTimer->SetInterval(static_cast<UINT>(std::max(0, NfoPreviewHidePause)) * 1000);
+  form.EndTimer->SetInterval(PopupPauseInterval(NfoPreviewHidePause));
   form.EndTimer->SetEnabled(true);
   CenterOver(form, Control);
   RunPopup(form, Control);
@@ -305,7 +314,7 @@ void ShowShotPreview(ui::TControl* Control, const std::wstring& FileName, const 
   form.ShotView->ShowHint = true;
   form.ShotView->Hint = CloseViewImgHint;
   CenterOver(form, Control);
-  form.EndTimer->SetInterval(static_cast<UINT>(std::max(0, ShotPreviewHidePause)) * 1000);
+  form.EndTimer->SetInterval(PopupPauseInterval(ShotPreviewHidePause));
   form.EndTimer->SetEnabled(true);
   RunPopup(form, Control);
 }

@@ -70,5 +70,8 @@ void ShowShotPreview(ui::TControl* Control, const std::wstring& FileName, const 
 // Scales a picture size into the box, keeping the aspect ratio (rounding
 // halves to even); an empty size takes the box's.
 void FitPictureSize(int& Width, int& Height, int ClientWidth, int ClientHeight);
+// A popup's pause of the skin (seconds) as its timer's interval: 0 (no timer)
+// for none or less, at most the longest interval a timer takes.
+UINT PopupPauseInterval(int Seconds);
 // The engine's user buttons show their text files in the modal viewer.
 void ConnectTextViewer();

@@ -100,6 +100,13 @@ void TSmartMemo::ColorChanged() {
   RedrawFrame(handle_);
 }
 
+// The rich edit gives a font it is sent to the whole of a rich text, whose
+// own bold, italics and colours would go: the memo's font reaches the text
+// as the default format instead (ApplyFont).
+void TSmartMemo::FontChanged() {
+  if (PlainText()) TRichEdit::FontChanged();
+}
+
 LRESULT TSmartMemo::WndProc(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case WM_SETCURSOR: {

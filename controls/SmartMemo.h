@@ -23,7 +23,8 @@ class TSmartMemo : public ui::TRichEdit {
   void UpdateText(bool Rich);
   // A ".rtf" file (any letter case) is streamed as RTF; any other file is
   // shown as plain text, decoded by its byte-order mark (UTF-16LE, UTF-16BE,
-  // UTF-8) or else in the ANSI code page. False when the file cannot be read.
+  // UTF-8), as UTF-16LE without one (the install log), or else in the ANSI
+  // code page. False when the file cannot be read.
   bool LoadText(const std::wstring& FileName);
   // Scrolls by N lines (negative: up).
   void ScrollToLine(int N);
@@ -37,6 +38,7 @@ class TSmartMemo : public ui::TRichEdit {
   void CreateParams(ui::TCreateParams& p) override;
   void HandleCreated() override;
   void ColorChanged() override;
+  void FontChanged() override;
   LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
 
  private:

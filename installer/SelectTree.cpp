@@ -233,11 +233,25 @@ TRowGeometry TSelectTree::RowGeometry(HTREEITEM node) const {
   TRowGeometry g;
   HWND wnd = parts_.Tree->Handle();
   RECT r{};
-  if (node && TreeView_GetItemRect(wnd, node, &r, FALSE)) g.Left = r.left;
   g.Indent = node && TreeView_GetParent(wnd, node) ? (int)TreeView_GetIndent(wnd) : 0;
   g.StateWidth = ImageWidth(parts_.StateImages);
   g.ImageWidth = ImageWidth(parts_.Images);
+  // The tree's row rectangles stay at the client's left edge whatever its
+  // sideways scroll, and its scroll position lags while it scrolls; its
+  // labels stand where it lays them out now, after the two pictures.
+  if (node && TreeView_GetItemRect(wnd, node, &r, TRUE))
+    g.Left = r.left - g.Indent - g.StateWidth - g.ImageWidth;
   return g;
+}
+
+RECT TSelectTree::ScrolledRow(HTREEITEM node, const RECT& row) const {
+  HWND wnd = parts_.Tree->Handle();
+  int scroll = row.left - RowGeometry(node).Left;
+  LONG right = row.right;
+  SCROLLINFO si{sizeof(si), SIF_RANGE};
+  if ((GetWindowLongW(wnd, GWL_STYLE) & WS_HSCROLL) && GetScrollInfo(wnd, SB_HORZ, &si))
+    right = std::max<LONG>(right, si.nMax + 1);
+  return RECT{row.left - scroll, row.top, right - scroll, row.bottom};
 }
 
 TTreeZone TSelectTree::ZoneAt(POINT client, HTREEITEM* node) const {
@@ -431,7 +445,7 @@ void TSelectTree::SelectProgTreeAdvancedCustomDrawItem(NMTVCUSTOMDRAW& cd) {
   HTREEITEM node = TreeView_HitTest(wnd, &hit);
   RECT row{};
   if (!node || !TreeView_GetItemRect(wnd, node, &row, FALSE)) return;
-  DrawRow(cd.nmcd.hdc, node, row);
+  DrawRow(cd.nmcd.hdc, node, ScrolledRow(node, row));
 }
 
 void TSelectTree::DrawRow(HDC dc, HTREEITEM node, const RECT& row) {

@@ -97,7 +97,11 @@ class TSelectTree {
   TCoolTreeView& Tree() { return *parts_.Tree; }
   // The zone under a client point of the tree, and the node there.
   TTreeZone ZoneAt(POINT client, HTREEITEM* node) const;
+  // In the tree's scrolled coordinates, as the rows stand now.
   TRowGeometry RowGeometry(HTREEITEM node) const;
+  // A row rectangle of the tree in scrolled coordinates, as wide as the
+  // widest row, so that what scrolls into view is what a whole drawing shows.
+  RECT ScrolledRow(HTREEITEM node, const RECT& row) const;
   // The hint the tree shows now.
   const std::wstring& CurrentHint() const { return parts_.Tree->Hint; }
 

@@ -70,21 +70,12 @@ std::wstring LicenseMissingText(const std::wstring& path) {
   return L"Error!\r\nLicense file \"" + path + L"\" is missing.";
 }
 
-// The log is UTF-16LE without a byte-order mark; a file with one is read by it.
+// The log is UTF-16LE without a byte-order mark, which the decoder knows.
 std::wstring ReadLogText(const std::wstring& file) {
   std::string bytes;
   if (!base::ReadFileBytes(file, bytes)) return L"";
-  auto u8 = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  bool bom = bytes.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF));
-  bool utf8 = bytes.size() >= 3 && u8(0) == 0xEF && u8(1) == 0xBB && u8(2) == 0xBF;
-  if (bom || utf8) {
-    base::TTextEncoding encoding;
-    return base::DecodeText(bytes, encoding);
-  }
-  std::wstring text;
-  text.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<wchar_t>(u8(i) | (u8(i + 1) << 8));
-  return text;
+  base::TTextEncoding encoding;
+  return base::DecodeText(bytes, encoding);
 }
 
 void ShowLogView(TInstallFm& form, bool shown) {

@@ -64,7 +64,8 @@ void TRichEdit::SetDefaultFormat(const std::wstring& fontName, TColor color, int
   cf.yHeight = sizePoints * 20;
   cf.bPitchAndFamily = fixedPitch ? FIXED_PITCH : DEFAULT_PITCH;
   SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
-  SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
+  // A plain text has the one format; a rich text keeps its own.
+  if (plain_) SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
 }
 
 void TRichEdit::SetAutoUrlDetect(bool on) { SendMessageW(Handle(), EM_AUTOURLDETECT, on ? TRUE : FALSE, 0); }

@@ -19,7 +19,8 @@ class TRichEdit : public TMemo {
   // Plain-text mode takes effect on an empty control; the text is cleared first.
   void SetPlainText(bool plain);
   bool PlainText() const { return plain_; }
-  // Font of the default character format (and the selection's), size in points.
+  // Font of the default character format, size in points; a plain text takes
+  // it whole, a rich text only where it has no format of its own.
   void SetDefaultFormat(const std::wstring& fontName, TColor color, int sizePoints, bool fixedPitch);
   void SetAutoUrlDetect(bool on);
   // Replaces the contents: UTF-16 text, or RTF bytes when rtf.

@@ -82,6 +82,30 @@ TEST(IniFile, WritesKeepOrderAndCase) {
   EXPECT_TRUE(ini.ReadBool(L"C", L"n", false));
 }
 
+// Without a byte-order mark: UTF-16LE when NULs stand mostly in the odd
+// bytes, as in the install log; text without NULs stays ANSI.
+TEST(TextFile, DecodesUtf16LeWithoutAMark) {
+  struct Case {
+    std::string bytes;
+    TTextEncoding encoding;
+    std::wstring text;
+  } cases[] = {
+      {std::string("L\0o\0g\0\r\0\n\0", 10), TTextEncoding::Utf16LE, L"Log\r\n"},
+      {std::string("\x1F\x04\x40\x04 \0\x31\0", 8), TTextEncoding::Utf16LE, L"\u041F\u0440 1"},
+      // A character with a NUL low byte among Latin ones.
+      {std::string("\0Na\0b\0", 6), TTextEncoding::Utf16LE, L"\u4E00ab"},
+      {std::string("x\0y", 3), TTextEncoding::Utf16LE, L"x"},  // a cut last byte
+      {std::string("\0a\0b", 4), TTextEncoding::Ansi, std::wstring(L"\0a\0b", 4)},
+      {"plain", TTextEncoding::Ansi, L"plain"},
+      {"", TTextEncoding::Ansi, L""},
+  };
+  for (const Case& c : cases) {
+    TTextEncoding got = TTextEncoding::Utf8;
+    EXPECT_EQ(DecodeText(c.bytes, got), c.text) << c.bytes.size();
+    EXPECT_EQ(got, c.encoding) << c.bytes.size();
+  }
+}
+
 // UTF-16LE files are read by a path of their own; it must give what
 // decoding the bytes gives, an odd last byte and short files included.
 TEST(TextFile, Utf16LeReadAgreesWithDecoding) {

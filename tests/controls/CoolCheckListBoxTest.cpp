@@ -62,7 +62,7 @@ TEST(CheckListGeometry, CellByStateAndEnabled) {
     EXPECT_EQ(TCoolCheckListBox::GlyphCellIndex(c.state, c.enabled), c.cell) << c.state << " " << c.enabled;
 }
 
-TEST(CheckListGeometry, MissingOrEmptyGlyphFileKeepsTheEmptyArea) {
+TEST(CheckListGeometry, MissingOrEmptyGlyphKeepsTheAreaItHad) {
   TCoolCheckListBox list;
   std::wstring dir = ctltest::ScratchDir(L"glyph");
   list.LoadGlyphFromFile(dir + L"missing.bmp");
@@ -72,6 +72,10 @@ TEST(CheckListGeometry, MissingOrEmptyGlyphFileKeepsTheEmptyArea) {
   EXPECT_EQ(list.CheckHeight(), 48);
   list.LoadGlyphFromFile(ctltest::SkinFile("checktg.bmp"));
   EXPECT_EQ(list.CheckWidth(), 27);
+  // A resource that is not there leaves the loaded glyph in place.
+  list.LoadGlyphFromRes(GetModuleHandleW(nullptr), L"NO_SUCH_GLYPH");
+  EXPECT_EQ(list.CheckWidth(), 27);
+  EXPECT_EQ(list.GlyphCellWidth(), 20);
 }
 
 // A form with one list on it, shown; the list's items in a column at its left.

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "DrivenTestUtil.h"
@@ -26,7 +27,18 @@ TEST(FitPicture, ScalesIntoTheBoxKeepingTheAspect) {
       {4, 1, 10, 10, 10, 2},             // 2.5 rounds to even
       {4, 3, 6, 100, 6, 4},              // 4.5 rounds to even
       {2, 7, 100, 3, 1, 3},              // 0.857 rounds up
-      {0, 0, 120, 80, 120, 80},          // an empty picture takes the box
+      // Exact halves whose floating quotients fall beside them, with
+      // double or with extended precision, on either side.
+      {1000, 467, 500, 400, 500, 234},  // 233.5
+      {400, 194, 500, 400, 500, 242},   // 242.5
+      {102, 320, 500, 400, 128, 400},   // 127.5
+      {109, 800, 500, 400, 54, 400},    // 54.5
+      {483, 480, 500, 400, 402, 400},   // the height caps: 402.5
+      {537, 480, 500, 400, 448, 400},   // 447.5
+      {803, 800, 500, 400, 402, 400},   // 401.5
+      {805, 800, 500, 400, 402, 400},   // 402.5
+      {897, 800, 500, 400, 448, 400},   // 448.5
+      {0, 0, 120, 80, 120, 80},         // an empty picture takes the box
       {300, 0, 120, 80, 120, 80},
   };
   for (const Case& c : cases) {
@@ -35,6 +47,21 @@ TEST(FitPicture, ScalesIntoTheBoxKeepingTheAspect) {
     EXPECT_EQ(w, c.ew) << c.w << "x" << c.h << " in " << c.cw << "x" << c.ch;
     EXPECT_EQ(h, c.eh) << c.w << "x" << c.h << " in " << c.cw << "x" << c.ch;
   }
+}
+
+TEST(PopupPause, SecondsBecomeATimerIntervalThatNeverWraps) {
+  struct Case {
+    int seconds;
+    UINT interval;
+  } cases[] = {
+      {10, 10000},
+      {0, 0},  // no timer: the popup stays until closed
+      {-5, 0},
+      {4294968, 2147483000},  // would wrap to 704 ms
+      {INT_MAX, 2147483000},
+      {2147483, 2147483000},  // the longest a timer takes
+  };
+  for (const Case& c : cases) EXPECT_EQ(PopupPauseInterval(c.seconds), c.interval) << c.seconds;
 }
 
 // A bordered host window with a panel away from its corner: the popups are
@@ -93,6 +120,7 @@ TEST_F(Viewer, ShotPopupIsThePictureFittedIntoFiveSixthsOfTheControl) {
     LONG ew, eh;
     const wchar_t* shot;
   } cases[] = {{1600, 1200, 500, 375, L"viewer_shot_large"}, {200, 100, 200, 100, L"viewer_shot_small"}};
+  ShotPreviewHidePause = 4294968;  // in milliseconds past the 32-bit range
   for (const Case& c : cases) {
     std::wstring file = ctltest::WriteBytes(dir, L"shot.bmp", Picture(c.w, c.h));
     RECT panel{};
@@ -102,6 +130,9 @@ TEST_F(Viewer, ShotPopupIsThePictureFittedIntoFiveSixthsOfTheControl) {
                          [&](ctltest::Driven& d, HWND wnd) {
                            ASSERT_TRUE(wnd) << c.w;
                            EXPECT_TRUE(PreviewShowing);
+                           auto* view = dynamic_cast<TRichViewFm*>(ui::TWinControl::FindControl(wnd));
+                           ASSERT_TRUE(view);
+                           EXPECT_EQ(view->EndTimer->Interval(), 2147483000u);
                            SIZE size = ClientSizeOf(wnd);
                            EXPECT_EQ(size.cx, c.ew);
                            EXPECT_EQ(size.cy, c.eh);

@@ -8,6 +8,7 @@
 #include "DrivenTestUtil.h"
 #include "controls/CoolTreeView.h"
 #include "controls/SmartMemo.h"
+#include "engine/LogEngine.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -106,12 +107,28 @@ TEST_F(MemoWindow, PlainFilesAreDecodedByTheirByteOrderMarkElseAnsi) {
                    "\0C\0a\0f\0\xE9\0 \x04\x16",
                    14),
        L"Caf\u00E9 \u0416"},
+      // Without a mark, as the install log is written.
+      {"utf16le_nobom.txt", std::string("C\0a\0f\0\xE9\0 \0\x16\x04\r\0\n\0", 16), L"Caf\u00E9 \u0416\n"},
       {"empty.txt", "", L""},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(memo->LoadText(ctltest::WriteBytes(dir, base::Utf8ToWide(c.name), c.bytes))) << c.name;
     EXPECT_EQ(Text(), c.text) << c.name;
   }
+}
+
+TEST_F(MemoWindow, TheInstallLogShowsAsText) {
+  std::wstring log = dir + L"InstallLog.txt";
+  DeleteFileW(log.c_str());
+  LogStart(log, L"Memo", true);
+  LogWrite(L"Installing Writer");
+  LogStop(true);
+  ASSERT_TRUE(memo->LoadText(log));
+  std::wstring text = Text();
+  EXPECT_NE(text.find(L"Installing Writer"), std::wstring::npos) << base::WideToUtf8(text);
+  EXPECT_EQ(text.find(L'\0'), std::wstring::npos);
+  ctltest::SaveShot(form->Handle(), L"memo_install_log");
+  ResetLogState();
 }
 
 TEST_F(MemoWindow, MissingFileLeavesTheMemoEmpty) {
@@ -157,6 +174,42 @@ TEST_F(MemoWindow, FontSurvivesLoadingAndAChangeReachesTheLoadedText) {
   memo->UpdateText(true);
   EXPECT_EQ(Text(), L"Some plain text");
   EXPECT_EQ(FormatAt(0, 4).yHeight, 14 * 20);
+}
+
+// The font setters and UpdateText give the text's defaults; an RTF's own
+// bold, italics and colours stay.
+TEST_F(MemoWindow, FontChangesKeepTheFormattingOfAnRtf) {
+  ASSERT_TRUE(memo->LoadText(ctltest::WriteBytes(
+      dir, L"licence.rtf",
+      "{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;}Plain {\\b Bold} {\\i\\cf1 Red} end}")));
+  auto expectFormatting = [&](const char* after) {
+    CHARFORMAT2W bold = FormatAt(6, 4), red = FormatAt(11, 3);
+    EXPECT_TRUE(bold.dwEffects & CFE_BOLD) << after;
+    EXPECT_TRUE(red.dwEffects & CFE_ITALIC) << after;
+    EXPECT_FALSE(red.dwEffects & CFE_BOLD) << after;
+    EXPECT_EQ(red.crTextColor, RGB(200, 0, 0)) << after;
+  };
+  expectFormatting("loading");
+  memo->SetFontSize(14);
+  expectFormatting("FontSize");
+  memo->SetFontName(L"Courier New");
+  expectFormatting("FontName");
+  memo->SetFontColor(RGB(0, 120, 0));
+  expectFormatting("FontColor");
+  memo->UpdateText(true);
+  expectFormatting("UpdateText");
+  EXPECT_EQ(Text(), L"Plain Bold Red end");
+  EXPECT_EQ(memo->Font().Size(), 14);
+  EXPECT_EQ(memo->Font().Name(), L"Courier New");
+  // Text added later takes the new defaults.
+  CHARFORMAT2W def{};
+  def.cbSize = sizeof(def);
+  SendMessageW(memo->Handle(), EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&def));
+  EXPECT_EQ(def.yHeight, 14 * 20);
+  EXPECT_STREQ(def.szFaceName, L"Courier New");
+  EXPECT_EQ(def.crTextColor, RGB(0, 120, 0));
+  Pump();
+  ctltest::SaveShot(form->Handle(), L"memo_rtf_after_font_change");
 }
 
 TEST_F(MemoWindow, FramesOfMemoAndTreeFollowTheFocus) {

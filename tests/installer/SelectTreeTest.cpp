@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -524,6 +525,80 @@ TEST_F(SelectTreeWindow, TheIconsOpenTheirPreviewsOnlyWhenThereIsAFile) {
   watch.SetEnabled(false);
   EXPECT_FALSE(opened);
   EXPECT_FALSE(FindItemByNumber(2)->Selected);  // and the selection stays
+}
+
+// What the screen shows of the tree's client area, the scroll bars left out.
+std::unique_ptr<ui::TBitmap> ClientOnScreen(HWND wnd) {
+  RECT c;
+  GetClientRect(wnd, &c);
+  POINT origin{0, 0};
+  ClientToScreen(wnd, &origin);
+  auto bmp = std::make_unique<ui::TBitmap>(c.right, c.bottom);
+  HDC screen = GetDC(nullptr);
+  BitBlt(bmp->DC(), 0, 0, c.right, c.bottom, screen, origin.x, origin.y, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  GdiFlush();
+  return bmp;
+}
+
+// The columns [from, from + width) of a are the columns [0, width) of b.
+int ShiftedDifferences(const ui::TBitmap& a, int from, const ui::TBitmap& b, int width) {
+  int differ = 0;
+  for (int y = 0; y < std::min(a.Height(), b.Height()); ++y)
+    for (int x = 0; x < width; ++x) differ += a.PixelRGB(from + x, y) != b.PixelRGB(x, y);
+  return differ;
+}
+
+TEST_F(SelectTreeWindow, RowsScrolledSidewaysAreDrawnAndHitWhereTheyStand) {
+  Load(true, 3);
+  select->ExpandBtClick();
+  tree->SetWidth(110);  // narrower than its rows
+  Pump();
+  HWND wnd = tree->Handle();
+  ASSERT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_HSCROLL);
+  POINT check = ZonePoint(Node(L"Sheet"), TTreeZone::Check);
+  auto start = ClientOnScreen(wnd);
+  ctltest::SaveBitmap(*start, ctltest::ShotFile(L"tree_sideways_start"));
+
+  // The real scroll bar's right arrow, a few clicks.
+  SCROLLBARINFO bar{sizeof(bar)};
+  ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_HSCROLL, &bar));
+  int arrow = bar.rcScrollBar.bottom - bar.rcScrollBar.top;
+  POINT right{bar.rcScrollBar.right - arrow / 2, (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2};
+  for (int i = 0; i < 3; ++i) {
+    Sleep(GetDoubleClickTime() + 50);
+    controlstest::ClickMouse(right);
+    Pump();
+  }
+  int dx = GetScrollPos(wnd, SB_HORZ);
+  RECT client;
+  GetClientRect(wnd, &client);
+  ASSERT_GT(dx, 0);
+  ASSERT_LT(dx, client.right / 2);
+  auto scrolled = ClientOnScreen(wnd);
+  ctltest::SaveBitmap(*scrolled, ctltest::ShotFile(L"tree_sideways_scrolled"));
+  // The rows moved left by the offset, every pixel of them; and drawn anew
+  // at that offset they look the same.
+  EXPECT_EQ(ShiftedDifferences(*start, dx, *scrolled, client.right - dx), 0) << "offset " << dx;
+  InvalidateRect(wnd, nullptr, TRUE);
+  UpdateWindow(wnd);
+  auto redrawn = ClientOnScreen(wnd);
+  ctltest::SaveBitmap(*redrawn, ctltest::ShotFile(L"tree_sideways_redrawn"));
+  EXPECT_EQ(ShiftedDifferences(*redrawn, 0, *scrolled, client.right), 0);
+
+  // A click on a scrolled row's check picture toggles that row.
+  ASSERT_TRUE(FindItemByNumber(2)->Selected);
+  check.x -= dx;
+  ASSERT_GE(check.x, 0);
+  EXPECT_EQ(select->ZoneAt(check, nullptr), TTreeZone::Check);
+  Sleep(GetDoubleClickTime() + 50);
+  controlstest::ClickMouse(tree->ClientToScreen(check));
+  Pump();
+  EXPECT_FALSE(FindItemByNumber(2)->Selected);
+  EXPECT_EQ(State(L"Sheet"), 1);
+  EXPECT_TRUE(FindItemByNumber(3)->Selected);  // the row beside it stays
+  EXPECT_EQ(GetScrollPos(wnd, SB_HORZ), dx);
+  Shot(L"tree_sideways_clicked");
 }
 
 // The configuration wizard's tree: no click sound, the node's own hint

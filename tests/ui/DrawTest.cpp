@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "UiTestUtil.h"
@@ -110,6 +111,34 @@ TEST_F(DrawTest, OtherBitmapsLeaveOutTheBottomLeftColour) {
   GdiFlush();
   EXPECT_EQ(part.PixelRGB(0, 0), green);
   EXPECT_EQ(part.PixelRGB(1, 0), blue);
+}
+
+// Scaled up or down, no pixel takes any of the left-out colour: on white a
+// blue picture gives only blues, whites and what lies between (red equal to
+// green), never pink.
+TEST_F(DrawTest, AScaledPictureLeavesItsTransparentColourOutWhole) {
+  const COLORREF key = RGB(255, 0, 255), blue = RGB(0, 0, 255);
+  TBitmap src(12, 12);
+  Fill(src, key);
+  src.Canvas().Brush.SetColor(static_cast<TColor>(blue));
+  src.Canvas().FillRect(RECT{3, 2, 9, 10});
+  src.Canvas().SetPixel(6, 0, static_cast<TColor>(blue));  // a lone pixel in the transparent border
+  GdiFlush();
+  for (SIZE size : {SIZE{36, 36}, SIZE{30, 20}, SIZE{7, 7}}) {
+    TBitmap dest(size.cx, size.cy);
+    Fill(dest, RGB(255, 255, 255));
+    ASSERT_TRUE(DrawBitmapBlended(dest.Canvas(), 0, 0, size.cx, size.cy, src, 0, 0, 12, 12));
+    GdiFlush();
+    int tinted = 0, blues = 0;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) {
+        COLORREF c = dest.PixelRGB(x, y);
+        tinted += std::abs(GetRValue(c) - GetGValue(c)) > 2;
+        blues += c == blue;
+      }
+    EXPECT_EQ(tinted, 0) << size.cx << "x" << size.cy;
+    EXPECT_GT(blues, 0) << size.cx << "x" << size.cy;
+  }
 }
 
 TEST_F(DrawTest, ImageListCutsAStripIntoMaskedCells) {
