@@ -57,8 +57,13 @@ bool PathBelow(const std::wstring& root, const std::wstring& path, std::wstring&
   return true;
 }
 
-bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest,
+bool CopyCommandFile(const std::wstring& command, const std::wstring& source, const std::wstring& dest,
                      bool silent, HWND owner) {
+  // The runner's prefixes are no part of the file's name ("#HCMD:setup.cmd"
+  // starts setup.cmd through the interpreter); a special command names none.
+  TCommandPrefixes prefixes = ApplyCommandPrefixes(command, true);
+  if (prefixes.IsSpecial()) return false;
+  const std::wstring& text = prefixes.Rest;
   if (text.empty()) return false;
   std::wstring program, params;
   // The file the runner would start.

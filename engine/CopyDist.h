@@ -16,7 +16,8 @@ bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, boo
                        int* failed = nullptr);
 bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wstring& dest, bool silent,
                    HWND owner);
-bool CopyCommandFile(const std::wstring& text, const std::wstring& source, const std::wstring& dest,
+// The file a command line starts (its prefixes removed), or a registry file.
+bool CopyCommandFile(const std::wstring& command, const std::wstring& source, const std::wstring& dest,
                      bool silent, HWND owner);
 
 // The path of `path` relative to the folder `root` (both made full first), or

@@ -98,6 +98,23 @@ TEST_F(CopyDist, QuotedProgramOfACommandIsCopied) {
   EXPECT_EQ(ListFiles(dest), (Files{"Abs Tool/a.exe", "Bare Tool/install", "My Tool/setup.exe"}));
 }
 
+// A prefix is no part of the file's name: the script that a hidden or
+// interpreted command starts is copied; a special command copies nothing.
+TEST_F(CopyDist, PrefixedCommandsCopyTheScriptTheyStart) {
+  std::wstring src = Dir + L"src\\";
+  for (const wchar_t* f : {L"Hidden\\h.cmd", L"Shown\\s.cmd", L"Pre\\p.cmd", L"Post\\k.exe"}) Touch(src + f);
+  LoadSet(src + L"set.ini",
+          "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%src\r\n"
+          "[Preinstall]\r\nCommand1=#HCMD:Pre\\p.cmd\r\n"
+          "[Postinstall]\r\nCommand1=#KILL:Post\\k.exe\r\nCommand2=#WAIT:Post\\k.exe\r\n"
+          "[SoftwareGroup]\r\nG=g\r\n"
+          "[Installitem_00001]\r\nGroup=G\r\nCommand1=#hcmd:Hidden\\h.cmd /q\r\n"
+          "Command2=#HIDE:\"Shown\\s.cmd\" /s\r\nDefault=1\r\n");
+  std::wstring dest = Dir + L"dest";
+  EXPECT_TRUE(CopySelectedItems(L"", dest, true, nullptr));
+  EXPECT_EQ(ListFiles(dest), (Files{"Hidden/h.cmd", "Pre/p.cmd", "Shown/s.cmd"}));
+}
+
 TEST_F(CopyDist, ReducedDemoHoldsExactlyThePresetsPrograms) {
   std::wstring demo = DemoDir();
   PresetsEnabled = true;
