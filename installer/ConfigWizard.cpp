@@ -539,8 +539,10 @@ void TSelectFm::HelpBtClick() {
 
 void TSelectFm::LogoImageClick() { ShowAboutBox(*this); }
 
+// The logo's panel already holds the mouse for the logo from the press on:
+// capturing it for the form would take the button's release away from the
+// logo, and the wizard would take no click again.
 void TSelectFm::TopLogoImageMouseDown(int x, int y) {
-  SetCapture(Handle());
   OldLeft = x;
   OldTop = y;
   ::SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));

@@ -153,7 +153,16 @@ std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring&
              L" is the folder of the configuration set; its copy there would overwrite the original.";
     return {};
   }
-  if (destDir.empty()) return {};
+  if (destDir.empty()) {
+    // Beside the set the answers take the set's name with ".SET": a set
+    // named so already would be written over.
+    const std::wstring answers = base::ChangeFileExt(src.ConfigFile, L".SET");
+    if (!src.ConfigFile.empty() &&
+        base::SameText(base::ExpandFileName(answers), base::ExpandFileName(src.ConfigFile)))
+      return L"The answers file " + answers +
+             L" is the configuration set itself; writing it would overwrite the original.";
+    return {};
+  }
   struct TSource {
     const std::wstring* folder;
     const wchar_t* what;

@@ -146,6 +146,15 @@ TEST(WizardRules, TargetsThatWouldOverwriteTheSourceAreRefused) {
     EXPECT_EQ(!reason.empty(), c.refused)
         << base::WideToUtf8(c.cfg) << "|" << base::WideToUtf8(c.dest) << " " << base::WideToUtf8(reason);
   }
+  // Beside the set, the answers take its name with ".SET".
+  for (const auto& [set, refused] : {std::pair{L"C:\\dist\\MY.SET", true},
+                                     {L"C:\\dist\\my.Set", true},
+                                     {L"C:\\dist\\MY.INI", false},
+                                     {L"C:\\dist\\MY.SET.INI", false}}) {
+    TWizardSources s = src;
+    s.ConfigFile = set;
+    EXPECT_EQ(!RefusedTargetReason(L"", L"", s).empty(), refused) << base::WideToUtf8(set);
+  }
 }
 
 // ---- the real wizard ----
@@ -572,6 +581,20 @@ TEST(ConfigWizard, TargetOverTheSourceIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(Snapshot(dir), before);
     EXPECT_FALSE(base::DirectoryExists(dir + L"copy"));
   }
+  // Plain "/config" on a set whose name already ends in ".SET".
+  const std::wstring set = dir + L"MY.SET";
+  ASSERT_TRUE(MoveFileW((dir + L"ZELVAR.INI").c_str(), set.c_str()));
+  const std::string setBytes = Bytes(set);
+  TZelvar wizard(dir, L"/config /ini:\"" + set + L"\"");
+  ASSERT_TRUE(wizard.ok);
+  HWND dlg = WaitDialog(wizard.Pid());
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_NE(DialogText(dlg).find(L"is the configuration set itself"), std::wstring::npos)
+      << base::WideToUtf8(DialogText(dlg));
+  EXPECT_NE(DialogText(dlg).find(L"Nothing was written."), std::wstring::npos);
+  ASSERT_TRUE(ConfirmDialog(dlg));
+  EXPECT_EQ(wizard.ExitCode(), 11u);
+  EXPECT_EQ(Bytes(set), setBytes);
 }
 
 // A write that fails is shown in the wizard, on the copy page and then the
@@ -624,6 +647,46 @@ void MouseButton(bool down) {
   in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   SendInput(1, &in, sizeof(in));
   Sleep(100);
+}
+
+// The logo's panel holds the mouse while the logo is pressed: the drag moves
+// the window, and the release gives the mouse back to every other control.
+TEST(ConfigWizard, DraggedByItsLogoItMovesAndTakesClicksAfterwards) {
+  std::wstring dir = ThreeProgramDist(L"wiz_logo_drag", false);
+  TZelvar wizard(dir, L"/config");
+  ASSERT_TRUE(wizard.ok);
+  HWND w = WaitMainWindow(wizard.Pid());
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(Child(w, L"Button", L"Next"), nullptr);
+  SetForegroundWindow(w);
+  SetWindowPos(w, nullptr, 100, 100, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  Sleep(200);
+  RECT client;
+  GetClientRect(w, &client);
+  const RECT logo = WizardLayout(client.right, client.bottom).TopLogo;
+  POINT at{(logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2};
+  ClientToScreen(w, &at);
+  const RECT before = WindowRect(w);
+  MouseTo(at.x, at.y);
+  MouseButton(true);
+  MouseTo(at.x + 20, at.y + 10);
+  MouseTo(at.x + 60, at.y + 40);
+  MouseButton(false);
+  ASSERT_TRUE(WaitFor([&] { return WindowRect(w).left == before.left + 60; }, 3000))
+      << WindowRect(w).left << " from " << before.left;
+  EXPECT_EQ(WindowRect(w).top, before.top + 40);
+  // A real click on Next, where the moved window shows it now.
+  HWND next = Child(w, L"Button", L"Next");
+  ASSERT_NE(next, nullptr);
+  RECT nr = WindowRect(next);
+  MouseTo((nr.left + nr.right) / 2, (nr.top + nr.bottom) / 2);
+  MouseButton(true);
+  MouseButton(false);
+  ASSERT_TRUE(WaitFor([&] { return VisibleOfClass(w, L"ListBox") != nullptr; }, 5000));
+  EXPECT_TRUE(IsWindowEnabled(Child(w, L"Button", L"Back")));
+  ShotPage(w, L"wizard_after_logo_drag");
+  ASSERT_TRUE(Press(w, L"Cancel"));
+  EXPECT_EQ(wizard.ExitCode(), 0u);
 }
 
 // On the 1280 x 1024 test screen; the 1024 x 768 case is in the rules.
