@@ -689,6 +689,35 @@ TEST(ConfigWizard, DraggedByItsLogoItMovesAndTakesClicksAfterwards) {
   EXPECT_EQ(wizard.ExitCode(), 0u);
 }
 
+// Long descriptions wrap at the width the layout gives the preset list: the
+// items are measured again then, and all three presets stay in view.
+TEST(ConfigWizard, PresetListMeasuredAtItsWidthShowsEveryPreset) {
+  std::wstring set = ThreeProgramSet;
+  const std::wstring longText =
+      L"A long description of this preset that runs over many words, so that a narrow list would wrap it "
+      L"into line after line";
+  set.replace(set.find(L"[SoftwarePreSets]"), set.find(L"[SoftwareGroup]") - set.find(L"[SoftwarePreSets]"),
+              L"[SoftwarePreSets]\r\n2=Office##" + longText + L"\r\n3=Media##" + longText +
+                  L"\r\n5=Everything##" + longText + L"\r\n");
+  std::wstring dir = ProgramDist(L"wiz_long_presets", set.c_str());
+  base::TIniFile(dir + L"skin\\skin.ini").WriteString(L"Interface", L"ShortConfigMode", L"0");
+  TZelvar wizard(dir, L"/config");
+  ASSERT_TRUE(wizard.ok);
+  HWND w = WaitMainWindow(wizard.Pid());
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Press(w, L"Next"));
+  HWND list = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (list = VisibleOfClass(w, L"ListBox")) != nullptr; }));
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+  RECT client, third{};
+  GetClientRect(list, &client);
+  SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+  EXPECT_LE(third.bottom, client.bottom) << "item height " << SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+  ShotPage(w, L"wizard_1_presets_long_descriptions");
+  ASSERT_TRUE(Press(w, L"Cancel"));
+  EXPECT_EQ(wizard.ExitCode(), 0u);
+}
+
 // On the 1280 x 1024 test screen; the 1024 x 768 case is in the rules.
 TEST(ConfigWizard, SwitchesPlaceTheWindowAndTheFrameKeepsTheMinimumSize) {
   std::wstring dir = ThreeProgramDist(L"wiz_geometry", false);
