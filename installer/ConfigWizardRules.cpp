@@ -44,10 +44,12 @@ void Paragraph(std::wstring& text, const std::wstring& line) { text += L"\r\n" +
 TWizardButtons WizardButtonsFor(TConfigState state, bool shortMode, bool presetsEnabled, int selectedCount) {
   TWizardButtons b;
   if (shortMode) {
+    const bool done = state >= csDone && state != csNone;
     b.PrevVisible = presetsEnabled;
-    b.PrevEnabled = state >= csSelectProg;
+    b.PrevEnabled = state >= csSelectProg && !done;
     b.NextSaves = state >= csSelectProg;
-    b.NextEnabled = !b.NextSaves || selectedCount > 0;
+    b.NextEnabled = !done && (!b.NextSaves || selectedCount > 0);
+    b.CancelFinishes = done;
     return b;
   }
   b.PrevEnabled = state >= csSelectPreset && state <= csPrepare;
@@ -178,6 +180,23 @@ std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring&
     return L"The programs' source " + FullFolder(src.SourceRoot) + L" lies inside the destination folder " +
            destDir + L"; the copy would overwrite the original distribution.";
   return {};
+}
+
+std::wstring WizardFinishText(const std::wstring& done, const std::vector<std::wstring>& failures,
+                              const std::vector<std::wstring>& written) {
+  std::wstring text;
+  if (failures.empty()) {
+    text = done + L"\r\n";
+  } else {
+    text = L"Not everything could be written:\r\n\r\n";
+    for (const std::wstring& f : failures) text += f + L"\r\n";
+  }
+  // What was written where, whatever else went wrong.
+  if (!written.empty()) {
+    text += L"\r\nWritten:\r\n";
+    for (const std::wstring& w : written) text += w + L"\r\n";
+  }
+  return text;
 }
 
 std::wstring WizardHelpText(int page, bool peMode, bool reducedMode) {

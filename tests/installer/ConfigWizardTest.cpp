@@ -40,6 +40,8 @@ TEST(WizardRules, ButtonsOfEveryPage) {
       {csSelectProg, true, true, 1, {true, true, true, true, false}},
       {csSelectProg, true, false, 0, {false, true, false, true, false}},
       {csSelectProg, true, false, 3, {false, true, true, true, false}},
+      // Saving shows the finish page: only Finish is left.
+      {csDone, true, true, 3, {true, false, false, true, true}},
   };
   for (const Case& c : cases) {
     TWizardButtons b = WizardButtonsFor(c.state, c.shortMode, c.presets, c.selected);
@@ -124,6 +126,15 @@ TEST(WizardRules, LayoutKeepsControlsApartAtEverySize) {
     EXPECT_FALSE(Overlap(r.WizardImage, r.WelcomeLabel));
     EXPECT_TRUE(Inside(r.WelcomeLabel, ww, wh));
   }
+}
+
+TEST(WizardRules, FinishTextNamesWhatWasWrittenAndWhatFailed) {
+  EXPECT_EQ(WizardFinishText(L"Done.", {}, {L"C:\\a\\X.SET"}), L"Done.\r\n\r\nWritten:\r\nC:\\a\\X.SET\r\n");
+  EXPECT_EQ(WizardFinishText(L"Done.", {L"No skin."}, {L"C:\\a\\X.SET", L"C:\\a\\X.INI"}),
+            L"Not everything could be written:\r\n\r\nNo "
+            L"skin.\r\n\r\nWritten:\r\nC:\\a\\X.SET\r\nC:\\a\\X.INI\r\n");
+  EXPECT_EQ(WizardFinishText(L"Done.", {L"No set."}, {}),
+            L"Not everything could be written:\r\n\r\nNo set.\r\n");
 }
 
 TEST(WizardRules, TargetsThatWouldOverwriteTheSourceAreRefused) {
@@ -535,6 +546,11 @@ TEST(ConfigWizard, ShortModeSavesTheAnswersBesideTheSetOrIntoItsFolder) {
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(save) != FALSE; }));
     if (c.set.empty()) ShotPage(w, L"wizard_short_programs_builtin_checks");
     Click(save);
+    // The finish page names what was written where; Finish ends the wizard.
+    ASSERT_TRUE(WaitFor([&] { return Child(w, L"Button", L"Finish") != nullptr; }));
+    EXPECT_FALSE(IsWindowEnabled(save));
+    ShotPage(w, std::wstring(L"wizard_short_finish_") + (c.set.empty() ? L"plain" : L"cfg"));
+    ASSERT_TRUE(Press(w, L"Finish"));
     EXPECT_EQ(wizard.ExitCode(), 0u);
     std::wstring answers = AnsiText(dir + c.answers);
     EXPECT_EQ(WithoutDate(answers), AnswersText(L"short test", Crc(Bytes(ini)), 1, L"installitem_00002\r\n"));
