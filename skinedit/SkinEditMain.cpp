@@ -57,10 +57,10 @@ TSkinEditFm::TSkinEditFm() {
     Sheets[i].SetCaption(SkinPages[i].Caption);
     Pages.AddPage(&Sheets[i]);
   }
+  Pages.SetEnabled(false);
   BuildFirstPage();
   for (int i = 1; i < SkinPageCount; ++i) BuildListPage(i);
   for (int i = 0; i < SkinPageCount; ++i) WireValueList(i);
-  Pages.SetEnabled(false);
 
   // The aligned boxes take their sizes from the window and the tab rows: the
   // controls inside them follow each box.
