@@ -119,6 +119,17 @@ void TCoolCheckListBox::FontChanged() {
   ResetItemHeight();
 }
 
+// The texts wrap at the width: a list measured before its layout gave it
+// its width keeps items far too high otherwise.
+void TCoolCheckListBox::Resize() {
+  if (HandleAllocated() && Count() > 0 && ClientWidth() != FMeasuredWidth) {
+    const int top = TopIndex();
+    ResetItemHeight();
+    SetTopIndex(top);
+  }
+  TListBox::Resize();
+}
+
 void TCoolCheckListBox::ColorChanged() {
   TListBox::ColorChanged();
   RedrawFrame(handle_);
@@ -284,6 +295,7 @@ void TCoolCheckListBox::ResetItemHeight() {
     for (int i = 0; i < Count(); ++i) height = std::max(height, MeasureItemHeight(i));
   }
   height = std::max(height, FCheckHeight);
+  FMeasuredWidth = ClientWidth();
   FStandardItemHeight = height;
   SetItemHeight(height);
   if (Count() > 0) {

@@ -104,6 +104,7 @@ class TCoolCheckListBox : public ui::TListBox {
   void KeyPress(wchar_t& key) override;
   void FontChanged() override;
   void ColorChanged() override;
+  void Resize() override;
 
  private:
   TCoolCheckListBoxDataWrapper* GetWrapper(int Index) const;
@@ -118,6 +119,7 @@ class TCoolCheckListBox : public ui::TListBox {
   std::unique_ptr<ui::TFont> FCaptionFont;
   bool fActive = false;
   int FStandardItemHeight = 0;
+  int FMeasuredWidth = -1;  // the client width the item height was measured at
   std::vector<std::unique_ptr<TCoolCheckListBoxDataWrapper>> FWrapperList;
   std::unique_ptr<ui::TBitmap> FGlyph;
   std::unique_ptr<ui::TBitmap> FFocusGlyph;  // kept, never drawn

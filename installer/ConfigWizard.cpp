@@ -467,17 +467,19 @@ void TSelectFm::LayoutControls() {
 
 void TSelectFm::SetConfigState(TConfigState State) {
   if (State == CurrentState) return;
+  // The short mode's save goes straight to the finish page, which names the
+  // files written (or what failed).
+  if (ShortMode && State == csPrepare) {
+    SaveOk = SaveConfiguration();
+    State = csDone;
+  }
   CurrentState = State;
   for (int i = 0; i < ConfigPageCount; ++i) Pages[i]->SetVisible(i == State);
   UpdateButtons();
   if (State == csSelectProg) SelectProgTree->SetFocus();
   if (State == csSelectPreset) PresetsCheckList->SetFocus();
   if (ShortMode) {
-    if (State == csPrepare) {
-      SaveOk = SaveConfiguration();
-      ExitCode = SaveOk ? 0 : ConfigWriteFailedExitCode;
-      Close();
-    }
+    if (State == csDone) ExitCode = SaveOk ? 0 : ConfigWriteFailedExitCode;
     return;
   }
   switch (State) {
@@ -539,8 +541,10 @@ void TSelectFm::HelpBtClick() {
 
 void TSelectFm::LogoImageClick() { ShowAboutBox(*this); }
 
+// The logo's panel already holds the mouse for the logo from the press on:
+// capturing it for the form would take the button's release away from the
+// logo, and the wizard would take no click again.
 void TSelectFm::TopLogoImageMouseDown(int x, int y) {
-  SetCapture(Handle());
   OldLeft = x;
   OldTop = y;
   ::SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
@@ -600,7 +604,10 @@ void TSelectFm::ReportSaveFailure(const std::wstring& what) {
 bool TSelectFm::SaveAnswersTo(const std::wstring& file) {
   bool written = false;
   SaveAnswersFile(file, &written);
-  if (!written) ReportSaveFailure(L"The answers file " + file + L" could not be written.");
+  if (written)
+    written_.push_back(file);
+  else
+    ReportSaveFailure(L"The answers file " + file + L" could not be written.");
   return written;
 }
 
@@ -611,7 +618,9 @@ bool TSelectFm::SaveToCfgDir(const std::wstring& dir) {
   }
   SaveAnswersTo(WithSlash(dir) + AnswersFileName);
   std::wstring copy = WithSlash(dir) + SetFileName;
-  if (!CopyFileW(IniName.c_str(), copy.c_str(), FALSE))
+  if (CopyFileW(IniName.c_str(), copy.c_str(), FALSE))
+    written_.push_back(copy);
+  else
     ReportSaveFailure(L"The configuration set could not be copied to " + copy + L": " +
                       SystemError(GetLastError()));
   return failures_.empty();
@@ -629,13 +638,16 @@ bool TSelectFm::SaveToDestDir(const std::wstring& dir) {
     ReportSaveFailure(L"The configuration set " + set + L" could not be written: " + SaveConfigError());
     return false;
   }
+  written_.push_back(set);
   SaveAnswersTo(WithSlash(dir) + AnswersFileName);
   // The installer does not start without its stub beside it.
   std::wstring programDir = base::ExtractFilePath(base::ModuleFileName());
   for (const std::wstring& name :
        {base::ExtractFileName(base::ModuleFileName()), std::wstring(StubFileName)}) {
     std::wstring to = WithSlash(dir) + name;
-    if (!CopyFileW((programDir + name).c_str(), to.c_str(), FALSE))
+    if (CopyFileW((programDir + name).c_str(), to.c_str(), FALSE))
+      written_.push_back(to);
+    else
       ReportSaveFailure(L"The program " + programDir + name + L" could not be copied to " + to + L": " +
                         SystemError(GetLastError()));
   }
@@ -644,6 +656,8 @@ bool TSelectFm::SaveToDestDir(const std::wstring& dir) {
   if (!skin.empty() && ((!base::DirectoryExists(skinTo) && !base::ForceDirectories(skinTo)) ||
                         !ShellCopyPath(WithSlash(skin) + L"*.*", skinTo, Handle(), true)))
     ReportSaveFailure(L"The skin folder " + skin + L" could not be copied to " + skinTo + L".");
+  else if (!skin.empty())
+    written_.push_back(WithSlash(skinTo) + L" (the skin)");
   SetEnabled(false);
   int failed = 0;
   bool copied = CopySelectedItems(ExpandEnvStr(SourceDir), dir, true, Handle(), &failed);
@@ -656,11 +670,13 @@ bool TSelectFm::SaveToDestDir(const std::wstring& dir) {
                       L" of the programs' files or folders could not be copied (the " +
                       L"install log names them).");
   }
+  if (copied) written_.push_back(WithSlash(dir) + L" (the chosen programs' files)");
   return failures_.empty();
 }
 
 bool TSelectFm::SaveConfiguration() {
   failures_.clear();
+  written_.clear();
   if (PowerOffCb->Visible()) PowerOffFlag = PowerOffCb->Checked();
   try {
     if (!CfgDir.empty())
@@ -673,11 +689,10 @@ bool TSelectFm::SaveConfiguration() {
     SetEnabled(true);
     ReportSaveFailure(L"The copy was aborted.");
   }
+  FinishLabel->SetCaption(
+      WizardFinishText(ReducedMode() ? FinishLabelCaptionAdm : FinishLabelCaption, failures_, written_));
   if (failures_.empty()) return true;
-  std::wstring text = L"Not everything could be written:\r\n\r\n";
-  for (const std::wstring& f : failures_) text += f + L"\r\n";
-  FinishLabel->SetCaption(text);
-  MyMessageDlg(text, ConfigErrorCaption, mtError, MsgDlgBtn(mbOK));
+  MyMessageDlg(WizardFinishText(L"", failures_, {}), ConfigErrorCaption, mtError, MsgDlgBtn(mbOK));
   return false;
 }
 

@@ -102,6 +102,11 @@ struct TWizardSources {
 std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring& destDir,
                                  const TWizardSources& src);
 
+// The finish page's text: the page's own text, or the failures, then the
+// files and folders written. Without a failure nor a file, the page's text.
+std::wstring WizardFinishText(const std::wstring& done, const std::vector<std::wstring>& failures,
+                              const std::vector<std::wstring>& written);
+
 // The help text of a page: the Windows setup, reduced-distribution or
 // answers texts.
 std::wstring WizardHelpText(int page, bool peMode, bool reducedMode);
@@ -186,6 +191,7 @@ class TSelectFm : public ui::TForm {
   bool fastSelecting_ = false;
   bool laidOut_ = false;
   std::vector<std::wstring> failures_;
+  std::vector<std::wstring> written_;  // what the last save wrote, for the finish page
 };
 
 // Runs the wizard as the process's main window; its exit code stays in ExitCode.

@@ -44,10 +44,12 @@ void Paragraph(std::wstring& text, const std::wstring& line) { text += L"\r\n" +
 TWizardButtons WizardButtonsFor(TConfigState state, bool shortMode, bool presetsEnabled, int selectedCount) {
   TWizardButtons b;
   if (shortMode) {
+    const bool done = state >= csDone && state != csNone;
     b.PrevVisible = presetsEnabled;
-    b.PrevEnabled = state >= csSelectProg;
+    b.PrevEnabled = state >= csSelectProg && !done;
     b.NextSaves = state >= csSelectProg;
-    b.NextEnabled = !b.NextSaves || selectedCount > 0;
+    b.NextEnabled = !done && (!b.NextSaves || selectedCount > 0);
+    b.CancelFinishes = done;
     return b;
   }
   b.PrevEnabled = state >= csSelectPreset && state <= csPrepare;
@@ -153,7 +155,16 @@ std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring&
              L" is the folder of the configuration set; its copy there would overwrite the original.";
     return {};
   }
-  if (destDir.empty()) return {};
+  if (destDir.empty()) {
+    // Beside the set the answers take the set's name with ".SET": a set
+    // named so already would be written over.
+    const std::wstring answers = base::ChangeFileExt(src.ConfigFile, L".SET");
+    if (!src.ConfigFile.empty() &&
+        base::SameText(base::ExpandFileName(answers), base::ExpandFileName(src.ConfigFile)))
+      return L"The answers file " + answers +
+             L" is the configuration set itself; writing it would overwrite the original.";
+    return {};
+  }
   struct TSource {
     const std::wstring* folder;
     const wchar_t* what;
@@ -169,6 +180,23 @@ std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring&
     return L"The programs' source " + FullFolder(src.SourceRoot) + L" lies inside the destination folder " +
            destDir + L"; the copy would overwrite the original distribution.";
   return {};
+}
+
+std::wstring WizardFinishText(const std::wstring& done, const std::vector<std::wstring>& failures,
+                              const std::vector<std::wstring>& written) {
+  std::wstring text;
+  if (failures.empty()) {
+    text = done + L"\r\n";
+  } else {
+    text = L"Not everything could be written:\r\n\r\n";
+    for (const std::wstring& f : failures) text += f + L"\r\n";
+  }
+  // What was written where, whatever else went wrong.
+  if (!written.empty()) {
+    text += L"\r\nWritten:\r\n";
+    for (const std::wstring& w : written) text += w + L"\r\n";
+  }
+  return text;
 }
 
 std::wstring WizardHelpText(int page, bool peMode, bool reducedMode) {

@@ -93,24 +93,28 @@ std::wstring DesignerPosString(const std::wstring& Old, const TPosRect& Bounds, 
   // A minus sign means "from the far edge": a control dragged past an edge
   // is stored at that edge, never as a distance from the other one.
   auto Num = [](int v) { return base::IntToStr(std::max(0, v)); };
+  // Minus zero reads as the near edge, so the far edge's own distance is 1:
+  // flush and past it are both stored as the nearest that still reads back
+  // from the far edge.
+  auto FarNum = [](int v) { return base::IntToStr(std::max(1, v)); };
   std::wstring s;
   if (has(L"L:-")) {
-    s += L"L:-" + Num(FW - x) + L" ";
+    s += L"L:-" + FarNum(FW - x) + L" ";
   } else if (has(L"L:")) {
     s += L"L:" + Num(x) + L" ";
   }
   if (has(L"T:-")) {
-    s += L"T:-" + Num(FH - y) + L" ";
+    s += L"T:-" + FarNum(FH - y) + L" ";
   } else if (has(L"T:")) {
     s += L"T:" + Num(y) + L" ";
   }
   if (has(L"R:-")) {
-    s += L"R:-" + Num(FW - x - w) + L" ";
+    s += L"R:-" + FarNum(FW - x - w) + L" ";
   } else if (has(L"R:")) {
     s += L"R:" + Num(x + w) + L" ";
   }
   if (has(L"B:-")) {
-    s += L"B:-" + Num(FH - y - h) + L" ";
+    s += L"B:-" + FarNum(FH - y - h) + L" ";
   } else if (has(L"B:")) {
     s += L"B:" + Num(y + h) + L" ";
   }

@@ -72,6 +72,8 @@ TSkinEditFm::TSkinEditFm() {
   OpenIniDlg.Filter = L"Ini files|*.ini";
   OpenIniDlg.FileMustExist = false;
   OpenPictureDlg.Filter = L"Bitmaps (*.bmp)|*.bmp";
+  TestRunTimer.SetInterval(250);
+  TestRunTimer.OnTimer = [this] { TestRunTimerTimer(); };
 }
 
 TSkinEditFm::~TSkinEditFm() { FormDestroy(); }
@@ -228,15 +230,9 @@ bool TSkinEditFm::OpenSkinFile(const std::wstring& path) {
          MB_ICONWARNING);
   }
 
-  base::TStringList names;
-  skin.ReadSections(names);
-  std::vector<std::wstring> sections, sizes;
-  SkinsetLists(names, sections, sizes);
   SectionsCb.Clear();
   PredefComb.Clear();
-  for (const std::wstring& s : sections) SectionsCb.Add(s);
-  for (const std::wstring& s : sizes) PredefComb.Add(s);
-  if (PredefComb.Count() > 0) PredefComb.SetItemIndex(0);
+  FillSkinsetLists(skin);
   CurrentSkinset = DefaultSkinsetSection;
   SectionsCb.SelectText(CurrentSkinset);
 
@@ -248,6 +244,33 @@ bool TSkinEditFm::OpenSkinFile(const std::wstring& path) {
   CommonValueListEd.Show();
   SaveBt.SetEnabled(true);
   return true;
+}
+
+// The lists keep the entries chosen in them where these still exist.
+void TSkinEditFm::FillSkinsetLists(const base::TMemIniFile& skin) {
+  base::TStringList names;
+  skin.ReadSections(names);
+  std::vector<std::wstring> sections, sizes;
+  SkinsetLists(names, sections, sizes);
+  const std::wstring section = SectionsCb.Text(), size = PredefComb.Text();
+  SectionsCb.Clear();
+  PredefComb.Clear();
+  for (const std::wstring& s : sections) SectionsCb.Add(s);
+  for (const std::wstring& s : sizes) PredefComb.Add(s);
+  if (!section.empty()) SectionsCb.SelectText(section);
+  if (PredefComb.Count() > 0 && (size.empty() || !PredefComb.SelectText(size))) PredefComb.SetItemIndex(0);
+}
+
+int TSkinEditFm::PageOf(const ui::TValueListEditor& list) {
+  for (int i = 0; i < SkinPageCount; ++i)
+    if (&ValueList(i) == &list) return i;
+  return -1;
+}
+
+void TSkinEditFm::RememberSaved(int page) {
+  ui::TValueListEditor& list = ValueList(page);
+  SavedValues[page].clear();
+  for (int row = 1; row <= list.Count(); ++row) SavedValues[page].push_back(list.Value(row));
 }
 
 namespace {
@@ -279,6 +302,7 @@ void TSkinEditFm::FillValueList(const base::TMemIniFile& skin, const std::wstrin
   list.KeyColWidth = KeyColumnWidth(list, templ);
   list.SetStrings(lines);
   for (int i = 0; i < templ.Count(); ++i) list.SetEditStyle(i + 1, EditStyleOfType(templ.ValueFromIndex(i)));
+  if (int page = PageOf(list); page >= 0) RememberSaved(page);
 }
 
 void TSkinEditFm::WriteValueList(base::TMemIniFile& skin, const std::wstring& section,
@@ -317,11 +341,15 @@ bool TSkinEditFm::WriteFile(base::TMemIniFile& skin) {
 
 bool TSkinEditFm::SaveSkinFile() {
   if (SkinFileName.empty()) return false;
+  // What an ended test run wrote is read before anything is written over it.
+  ReadEndedTestRuns();
   for (int i = 0; i < SkinPageCount; ++i) ValueList(i).HideEditor();
   base::TMemIniFile skin(SkinFileName);
   if (!ReadForWrite(skin)) return false;
   for (int i = 0; i < SkinPageCount; ++i) WriteValueList(skin, PageSection(i), ValueList(i));
-  return WriteFile(skin);
+  if (!WriteFile(skin)) return false;
+  for (int i = 0; i < SkinPageCount; ++i) RememberSaved(i);
+  return true;
 }
 
 void TSkinEditFm::DrawSkinValueCell(ui::TValueListEditor& list, const base::TStringList& templ, int col,
@@ -332,7 +360,10 @@ void TSkinEditFm::DrawSkinValueCell(ui::TValueListEditor& list, const base::TStr
   c.Brush.SetColor(KeyCellColor(TemplateType(templ, key)));
   c.FillRect(rect);
   c.Brush.SetStyle(ui::bsClear);
+  const ui::TColor text = c.Font.Color();
+  c.Font.SetColor(KeyTextColor(TemplateType(templ, key)));
   c.TextOut(rect.left + 4, rect.top + 2, key);
+  c.Font.SetColor(text);
   c.Brush.SetColor(ui::clWhite);
 }
 
@@ -429,7 +460,87 @@ void TSkinEditFm::TestBtClick() {
                                        LiveEditCb.Checked(), SkinFileName, width, height);
   std::wstring installer = ProgramDir + L"Zelvar.exe";
   if (!base::FileExists(installer)) return;
-  ShellExecuteW(Handle(), L"open", installer.c_str(), params.c_str(), ProgramDir.c_str(), SW_SHOWNORMAL);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.hwnd = Handle();
+  info.lpVerb = L"open";
+  info.lpFile = installer.c_str();
+  info.lpParameters = params.c_str();
+  info.lpDirectory = ProgramDir.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info) || !info.hProcess) return;
+  TestRuns.emplace_back(info.hProcess);
+  TestRunTimer.SetEnabled(true);
+}
+
+void TSkinEditFm::TestRunTimerTimer() { ReadEndedTestRuns(); }
+
+void TSkinEditFm::ReadEndedTestRuns() {
+  // The question about values changed on both sides pumps messages.
+  if (readingRuns_) return;
+  const size_t before = TestRuns.size();
+  std::erase_if(TestRuns,
+                [](const base::THandle& h) { return WaitForSingleObject(h.get(), 0) != WAIT_TIMEOUT; });
+  TestRunTimer.SetEnabled(!TestRuns.empty());
+  if (TestRuns.size() == before) return;
+  readingRuns_ = true;
+  ReadDesignerChanges();
+  readingRuns_ = false;
+}
+
+namespace {
+
+struct TBothChanged {
+  int page, row;
+  std::wstring file;
+};
+
+std::wstring BothChangedText(const std::vector<TBothChanged>& rows, TSkinEditFm& form) {
+  std::wstring text =
+      L"Во время теста визуальный редактор записал в файл скина новые значения параметров, "
+      L"которые вы тоже изменили:\r\n";
+  const size_t shown = std::min<size_t>(rows.size(), 12);
+  for (size_t i = 0; i < shown; ++i) {
+    const ui::TValueListEditor& list = form.ValueList(rows[i].page);
+    text += L"\r\n[" + form.PageSection(rows[i].page) + L"] " + list.Key(rows[i].row) + L"\r\n    в файле: " +
+            rows[i].file + L"\r\n    у вас: " + list.Value(rows[i].row);
+  }
+  if (rows.size() > shown) text += L"\r\n... и ещё " + base::IntToStr(static_cast<int>(rows.size() - shown));
+  text +=
+      L"\r\n\r\nВзять значения из файла? «Нет» оставит ваши значения, они будут записаны при "
+      L"сохранении.";
+  return text;
+}
+
+}  // namespace
+
+void TSkinEditFm::ReadDesignerChanges() {
+  if (SkinFileName.empty()) return;
+  base::TMemIniFile skin(SkinFileName);
+  // An unreadable file tells nothing new: the editor's values stay.
+  if (!skin.Loaded()) return;
+  for (int i = 0; i < SkinPageCount; ++i) ValueList(i).HideEditor();
+  FillSkinsetLists(skin);
+  std::vector<TBothChanged> both;
+  for (int page = 0; page < SkinPageCount; ++page) {
+    ui::TValueListEditor& list = ValueList(page);
+    const std::wstring section = PageSection(page);
+    std::vector<std::wstring>& saved = SavedValues[page];
+    saved.resize(static_cast<size_t>(list.Count()));
+    for (int row = 1; row <= list.Count(); ++row) {
+      std::wstring file = skin.ReadString(section, list.Key(row), L"");
+      TMergeResult merge = MergeSkinValue(saved[row - 1], list.Value(row), file);
+      if (merge == mrTakeFile) list.SetValue(row, file);
+      if (merge == mrConflict) both.push_back({page, row, file});
+      saved[row - 1] = file;
+    }
+  }
+  if (both.empty()) return;
+  int answer =
+      MessageBoxW(Handle(), BothChangedText(both, *this).c_str(), EditorCaption, MB_YESNO | MB_ICONQUESTION);
+  if (answer != IDYES) return;
+  for (const TBothChanged& b : both) ValueList(b.page).SetValue(b.row, b.file);
 }
 
 void RunSkinEditor() {

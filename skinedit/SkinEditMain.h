@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Handle.h"
 #include "base/IniFile.h"
 #include "base/StringList.h"
 #include "skinedit/SkinEditRules.h"
@@ -20,6 +21,7 @@
 #include "ui/PageControl.h"
 #include "ui/Panel.h"
 #include "ui/SpinEdit.h"
+#include "ui/Timer.h"
 #include "ui/ValueListEditor.h"
 
 class TSkinEditFm : public ui::TForm {
@@ -52,6 +54,12 @@ class TSkinEditFm : public ui::TForm {
   std::wstring CurrentSkinset;
   base::TStringList Templates[SkinPageCount];  // key=type lines, one list per page
   int ColorSlot = 0;                           // the custom colour slot the next chosen colour takes
+  // Per page and row: the value the file held when the editor last read or
+  // wrote it, so that what a test run wrote meanwhile can be told apart.
+  std::vector<std::wstring> SavedValues[SkinPageCount];
+  // The test runs still going: the live designer writes into the file when its run ends.
+  std::vector<base::THandle> TestRuns;
+  ui::TTimer TestRunTimer;
 
   // The value list of the page (in the order of SkinPages).
   ui::TValueListEditor& ValueList(int page);
@@ -80,17 +88,27 @@ class TSkinEditFm : public ui::TForm {
   void PredefRbClick();
   void CustomRbClick();
   void TestBtClick();
+  void TestRunTimerTimer();
+  // Test runs that ended since the last look: their writes are read.
+  void ReadEndedTestRuns();
+  // Reads every page's section again after a test run; a value changed both
+  // here and in the file is asked about.
+  void ReadDesignerChanges();
 
  private:
   void BuildFirstPage();
   void BuildListPage(int page);
   void WireValueList(int page);
   void PlaceControls();
+  int PageOf(const ui::TValueListEditor& list);
+  void FillSkinsetLists(const base::TMemIniFile& skin);
+  void RememberSaved(int page);
   // False (the author told) when the skin file exists but could not be read:
   // writing it would lose every key the editor does not show.
   bool ReadForWrite(const base::TMemIniFile& skin);
   bool WriteFile(base::TMemIniFile& skin);
   void Tell(const std::wstring& text, UINT icon);
+  bool readingRuns_ = false;
 };
 
 // The skin editor as the installer's "/skinedit" runs it: until its window closes.

@@ -79,6 +79,18 @@ ui::TColor KeyCellColor(std::wstring_view type) {
   return t ? t->Color : 0xFFFFFF;
 }
 
+ui::TColor KeyTextColor(std::wstring_view type) {
+  const ui::TColor back = KeyCellColor(type);
+  const int r = back & 0xFF, g = (back >> 8) & 0xFF, b = (back >> 16) & 0xFF;
+  // Black text stays on every light or middle colour; on a dark one it is lost.
+  return (299 * r + 587 * g + 114 * b) / 1000 < 96 ? ui::clWhite : ui::clBlack;
+}
+
+TMergeResult MergeSkinValue(const std::wstring& saved, const std::wstring& mine, const std::wstring& file) {
+  if (mine == file || file == saved) return mrKeep;
+  return mine == saved ? mrTakeFile : mrConflict;
+}
+
 void PickListOfType(std::wstring_view type, const std::vector<std::wstring>& sections,
                     base::TStringList& out) {
   out.Clear();

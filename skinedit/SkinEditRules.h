@@ -33,6 +33,15 @@ std::wstring TemplateType(const base::TStringList& templ, std::wstring_view key)
 ui::TEditStyle EditStyleOfType(std::wstring_view type);
 // The key cell's colour (blue-green-red).
 ui::TColor KeyCellColor(std::wstring_view type);
+// The key's text colour, readable on the key cell's colour.
+ui::TColor KeyTextColor(std::wstring_view type);
+
+// A value after another program wrote the file: kept as the editor holds it,
+// taken from the file, or changed on both sides and to be asked about.
+// Saved is the value the file held when the editor last read or wrote it.
+enum TMergeResult { mrKeep, mrTakeFile, mrConflict };
+TMergeResult MergeSkinValue(const std::wstring& saved, const std::wstring& mine, const std::wstring& file);
+
 // The entries a pick list of the type offers; sections are those of the section list.
 void PickListOfType(std::wstring_view type, const std::vector<std::wstring>& sections,
                     base::TStringList& out);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "base/GdiHandle.h"
+
 namespace ui {
 
 TTabSheet::TTabSheet() { SetColor(clBtnFace); }
@@ -15,7 +17,9 @@ void TPageControl::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
   p.className = WC_TABCONTROLW;
   p.systemClass = true;
-  p.style |= TCS_MULTILINE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  // Drawn by us: the standard control draws its captions alike whether it
+  // takes clicks or not.
+  p.style |= TCS_MULTILINE | TCS_OWNERDRAWFIXED | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 }
 
 void TPageControl::InsertTab(int index) {
@@ -84,7 +88,24 @@ void TPageControl::ShowActive() {
     if (i != active_) Page(i)->SetVisible(false);
 }
 
+void TPageControl::DrawTab(const DRAWITEMSTRUCT& d) {
+  const int index = static_cast<int>(d.itemID);
+  if (index < 0 || index >= PageCount()) return;
+  RECT r = d.rcItem;
+  FillRect(d.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+  base::TSelectObject font(d.hDC, Font().Handle());
+  SetBkMode(d.hDC, TRANSPARENT);
+  SetTextColor(d.hDC, GetSysColor(IsWindowEnabled(handle_) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  const std::wstring text = Page(index)->Caption();
+  DrawTextW(d.hDC, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 LRESULT TPageControl::WndProc(UINT msg, WPARAM w, LPARAM l) {
+  if (msg == CN_DRAWITEM) {
+    DrawTab(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+    return TRUE;
+  }
   if (msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == TCN_SELCHANGE) {
     active_ = static_cast<int>(SendMessageW(handle_, TCM_GETCURSEL, 0, 0));
     ShowActive();

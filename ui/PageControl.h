@@ -38,6 +38,7 @@ class TPageControl : public TWinControl {
 
  private:
   void InsertTab(int index);
+  void DrawTab(const DRAWITEMSTRUCT& d);
   void ShowActive();
   std::vector<TTabSheet*> pages_;  // not owned
   int active_ = -1;

@@ -156,21 +156,25 @@ def group_strip(name, size):
     save_bmp(strip(6, size, size, cell), name)
 
 
-def state_strip(name, w, h):
-    """7 state pictures: none, clear, selected, some; fixed clear, selected, some."""
+def state_strip(name, w, h, margin=4):
+    """7 state pictures: none, clear, selected, some; fixed clear, selected, some.
+
+    The box is the cell's smaller side less the margin."""
     def cell(d, x, cw, ch, i):
         if i == 0:
             return
         fixed = i >= 4
         kind = (i - 1) % 3
-        s = min(cw, ch) - 4
+        s = min(cw, ch) - margin
         bx = x + (cw - s) // 2
         by = (ch - s) // 2
         d.rectangle([bx, by, bx + s - 1, by + s - 1], fill=(236, 236, 236) if fixed else WHITE,
                     outline=GRAY if fixed else BLUE, width=2)
         c = GRAY if fixed else NAVY
         if kind == 1:
-            glyph_check(d, bx - 1, by - 1, s + 2, c)
+            # Inside the 2-pixel frame at every size: the button glyph's
+            # margins would leave no room for the tick in the small box.
+            d.line([(bx + 3, by + s // 2), (bx + s // 2 - 1, by + s - 4), (bx + s - 4, by + 3)], fill=c, width=2)
         elif kind == 2:
             d.rectangle([bx + 4, by + 4, bx + s - 5, by + s - 5], fill=ACCENT if not fixed else GRAY)
     save_bmp(strip(7, w, h, cell), name)
@@ -321,7 +325,7 @@ def main():
     group_strip("group_big.bmp", 22)
     group_strip("group_small.bmp", 16)
     state_strip("treesel_big.bmp", 25, 20)
-    state_strip("treesel_small.bmp", 18, 16)
+    state_strip("treesel_small.bmp", 18, 16, margin=2)
     marquee("loading.bmp", 128, 12)
     bar("progress_all.bmp", 200, 14)
     bar("progress_grp.bmp", 200, 14)

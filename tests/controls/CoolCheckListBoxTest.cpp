@@ -295,6 +295,22 @@ TEST_F(CheckListWindow, ItemHeightsFollowTheTextsButNeverUndercutTheCheckArea) {
   EXPECT_EQ(list->ItemHeight(), list->CheckHeight());
 }
 
+// Items measured while the list is narrow (before a layout gives it its
+// width) are measured again at the new width.
+TEST_F(CheckListWindow, ItemHeightFollowsTheWidth) {
+  const int wide = list->ItemHeight();
+  list->SetBounds(10, 10, 90, 300);
+  Pump();
+  const int narrow = list->ItemHeight();
+  EXPECT_GT(narrow, wide);
+  EXPECT_EQ(narrow, std::max(list->MeasureItemHeight(0), list->MeasureItemHeight(1)));
+  list->SetBounds(10, 10, 380, 300);
+  Pump();
+  EXPECT_EQ(list->ItemHeight(), wide);
+  // All three items fit again.
+  EXPECT_LE(list->ItemRect(2).bottom, list->ClientHeight());
+}
+
 TEST_F(CheckListWindow, CheckColumnMirrorsForRightToLeft) {
   RECT item = list->ItemRect(0);
   RECT col = list->CheckColumnRect(0);

@@ -40,6 +40,8 @@ TEST(WizardRules, ButtonsOfEveryPage) {
       {csSelectProg, true, true, 1, {true, true, true, true, false}},
       {csSelectProg, true, false, 0, {false, true, false, true, false}},
       {csSelectProg, true, false, 3, {false, true, true, true, false}},
+      // Saving shows the finish page: only Finish is left.
+      {csDone, true, true, 3, {true, false, false, true, true}},
   };
   for (const Case& c : cases) {
     TWizardButtons b = WizardButtonsFor(c.state, c.shortMode, c.presets, c.selected);
@@ -126,6 +128,15 @@ TEST(WizardRules, LayoutKeepsControlsApartAtEverySize) {
   }
 }
 
+TEST(WizardRules, FinishTextNamesWhatWasWrittenAndWhatFailed) {
+  EXPECT_EQ(WizardFinishText(L"Done.", {}, {L"C:\\a\\X.SET"}), L"Done.\r\n\r\nWritten:\r\nC:\\a\\X.SET\r\n");
+  EXPECT_EQ(WizardFinishText(L"Done.", {L"No skin."}, {L"C:\\a\\X.SET", L"C:\\a\\X.INI"}),
+            L"Not everything could be written:\r\n\r\nNo "
+            L"skin.\r\n\r\nWritten:\r\nC:\\a\\X.SET\r\nC:\\a\\X.INI\r\n");
+  EXPECT_EQ(WizardFinishText(L"Done.", {L"No set."}, {}),
+            L"Not everything could be written:\r\n\r\nNo set.\r\n");
+}
+
 TEST(WizardRules, TargetsThatWouldOverwriteTheSourceAreRefused) {
   TWizardSources src{L"C:\\dist\\ZELVAR.INI", L"C:\\dist\\", L"C:\\dist\\skin\\", L"C:\\dist"};
   struct Case {
@@ -145,6 +156,15 @@ TEST(WizardRules, TargetsThatWouldOverwriteTheSourceAreRefused) {
     std::wstring reason = RefusedTargetReason(c.cfg, c.dest, src);
     EXPECT_EQ(!reason.empty(), c.refused)
         << base::WideToUtf8(c.cfg) << "|" << base::WideToUtf8(c.dest) << " " << base::WideToUtf8(reason);
+  }
+  // Beside the set, the answers take its name with ".SET".
+  for (const auto& [set, refused] : {std::pair{L"C:\\dist\\MY.SET", true},
+                                     {L"C:\\dist\\my.Set", true},
+                                     {L"C:\\dist\\MY.INI", false},
+                                     {L"C:\\dist\\MY.SET.INI", false}}) {
+    TWizardSources s = src;
+    s.ConfigFile = set;
+    EXPECT_EQ(!RefusedTargetReason(L"", L"", s).empty(), refused) << base::WideToUtf8(set);
   }
 }
 
@@ -529,6 +549,11 @@ TEST(ConfigWizard, ShortModeSavesTheAnswersBesideTheSetOrIntoItsFolder) {
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(save) != FALSE; }));
     if (c.set.empty()) ShotPage(w, L"wizard_short_programs_builtin_checks");
     Click(save);
+    // The finish page names what was written where; Finish ends the wizard.
+    ASSERT_TRUE(WaitFor([&] { return Child(w, L"Button", L"Finish") != nullptr; }));
+    EXPECT_FALSE(IsWindowEnabled(save));
+    ShotPage(w, std::wstring(L"wizard_short_finish_") + (c.set.empty() ? L"plain" : L"cfg"));
+    ASSERT_TRUE(Press(w, L"Finish"));
     EXPECT_EQ(wizard.ExitCode(), 0u);
     std::wstring answers = AnsiText(dir + c.answers);
     EXPECT_EQ(WithoutDate(answers), AnswersText(L"short test", Crc(Bytes(ini)), 1, L"installitem_00002\r\n"));
@@ -575,6 +600,20 @@ TEST(ConfigWizard, TargetOverTheSourceIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(Snapshot(dir), before);
     EXPECT_FALSE(base::DirectoryExists(dir + L"copy"));
   }
+  // Plain "/config" on a set whose name already ends in ".SET".
+  const std::wstring set = dir + L"MY.SET";
+  ASSERT_TRUE(MoveFileW((dir + L"ZELVAR.INI").c_str(), set.c_str()));
+  const std::string setBytes = Bytes(set);
+  TZelvar wizard(dir, L"/config /ini:\"" + set + L"\"");
+  ASSERT_TRUE(wizard.ok);
+  HWND dlg = WaitDialog(wizard.Pid());
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_NE(DialogText(dlg).find(L"is the configuration set itself"), std::wstring::npos)
+      << base::WideToUtf8(DialogText(dlg));
+  EXPECT_NE(DialogText(dlg).find(L"Nothing was written."), std::wstring::npos);
+  ASSERT_TRUE(ConfirmDialog(dlg));
+  EXPECT_EQ(wizard.ExitCode(), 11u);
+  EXPECT_EQ(Bytes(set), setBytes);
 }
 
 // A write that fails is shown in the wizard, on the copy page and then the
@@ -627,6 +666,75 @@ void MouseButton(bool down) {
   in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
   SendInput(1, &in, sizeof(in));
   Sleep(100);
+}
+
+// The logo's panel holds the mouse while the logo is pressed: the drag moves
+// the window, and the release gives the mouse back to every other control.
+TEST(ConfigWizard, DraggedByItsLogoItMovesAndTakesClicksAfterwards) {
+  std::wstring dir = ThreeProgramDist(L"wiz_logo_drag", false);
+  TZelvar wizard(dir, L"/config");
+  ASSERT_TRUE(wizard.ok);
+  HWND w = WaitMainWindow(wizard.Pid());
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(Child(w, L"Button", L"Next"), nullptr);
+  SetForegroundWindow(w);
+  SetWindowPos(w, nullptr, 100, 100, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+  Sleep(200);
+  RECT client;
+  GetClientRect(w, &client);
+  const RECT logo = WizardLayout(client.right, client.bottom).TopLogo;
+  POINT at{(logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2};
+  ClientToScreen(w, &at);
+  const RECT before = WindowRect(w);
+  MouseTo(at.x, at.y);
+  MouseButton(true);
+  MouseTo(at.x + 20, at.y + 10);
+  MouseTo(at.x + 60, at.y + 40);
+  MouseButton(false);
+  ASSERT_TRUE(WaitFor([&] { return WindowRect(w).left == before.left + 60; }, 3000))
+      << WindowRect(w).left << " from " << before.left;
+  EXPECT_EQ(WindowRect(w).top, before.top + 40);
+  // A real click on Next, where the moved window shows it now.
+  HWND next = Child(w, L"Button", L"Next");
+  ASSERT_NE(next, nullptr);
+  RECT nr = WindowRect(next);
+  MouseTo((nr.left + nr.right) / 2, (nr.top + nr.bottom) / 2);
+  MouseButton(true);
+  MouseButton(false);
+  ASSERT_TRUE(WaitFor([&] { return VisibleOfClass(w, L"ListBox") != nullptr; }, 5000));
+  EXPECT_TRUE(IsWindowEnabled(Child(w, L"Button", L"Back")));
+  ShotPage(w, L"wizard_after_logo_drag");
+  ASSERT_TRUE(Press(w, L"Cancel"));
+  EXPECT_EQ(wizard.ExitCode(), 0u);
+}
+
+// Long descriptions wrap at the width the layout gives the preset list: the
+// items are measured again then, and all three presets stay in view.
+TEST(ConfigWizard, PresetListMeasuredAtItsWidthShowsEveryPreset) {
+  std::wstring set = ThreeProgramSet;
+  const std::wstring longText =
+      L"A long description of this preset that runs over many words, so that a narrow list would wrap it "
+      L"into line after line";
+  set.replace(set.find(L"[SoftwarePreSets]"), set.find(L"[SoftwareGroup]") - set.find(L"[SoftwarePreSets]"),
+              L"[SoftwarePreSets]\r\n2=Office##" + longText + L"\r\n3=Media##" + longText +
+                  L"\r\n5=Everything##" + longText + L"\r\n");
+  std::wstring dir = ProgramDist(L"wiz_long_presets", set.c_str());
+  base::TIniFile(dir + L"skin\\skin.ini").WriteString(L"Interface", L"ShortConfigMode", L"0");
+  TZelvar wizard(dir, L"/config");
+  ASSERT_TRUE(wizard.ok);
+  HWND w = WaitMainWindow(wizard.Pid());
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(Press(w, L"Next"));
+  HWND list = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (list = VisibleOfClass(w, L"ListBox")) != nullptr; }));
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+  RECT client, third{};
+  GetClientRect(list, &client);
+  SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+  EXPECT_LE(third.bottom, client.bottom) << "item height " << SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+  ShotPage(w, L"wizard_1_presets_long_descriptions");
+  ASSERT_TRUE(Press(w, L"Cancel"));
+  EXPECT_EQ(wizard.ExitCode(), 0u);
 }
 
 // On the 1280 x 1024 test screen; the 1024 x 768 case is in the rules.

@@ -168,4 +168,28 @@ inline std::wstring DemoSource() {
 }
 #endif
 
+// The open dialog of the process: the path typed into its name box, confirmed.
+inline bool OpenThroughDialog(DWORD pid, const std::wstring& path) {
+  HWND dlg = dlgtest::WaitForWindow(pid, 0, L"#32770");
+  if (!dlg) return false;
+  Sleep(200);
+  // The file name box: an edit inside the name combo box (Wine) or a plain edit.
+  HWND name = GetDlgItem(dlg, 0x480);
+  for (const auto& c : dlgtest::ChildrenOf(dlg))
+    if (!name && c.className == L"Edit" && GetDlgCtrlID(c.wnd) == 0x47C) name = c.wnd;
+  if (!name) return false;
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageW(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0);
+  for (int i = 0; i < 500 && IsWindow(dlg); ++i) Sleep(10);
+  return !IsWindow(dlg);
+}
+
+inline bool WaitCaption(HWND w, const std::wstring& caption) {
+  for (int i = 0; i < 500; ++i) {
+    if (dlgtest::TextOf(w) == caption) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
 }  // namespace insttest

@@ -74,7 +74,33 @@ TEST(PositionStrings, WrittenBackAsTheTemplateAndAfterTheDesigner) {
   // Past the left, top or far edge a value would read back from the other
   // edge: it is stored at the edge.
   EXPECT_EQ(DesignerPosString(L"L:1 T:1 W:1 H:1", {-50, -3, 40, 20}, 800, 600), L"L:0 T:0 W:40 H:20");
-  EXPECT_EQ(DesignerPosString(L"R:-1 B:-1 W:1 H:1", {790, 590, 40, 20}, 800, 600), L"R:-0 B:-0 W:40 H:20");
+  EXPECT_EQ(DesignerPosString(L"R:-1 B:-1 W:1 H:1", {790, 590, 40, 20}, 800, 600), L"R:-1 B:-1 W:40 H:20");
+}
+
+// Minus zero reads as the near edge: a control flush with or past the far
+// edge must still read back at that edge, inside the window.
+TEST(PositionStrings, FarEdgeReadsBackAtThatEdge) {
+  struct TFarCase {
+    const wchar_t* old;
+    TPosRect dragged;
+    const wchar_t* written;
+    TPosRect placed;
+  };
+  const TFarCase cases[] = {
+      {L"R:-10 B:-10 W:40 H:20", {760, 580, 40, 20}, L"R:-1 B:-1 W:40 H:20", {759, 579, 40, 20}},  // flush
+      {L"R:-10 B:-10 W:40 H:20", {790, 595, 40, 20}, L"R:-1 B:-1 W:40 H:20", {759, 579, 40, 20}},  // past
+      {L"R:-10 B:-10 W:40 H:20", {759, 579, 40, 20}, L"R:-1 B:-1 W:40 H:20", {759, 579, 40, 20}},  // 1 px in
+      {L"R:-10 B:-10 W:40 H:20", {700, 500, 40, 20}, L"R:-60 B:-80 W:40 H:20", {700, 500, 40, 20}},
+      {L"L:-50 T:-50 W:40 H:20", {800, 600, 40, 20}, L"L:-1 T:-1 W:40 H:20", {799, 599, 40, 20}},
+      {L"L:-50 T:-50 W:40 H:20", {900, 700, 40, 20}, L"L:-1 T:-1 W:40 H:20", {799, 599, 40, 20}},
+      {L"L:10 R:-10 T:10 B:-10", {10, 10, 790, 590}, L"L:10 T:10 R:-1 B:-1 ", {10, 10, 789, 589}},
+  };
+  for (const TFarCase& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.written));
+    const std::wstring written = DesignerPosString(c.old, c.dragged, 800, 600);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(PlaceByPosString({5, 6, 1, 1}, written, 800, 600), c.placed);
+  }
 }
 
 // Every control of the window, in the order the skin builds them.

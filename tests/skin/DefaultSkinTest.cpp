@@ -2,6 +2,7 @@
 // exists and decodes, in the format and cell layout its control reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -59,6 +60,43 @@ TEST(DefaultSkin, EveryPictureOfEverySkinsetDecodes) {
   }
   EXPECT_GE(skinsets, 2);
   ResetSkinsetState();
+}
+
+// The tree's ticked box, in both sizes: the tick stands inside the box's
+// 2-pixel frame and spans most of what the frame holds, so that it reads
+// as a tick and nothing of it is cut.
+TEST(DefaultSkin, TreeTicksStandWholeInsideTheirBoxes) {
+  std::wstring dir = ProgramDir() + L"default_skin\\";
+  InstallDefaultSkin(dir);
+  const uint32_t frame = 0x3465A4, tick = 0x1F3A60;  // BLUE and NAVY of the drawing script
+  for (const wchar_t* name : {L"treesel_small.bmp", L"treesel_big.bmp"}) {
+    SCOPED_TRACE(base::WideToUtf8(name));
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(ui::ReadImageFile(dir + name, data));
+    ui::TDecodedImage img;
+    ASSERT_TRUE(ui::DecodeImage(data.data(), data.size(), img));
+    const int cell = img.width / 7;
+    RECT box{cell, img.height, 0, 0}, ticked{cell, img.height, 0, 0};
+    auto grow = [](RECT& r, int x, int y) {
+      r.left = std::min<LONG>(r.left, x), r.top = std::min<LONG>(r.top, y);
+      r.right = std::max<LONG>(r.right, x + 1), r.bottom = std::max<LONG>(r.bottom, y + 1);
+    };
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < cell; ++x) {
+        const uint32_t c = img.pixels[static_cast<size_t>(y) * img.width + 2 * cell + x] & 0xFFFFFF;
+        if (c == frame) grow(box, x, y);
+        if (c == tick) grow(ticked, x, y);
+      }
+    ASSERT_LT(box.left, box.right);
+    ASSERT_LT(ticked.left, ticked.right);
+    const RECT inner{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    EXPECT_GE(ticked.left, inner.left);
+    EXPECT_GE(ticked.top, inner.top);
+    EXPECT_LE(ticked.right, inner.right);
+    EXPECT_LE(ticked.bottom, inner.bottom);
+    EXPECT_GE(3 * (ticked.right - ticked.left), 2 * (inner.right - inner.left));
+    EXPECT_GE(3 * (ticked.bottom - ticked.top), 2 * (inner.bottom - inner.top));
+  }
 }
 
 TEST(DefaultSkin, SoundsExistAndSizesHaveTheirSkinsets) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "InstallerTestUtil.h"
+#include "base/Handle.h"
 #include "base/IniFile.h"
 #include "base/StringList.h"
 #include "installer/SkinPositions.h"
@@ -251,6 +252,154 @@ TEST_F(LiveDesignerProcess, EscapeWritesTheSameKindsAndValues) {
     EXPECT_EQ(Tokens(after[name]), Tokens(value));
   }
   EXPECT_TRUE(run_->Running());
+}
+
+struct TRunFind {
+  DWORD notPid;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTestRun(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<TRunFind*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == s->notPid || pid == GetCurrentProcessId() || !IsWindowVisible(w) ||
+      dlgtest::ClassOf(w) != L"ZelvarForm" || (GetWindowLongW(w, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+    return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
+// The borderless main window of an installer that another process started.
+HWND WaitTestRunWindow(DWORD starter) {
+  for (int i = 0; i < 750; ++i) {
+    TRunFind s{starter, nullptr};
+    EnumWindows(MatchTestRun, reinterpret_cast<LPARAM>(&s));
+    if (s.found) return s.found;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+HWND ChildWith(HWND w, const wchar_t* cls, const std::wstring& text) {
+  for (const auto& c : dlgtest::ChildrenOf(w))
+    if (_wcsicmp(c.className.c_str(), cls) == 0 && c.text == text) return c.wnd;
+  return nullptr;
+}
+
+// The drop-down list that holds the entry.
+HWND ComboWith(HWND w, const std::wstring& entry) {
+  for (const auto& c : dlgtest::ChildrenOf(w))
+    if (_wcsicmp(c.className.c_str(), L"ComboBox") == 0 &&
+        SendMessageW(c.wnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(entry.c_str())) >= 0)
+      return c.wnd;
+  return nullptr;
+}
+
+void ChooseEntry(HWND combo, const std::wstring& entry) {
+  LRESULT i = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(entry.c_str()));
+  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+  SendMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
+}
+
+// A button of another process pressed and handled before this returns.
+void PressNow(HWND button) {
+  DWORD_PTR r = 0;
+  SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, 15000, &r);
+}
+
+// The skin author's loop through the real programs: the editor's Test starts
+// the installer on the skin, the designer moves two controls, one past the
+// far edges, the test window is closed, and the editor's Save keeps what the
+// designer wrote. The next Test shows that control at those edges.
+TEST_F(LiveDesignerProcess, EditorSaveAfterATestKeepsTheDesignersPositions) {
+  dir_ = MakeDist(L"livedes_editor");
+  skin_ = dir_ + L"skin\\skin.ini";
+  before_ = Positions(skin_);
+  ASSERT_EQ(before_.at(L"NextBt"), L"R:-16 B:-14 W:150 H:28");
+  TZelvar editor(dir_, L"/skinedit");
+  ASSERT_TRUE(editor.ok);
+  HWND ed = WaitDialog(editor.Pid());
+  ASSERT_NE(ed, nullptr);
+  PostMessageW(ChildWith(ed, L"Button", L"Загрузить"), BM_CLICK, 0, 0);
+  ASSERT_TRUE(OpenThroughDialog(editor.Pid(), skin_));
+  ASSERT_TRUE(WaitCaption(ed, L"Редактор обложки Zelvar: " + skin_));
+  // The controls page shows the section the designer writes into.
+  HWND sections = ComboWith(ed, Section);
+  ASSERT_NE(sections, nullptr);
+  ChooseEntry(sections, Section);
+  HWND sizes = ComboWith(ed, L"640x480");
+  ASSERT_NE(sizes, nullptr);
+  ChooseEntry(sizes, L"640x480");
+  HWND stages = ComboWith(ed, L"Страница выбора программ");
+  ASSERT_NE(stages, nullptr);
+  ChooseEntry(stages, L"Страница выбора программ");
+  // Outlines of every control would hide the selection's.
+  SendMessageW(ChildWith(ed, L"Button", L"Выделять рамками элементы скина"), BM_SETCHECK, BST_UNCHECKED, 0);
+  HWND testBt = ChildWith(ed, L"Button", L"Тестировать скин");
+  ASSERT_NE(testBt, nullptr);
+
+  // Starts a test from the editor; answers its window, in front, and its process.
+  auto startTest = [&](base::THandle& process) -> HWND {
+    PostMessageW(testBt, BM_CLICK, 0, 0);
+    HWND wnd = WaitTestRunWindow(editor.Pid());
+    if (!wnd) return nullptr;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    process.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid));
+    Sleep(1200);  // the start-up tick shows the page
+    SetForegroundWindow(wnd);
+    Sleep(200);
+    return wnd;
+  };
+  auto endTest = [&](HWND wnd, base::THandle& process) {
+    const FILETIME written = WriteTime(skin_);
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    EXPECT_TRUE(WaitForWrite(skin_, written));
+    // As the author closes it: its own close button (the window turns a
+    // close request from outside into going to the tray).
+    Sleep(200);
+    Click(Middle(wnd, L"CloseBt"));
+    if (WaitForSingleObject(process.get(), 15000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the test window did not close";
+      TerminateProcess(process.get(), 99);
+    }
+  };
+
+  base::THandle run;
+  HWND wnd = startTest(run);
+  ASSERT_NE(wnd, nullptr);
+  PressHelp(wnd);
+  DragWith(VK_CONTROL, Middle(wnd, L"CaptionLabel"), 30, 15);
+  DragWith(VK_CONTROL, Middle(wnd, L"NextBt"), 60, 40);
+  endTest(wnd, run);
+  EXPECT_EQ(Positions(skin_)[L"CaptionLabel"], L"L:246 T:27 R:-70 H:30");
+
+  PressNow(ChildWith(ed, L"Button", L"Сохранить"));
+  auto saved = Positions(skin_);
+  EXPECT_EQ(saved[L"CaptionLabel"], L"L:246 T:27 R:-70 H:30");
+  // Past the right and bottom edges: stored at them, and placed inside.
+  EXPECT_EQ(saved[L"NextBt"], L"R:-1 B:-1 W:150 H:28");
+  const TPosRect next = Placed(saved[L"NextBt"]);
+  EXPECT_EQ(next, (TPosRect{FW - 1 - 150, FH - 1 - 28, 150, 28}));
+
+  // The next test (which saves first) shows it there: picked where it stands.
+  before_ = saved;
+  wnd = startTest(run);
+  ASSERT_NE(wnd, nullptr);
+  PressHelp(wnd);
+  Click(Middle(wnd, L"NextBt"));
+  Sleep(300);
+  Shot(wnd, L"livedesigner_next_at_the_far_edges");
+  EXPECT_EQ(ScreenPixel(At(wnd, next.Left, next.Top + next.Height / 2)), RGB(0, 0, 255));
+  endTest(wnd, run);
+  EXPECT_EQ(Positions(skin_)[L"NextBt"], L"R:-1 B:-1 W:150 H:28");
+  PostMessageW(ChildWith(ed, L"Button", L"Отмена"), BM_CLICK, 0, 0);
+  EXPECT_EQ(editor.ExitCode(), 0u);
 }
 
 // A quit posted while the designer runs reaches the window's own loop.

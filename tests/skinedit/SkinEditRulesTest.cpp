@@ -27,6 +27,9 @@ TEST(SkinEditRules, TypesGiveEditStylesColoursAndPickLists) {
   for (const TCase& c : cases) {
     EXPECT_EQ(EditStyleOfType(c.type), c.style) << base::WideToUtf8(c.type);
     EXPECT_EQ(KeyCellColor(c.type), c.color) << base::WideToUtf8(c.type);
+    // Black on every key colour but the dark blue of "sectenum".
+    EXPECT_EQ(KeyTextColor(c.type), std::wstring_view(c.type) == L"sectenum" ? ui::clWhite : ui::clBlack)
+        << base::WideToUtf8(c.type);
   }
   base::TStringList list;
   PickListOfType(L"bol", {}, list);

@@ -295,6 +295,57 @@ TEST_F(SkinEditWindow, TestButtonStartsTheInstallerOnTheSkin) {
   EXPECT_EQ(setest::Bytes(started), " /demo:1 /altskin:\"" + base::WideToUtf8(skin) + "\" /W:800 /H:600");
 }
 
+// A test run writes into the skin (the live designer, when it ends): the
+// editor reads the file again then. A value changed only there is taken, one
+// changed only here stays, one changed on both sides is asked about.
+TEST_F(SkinEditWindow, WhatATestRunWroteIsReadBackWhenItEnds) {
+  TSkinEditFm& f = Open("[Sound]\r\nA=str\r\nB=str\r\nC=str\r\nD=str\r\n");
+  const std::wstring skin = dir_ + L"skin.ini", hold = dir_ + L"hold.txt", started = dir_ + L"started.txt";
+  setest::WriteBytes(skin, "[Sound]\r\nA=1\r\nB=1\r\nC=1\r\nD=1\r\n");
+  ASSERT_TRUE(CopyFileW(setest::WinePath(ZELVAR_PROBE_EXE).c_str(), (dir_ + L"Zelvar.exe").c_str(), FALSE));
+  ASSERT_TRUE(f.OpenSkinFile(skin));
+  ui::TValueListEditor& list = f.SoundValueListEd;
+  struct TRound {
+    const char* fileAfterRun;
+    int answer;
+    const wchar_t* expected[4];
+    const char* saved;
+  } rounds[] = {
+      {"[Sound]\r\nA=run\r\nB=1\r\nC=run\r\nD=1\r\n",
+       IDNO,
+       {L"run", L"mine", L"mine", L"1"},
+       "[Sound]\r\nA=run\r\nB=mine\r\nC=mine\r\nD=1\r\n"},
+      {"[Sound]\r\nA=run\r\nB=mine\r\nC=run2\r\nD=1\r\n",
+       IDYES,
+       {L"run", L"mine", L"run2", L"1"},
+       "[Sound]\r\nA=run\r\nB=mine\r\nC=run2\r\nD=1\r\n"},
+  };
+  for (const TRound& r : rounds) {
+    SCOPED_TRACE(r.answer == IDNO ? "no" : "yes");
+    DeleteFileW(started.c_str());
+    setest::WriteBytes(hold, "");
+    Press(f.TestBt);
+    ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
+    // Edited here while the run goes on; the run writes the file as it ends.
+    if (r.answer == IDNO) TypeValue(list, 2, L"mine");
+    TypeValue(list, 3, r.answer == IDNO ? L"mine" : L"mine2");
+    setest::WriteBytes(skin, r.fileAfterRun);
+    const int answer = r.answer;
+    setest::TAnswerer ask(L"Редактор обложки Zelvar", L"-", f.Handle(),
+                          [answer](HWND w) { PostMessageW(GetDlgItem(w, answer), BM_CLICK, 0, 0); });
+    DeleteFileW(hold.c_str());
+    // The question is answered inside the editor's own loop: once it was
+    // found, the loop has taken the answer when it comes back.
+    ASSERT_TRUE(setest::PumpUntil([&] { return ask.Found.load() && list.Value(3) == r.expected[2]; }));
+    ask.Join();
+    EXPECT_NE(ask.Texts.find(L"[Sound] C"), std::wstring::npos) << base::WideToUtf8(ask.Texts);
+    EXPECT_EQ(ask.Texts.find(L"[Sound] A"), std::wstring::npos);
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(list.Value(row), r.expected[row - 1]) << row;
+    ASSERT_TRUE(f.SaveSkinFile());
+    EXPECT_EQ(setest::Bytes(skin), r.saved);
+  }
+}
+
 TEST_F(SkinEditWindow, WithoutTheInstallerTheTestButtonOnlySaves) {
   TSkinEditFm& f = Open();
   std::wstring skin = dir_ + L"skin.ini";
@@ -306,16 +357,34 @@ TEST_F(SkinEditWindow, WithoutTheInstallerTheTestButtonOnlySaves) {
   EXPECT_EQ(setest::WaitForTopWindow(L"", f.Handle(), 500), nullptr);  // and nothing to tell
 }
 
+// The pixels of a tab drawn in the text colour of an enabled control.
+int TabTextPixels(TSkinEditFm& f, int tab) {
+  setest::Pump();
+  RedrawWindow(f.Pages.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  setest::Pump();
+  const RECT r = f.Pages.TabRect(tab);
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  HDC dc = GetDC(f.Pages.Handle());
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) == text;
+  ReleaseDC(f.Pages.Handle(), dc);
+  return n;
+}
+
 TEST_F(SkinEditWindow, EveryPageOfTheDefaultSkin) {
   TSkinEditFm& f = Open();
   EXPECT_FALSE(f.Pages.Enabled());
   EXPECT_TRUE(f.LoadingLb.Visible());
   EXPECT_FALSE(f.SaveBt.Enabled());
+  // The tabs are drawn grey while the control takes no clicks.
+  EXPECT_EQ(TabTextPixels(f, 1), 0);
   EXPECT_EQ(f.TestStageCBox.Count(), 15);
   EXPECT_EQ(f.TestStageCBox.Text(), L"Страница приветствия с таймером");
   setest::KeepShot(f, L"skinedit_empty.jpg");
   std::wstring skin = CopyDefaultSkin(dir_ + L"skin.ini");
   ASSERT_TRUE(f.OpenSkinFile(skin));
+  EXPECT_GT(TabTextPixels(f, 1), 20);
   for (int i = 0; i < SkinPageCount; ++i) {
     f.Pages.SetActivePageIndex(i);
     ui::TValueListEditor& list = f.ValueList(i);

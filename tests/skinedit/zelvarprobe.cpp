@@ -1,6 +1,7 @@
 // A stand-in for the installer: writes the parameter text it was started
 // with (the command line after its own name and the one blank that follows
-// it) as UTF-8 to started.txt beside itself.
+// it) as UTF-8 to started.txt beside itself, and ends once no hold.txt lies
+// there.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,5 +25,8 @@ int wmain() {
   fclose(f);
   // Whole or not at all: the test waits for the name.
   MoveFileExW((out + L".tmp").c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING);
+  // A test run that lasts: held while hold.txt lies beside it (a minute at most).
+  std::wstring hold = out.substr(0, out.rfind(L'\\') + 1) + L"hold.txt";
+  for (int i = 0; i < 1200 && GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
   return 0;
 }
