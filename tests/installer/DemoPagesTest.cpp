@@ -92,7 +92,7 @@ class DemoPages : public ::testing::Test {
     wchar_t name[32];
     swprintf(name, 32, L"%ls_%02d", prefix, stage);
     Shot(wnd, name);
-    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(run.Running()) << "ended with " << std::hex << run.ExitCode(0);
   }
   POINT cursor_{};
 };
