@@ -365,6 +365,27 @@ TEST_F(EditorDialogs, IconPickerWithTheLibraryChoiceReturnsAnEmptyFile) {
   EXPECT_EQ(number, 2);
 }
 
+// The picker's holder owns the image list: the list view going first must
+// leave it whole (a list view that owned it too would destroy it twice).
+TEST_F(EditorDialogs, TheIconListLeavesItsImagesToTheirHolder) {
+  ui::Application.Initialize();
+  base::TImageListHandle images(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
+  HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+  ASSERT_EQ(ImageList_ReplaceIcon(images.get(), -1, icon), 0);
+  {
+    ui::TForm form;
+    form.SetBounds(10, 10, 200, 200);
+    TIconListView view;
+    view.SetBounds(0, 0, 180, 180);
+    view.SetParent(&form);
+    view.SetImages(images.get());
+    form.HandleNeeded();
+    view.AddEntry(L"0", 0);
+    ASSERT_EQ(view.Count(), 1);
+  }
+  EXPECT_EQ(ImageList_GetImageCount(images.get()), 1);
+}
+
 // ---- open dialogs
 
 HWND DialogItem(HWND dlg, int id) { return GetDlgItem(dlg, id); }
