@@ -115,6 +115,35 @@ TEST_F(QuenbyWindow, AMaximisedWindowKeepsItsBoundsAndOpensMaximised) {
   EXPECT_TRUE(again.Exited());
 }
 
+TEST_F(QuenbyWindow, ClosingMinimisedKeepsTheNormalBounds) {
+  Install();
+  const std::wstring cfg = Cfg();
+  for (auto [key, value] :
+       {std::pair{L"Left", L"30"}, {L"Top", L"40"}, {L"Width", L"700"}, {L"Height", L"690"}})
+    WritePrivateProfileStringW(L"FormState", key, value, cfg.c_str());
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    PostMessageW(q.Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(q.Window()) != FALSE; }));
+    CloseFromTitleBar(q.Window());
+    ASSERT_TRUE(q.Exited());
+  }
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Maximize"), L"0");
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Width"), L"700");
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Height"), L"690");
+  Quenby again(dir);
+  ASSERT_TRUE(again.Window());
+  RECT r;
+  GetWindowRect(again.Window(), &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 700);
+  EXPECT_EQ(r.bottom - r.top, 690);
+  CloseFromTitleBar(again.Window());
+  EXPECT_TRUE(again.Exited());
+}
+
 TEST_F(QuenbyWindow, ClosingWithAnOpenProjectAsksAndNoKeepsTheWindow) {
   Install();
   Quenby q(dir);
@@ -455,6 +484,43 @@ const char kFullSet[] =
     "[SoftwareGroup]\r\n#Fixed=Pinned\r\n+Open=Unfolded\r\nPlain=Plain group\r\n"
     "[Installitem_00001]\r\nGroup=Fixed\r\nCaption=A\r\n[Installitem_00002]\r\nGroup=Open\r\nCaption=B\r\n"
     "[Installitem_00003]\r\nGroup=Plain\r\nCaption=C\r\n";
+
+// The tests run on an en_US locale (code page 1252): the folder's name lies outside it.
+TEST_F(QuenbyWindow, ALastProjectInACyrillicFolderIsOfferedAgain) {
+  Install();
+  const std::wstring folder = dir + L"Наборы программ\\";
+  ASSERT_TRUE(base::ForceDirectories(folder));
+  const std::wstring file = folder + L"набор.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.OpenSet(file);
+    ASSERT_TRUE(q.WaitPage(1));
+    CloseFromTitleBar(q.Window());
+    HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+    ASSERT_TRUE(ask);
+    Quenby::Answer(ask, L"&Да");
+    ASSERT_TRUE(q.Exited());
+  }
+  EXPECT_EQ(IniValue(Cfg(), L"Projects", L"LastProject"), file);
+  Quenby again(dir);
+  ASSERT_TRUE(again.Window());
+  ASSERT_TRUE(IsWindowEnabled(again.Button(kLastRb)));
+  again.Click(kLastRb);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(again.Button(L"Далее >")) != FALSE; }));
+  std::vector<HWND> edits = again.Edits();
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(TextOf(edits[0]), file);
+  again.Next();
+  ASSERT_TRUE(again.WaitPage(1));
+  EXPECT_TRUE(again.EditWithText(L"Ivan"));
+  CloseFromTitleBar(again.Window());
+  HWND ask = again.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(again.Exited());
+}
 
 TEST_F(QuenbyWindow, WalkingEveryPageAndSavingKeepsTheCommonAndSetupKeys) {
   Install();
