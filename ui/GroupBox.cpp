@@ -1,5 +1,6 @@
 #include "ui/GroupBox.h"
 
+#include "ui/Application.h"
 #include "ui/ScrollBox.h"
 
 namespace ui {
@@ -68,10 +69,12 @@ void TCollapsibleGroupBox::ScrollIntoView() {
 }
 
 LRESULT TCollapsibleGroupBox::WndProc(UINT msg, WPARAM w, LPARAM l) {
-  // A click anywhere in the box (its children pass the activation up) brings it into view.
+  // A click anywhere in the box (its children pass the activation up) brings
+  // it into view once the button is released: scrolled at the press, the
+  // control would move away from under the pointer and lose the click.
   if (msg == WM_MOUSEACTIVATE) {
     LRESULT r = TGroupBox::WndProc(msg, w, l);
-    if (!DestroyedInHandler(this)) ScrollIntoView();
+    if (!DestroyedInHandler(this)) Application.AfterMouseRelease(this, [this] { ScrollIntoView(); });
     return r;
   }
   return TGroupBox::WndProc(msg, w, l);
