@@ -210,6 +210,34 @@ TEST_F(EditorDialogs, PresetGridTogglesByDoubleClickAndStoresWithoutTheOpeningSe
   }
 }
 
+// Without presets the grid is its header alone: no empty row to focus or toggle.
+TEST_F(EditorDialogs, PresetGridWithoutPresetsShowsOnlyItsHeader) {
+  PresetList.clear();
+  std::wstring visible = L"", presets = L"";
+  DialogRun run(L"ZelvarForm", [&] { return EditPresets(nullptr, L"Программа", visible, presets); });
+  ASSERT_NE(run.Window(), nullptr);
+  auto kids = ChildrenOf(run.Window());
+  const ChildWindow* grid = nullptr;
+  for (const auto& c : kids)
+    if (RectHeight(c.rect) > 200) grid = &c;
+  ASSERT_NE(grid, nullptr);
+  POINT cell{16, 22 + 10};
+  PostMessageW(grid->wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+  PostMessageW(grid->wnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  PostMessageW(grid->wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+  PostMessageW(grid->wnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  Sleep(300);
+  run.Shot(L"preset_grid_empty");
+  // Where the first row's frame and grid line would be, the grid's background.
+  const COLORREF back = ClientPixel(grid->wnd, 200, 60);
+  for (POINT p : {POINT{1, 23}, POINT{10, 43}, POINT{50, 43}, POINT{200, 43}})
+    EXPECT_EQ(ClientPixel(grid->wnd, p.x, p.y), back) << p.x << "," << p.y;
+  ClickText(run.Window(), L"ОК");
+  EXPECT_TRUE(run.Result());
+  EXPECT_EQ(visible, L"");
+  EXPECT_EQ(presets, L"");
+}
+
 // ---- conditions dialog
 
 HWND MenuWindow(DWORD timeoutMs = 5000) {
