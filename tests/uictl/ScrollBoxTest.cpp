@@ -159,6 +159,14 @@ bool MoveMouseTo(TControl& c, int x, int y) {
   });
 }
 
+COLORREF ScreenPixel(TControl& c, int x, int y) {
+  POINT p = c.ClientToScreen(POINT{x, y});
+  HDC screen = GetDC(nullptr);
+  COLORREF color = GetPixel(screen, p.x, p.y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
 class ScrollBoxMouseTest : public ScrollBoxTest {
  protected:
   void SetUp() override {
@@ -185,6 +193,33 @@ TEST_F(ScrollBoxMouseTest, TheFirstClickInAPartlyVisibleBoxReachesItsControl) {
   EXPECT_TRUE(PumpUntil([&] { return check.Checked(); }));
   // Brought into view after the click.
   EXPECT_TRUE(PumpUntil([&] { return boxes[2]->Top() + boxes[2]->Height() <= box.ClientHeight(); }));
+}
+
+// The box button keeps no focus, whose frame would hide its "-": the focus
+// goes back to the edit the author was in, or to a box that folded it away.
+TEST_F(ScrollBoxMouseTest, TheBoxButtonGivesTheFocusBack) {
+  TLabel first;
+  first.SetCaption(L"Версия скрипта");
+  first.SetBounds(12, 18, 120, 13);
+  first.SetParent(boxes[0].get());
+  edits[0]->SetFocus();
+  ctltest::TTestForm::Pump();
+  auto clickToggle = [&](TCollapsibleGroupBox& g) {
+    ASSERT_TRUE(MoveMouseTo(g.ToggleBt, 8, 8));
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+  };
+  clickToggle(*boxes[1]);
+  ASSERT_TRUE(PumpUntil([&] { return boxes[1]->Collapsed(); }));
+  EXPECT_EQ(GetFocus(), edits[0]->Handle());
+  clickToggle(*boxes[0]);
+  ASSERT_TRUE(PumpUntil([&] { return boxes[0]->Collapsed(); }));
+  EXPECT_EQ(GetFocus(), boxes[0]->Handle());
+  form.KeepShot(L"uictl_scrollbox_toggled.jpg");
+  // Folded, the box paints none of its captions: its inside is the background.
+  UpdateWindow(form.Handle());
+  const COLORREF back = ScreenPixel(*boxes[0], 4, 14);
+  for (int x = 14; x < 60; x += 3) EXPECT_EQ(ScreenPixel(*boxes[0], x, 19), back) << x;
 }
 
 TEST_F(ScrollBoxMouseTest, TheWheelScrollsTheFormUnderThePointer) {
