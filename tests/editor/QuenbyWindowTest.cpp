@@ -144,6 +144,48 @@ TEST_F(QuenbyWindow, ClosingMinimisedKeepsTheNormalBounds) {
   EXPECT_TRUE(again.Exited());
 }
 
+POINT CentreOf(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The start page's browse buttons open their dialogs over the editor, not
+// wherever the system puts a new window.
+TEST_F(QuenbyWindow, TheOpenDialogAndTheFolderBrowserStandCentredOverTheEditor) {
+  Install();
+  for (auto [key, value] :
+       {std::pair{L"Left", L"20"}, {L"Top", L"10"}, {L"Width", L"700"}, {L"Height", L"690"}})
+    WritePrivateProfileStringW(L"FormState", key, value, Cfg().c_str());
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.Click(kOpenRb);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Edits().at(0)) != FALSE; }));
+  Quenby::Type(q.Edits()[0], dir + L"a.ini");
+  std::vector<ChildWindow> browse;
+  for (const ChildWindow& c : q.Shown())
+    if (_wcsicmp(c.className.c_str(), L"Button") == 0 && c.text == L"...") browse.push_back(c);
+  std::sort(browse.begin(), browse.end(), [](auto& a, auto& b) { return a.rect.top < b.rect.top; });
+  ASSERT_EQ(browse.size(), 2u);
+  const POINT editor = CentreOf(q.Window());
+  for (const ChildWindow& button : browse) {
+    SCOPED_TRACE(button.rect.top);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button.wnd) != FALSE; }));
+    Quenby::Click(button.wnd);
+    HWND dialog = WaitForWindow(q.ProcessId(), 0, L"#32770", 10000);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(WaitUntil([&] {
+      POINT c = CentreOf(dialog);
+      return std::abs(c.x - editor.x) <= 2 && std::abs(c.y - editor.y) <= 2;
+    })) << CentreOf(dialog).x
+        << "," << CentreOf(dialog).y << " editor " << editor.x << "," << editor.y;
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  }
+  CloseFromTitleBar(q.Window());
+  EXPECT_TRUE(q.Exited());
+}
+
 TEST_F(QuenbyWindow, ClosingWithAnOpenProjectAsksAndNoKeepsTheWindow) {
   Install();
   Quenby q(dir);
