@@ -89,6 +89,8 @@ bool AnyMouseButtonDown() {
 // pointer), and the controls of a scrolling form mostly ignore it: the form
 // under the pointer scrolls instead, unless the focused control scrolls itself.
 bool TApplication::RouteMouseWheel(const MSG& msg) {
+  // A control that holds the mouse (a dropped list, a drag) keeps the wheel too.
+  if (GetCapture()) return false;
   HWND focus = GetFocus();
   if (focus && ScrollsItself(focus)) return false;
   POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
