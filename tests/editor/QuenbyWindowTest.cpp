@@ -564,6 +564,46 @@ TEST_F(QuenbyWindow, ALastProjectInACyrillicFolderIsOfferedAgain) {
   EXPECT_TRUE(again.Exited());
 }
 
+// The wheel turned over an edit of the header page scrolls the page.
+TEST_F(QuenbyWindow, TheWheelScrollsThePageUnderThePointer) {
+  Install();
+  const std::wstring file = dir + L"wheel.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  HWND author = q.EditWithText(L"Ivan");
+  ASSERT_TRUE(author);
+  SetForegroundWindow(q.Window());
+  RECT before;
+  GetWindowRect(author, &before);
+  POINT saved;
+  GetCursorPos(&saved);
+  SetCursorPos(before.left + 20, before.top + 8);
+  ASSERT_TRUE(WaitUntil([&] {
+    POINT at;
+    GetCursorPos(&at);
+    return at.x == before.left + 20 && at.y == before.top + 8;
+  }));
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+  SendInput(1, &in, sizeof in);
+  EXPECT_TRUE(WaitUntil([&] {
+    RECT now;
+    GetWindowRect(author, &now);
+    return now.top < before.top;
+  }));
+  SetCursorPos(saved.x, saved.y);
+  CloseFromTitleBar(q.Window());
+  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(q.Exited());
+}
+
 TEST_F(QuenbyWindow, WalkingEveryPageAndSavingKeepsTheCommonAndSetupKeys) {
   Install();
   const std::wstring file = dir + L"full set.ini", kept = dir + L"kept.ini";
