@@ -193,13 +193,21 @@ void TQuenbyFm::ShowWindowState() {
 }
 
 // The state to keep, taken while the window still shows: maximised or not,
-// and the bounds of the normal window.
+// and the bounds of the normal window. A minimised window's own rectangle is
+// its icon's, so the bounds come from the placement, which keeps the normal
+// ones (minimised from maximised, it opens maximised again).
 void TQuenbyFm::CaptureWindowState() {
   if (!HandleAllocated()) return;
-  settings_.Maximize = IsZoomed(handle_) != FALSE;
+  WINDOWPLACEMENT wp = {sizeof wp};
+  if (!GetWindowPlacement(handle_, &wp)) return;
+  settings_.Maximize = wp.showCmd == SW_SHOWMAXIMIZED ||
+                       (wp.showCmd == SW_SHOWMINIMIZED && (wp.flags & WPF_RESTORETOMAXIMIZED));
   if (settings_.Maximize) return;
-  RECT r;
-  GetWindowRect(handle_, &r);
+  RECT r = wp.rcNormalPosition;
+  // The placement is in work-area coordinates; the settings hold screen ones.
+  MONITORINFO mi = {sizeof mi};
+  if (GetMonitorInfoW(MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST), &mi))
+    OffsetRect(&r, mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top);
   settings_.Left = r.left;
   settings_.Top = r.top;
   settings_.Width = r.right - r.left;

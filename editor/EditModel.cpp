@@ -43,8 +43,21 @@ void RemapList(std::vector<int>& list, const std::unordered_map<int, int>& map) 
   list.swap(out);
 }
 
-void RemoveNumber(std::vector<int>& list, int number) {
-  list.erase(std::remove(list.begin(), list.end(), number), list.end());
+// Drops the numbers that no program carries any more from every program's
+// links: a new program may be given such a number before the next save, and
+// must not inherit them. A copy shares its original's number until the next
+// save, so the links stay while either is left.
+void DropLinksOfGoneNumbers(std::unordered_set<int> numbers) {
+  std::erase_if(numbers, [](int n) { return FindItemByNumber(n) != nullptr; });
+  if (numbers.empty()) return;
+  auto gone = [&](int n) { return numbers.count(n) != 0; };
+  for (auto& g : GroupList) {
+    for (auto& it : g->ItemList) {
+      std::erase_if(it->DependsList, gone);
+      std::erase_if(it->DependsOrList, gone);
+      std::erase_if(it->ExcludeList, gone);
+    }
+  }
 }
 
 }  // namespace
@@ -132,15 +145,15 @@ void DeleteInstallItem(PInstallItem item) {
     return;
   }
   owned.reset();
-  // A copy shares its original's number until the next save: the references stay for the original.
-  if (FindItemByNumber(number)) return;
-  for (auto& g : GroupList) {
-    for (auto& it : g->ItemList) {
-      RemoveNumber(it->DependsList, number);
-      RemoveNumber(it->DependsOrList, number);
-      RemoveNumber(it->ExcludeList, number);
-    }
-  }
+  DropLinksOfGoneNumbers({number});
+}
+
+void DeleteInstallGroup(PInstallGroup group) {
+  if (!group) return;
+  std::unordered_set<int> numbers;
+  for (auto& it : group->ItemList) numbers.insert(it->Number);
+  DeleteGroup(group);  // frees its programs with it
+  DropLinksOfGoneNumbers(std::move(numbers));
 }
 
 int LoadIconsFromFile(const std::wstring& fileName, HIMAGELIST smallIcons, HIMAGELIST largeIcons) {

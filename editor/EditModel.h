@@ -36,6 +36,9 @@ int InsertItemToGroup(PInstallGroup group, PInstallItem reference, std::unique_p
 // DependsOr and Exclude too: a new program may be given the same number
 // before the next save, and must not inherit the references.
 void DeleteInstallItem(PInstallItem item);
+// Deletes the group with all its programs, each as DeleteInstallItem deletes
+// one, so that no number of theirs stays in another program's links.
+void DeleteInstallGroup(PInstallGroup group);
 // Replaces the content of each given list with all icons of the file and
 // returns how many the file holds, counted as the installer counts them when
 // it takes an icon by number (an .ico file is one icon, however many sizes

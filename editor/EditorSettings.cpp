@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Str.h"
+#include "base/TextFile.h"
 
 const std::array<TCollapsibleBoxName, CollapsibleBoxCount> CollapsibleBoxNames = {{
     {L"OemInfoGb", false},
@@ -77,6 +78,21 @@ bool WriteInt(const std::wstring& file, const wchar_t* section, const wchar_t* k
   return Write(file, section, key, base::IntToStr(v));
 }
 
+// The profile functions write Unicode only into a file that begins with a
+// UTF-16 byte-order mark; into any other they write the ANSI code page, which
+// loses a folder name outside it. A missing file is made as an empty UTF-16
+// one, and one of another encoding (an older editor's ANSI file) is turned
+// into UTF-16 with its keys kept.
+bool MakeUnicodeFile(const std::wstring& file) {
+  std::wstring text;
+  base::TTextEncoding encoding = base::TTextEncoding::Ansi;
+  if (base::FileExists(file)) {
+    if (!base::ReadTextFile(file, text, encoding)) return false;
+    if (encoding == base::TTextEncoding::Utf16LE) return true;
+  }
+  return base::WriteTextFile(file, text, base::TTextEncoding::Utf16LE);
+}
+
 }  // namespace
 
 void ReadEditorSettings(const std::wstring& file, TEditorSettings& s) {
@@ -97,7 +113,8 @@ void ReadEditorSettings(const std::wstring& file, TEditorSettings& s) {
 }
 
 bool WriteEditorSettings(const std::wstring& file, const TEditorSettings& s) {
-  bool ok = Write(file, kProjects, L"LastProject", s.LastProject);
+  bool ok = MakeUnicodeFile(file);
+  ok = Write(file, kProjects, L"LastProject", s.LastProject) && ok;
   ok = Write(file, kProjects, L"LastRootDir", s.LastRootDir) && ok;
   if (!s.Maximize) {
     ok = WriteInt(file, kFormState, L"Left", s.Left) && ok;

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's settings file: an INI file beside the program (its name with
 // ".cfg"), read and written directly through the profile functions, so that
-// a missing or partly written file simply gives the defaults.
+// a missing or partly written file simply gives the defaults. It is written
+// as UTF-16 with a byte-order mark; an ANSI file is read as well.
 #include <windows.h>
 
 #include <array>

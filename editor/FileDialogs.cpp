@@ -3,6 +3,8 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "base/Files.h"
 
 std::wstring DialogFilter(const std::wstring& barFilter) {
@@ -31,7 +33,9 @@ bool ExecuteFileDialog(HWND owner, const TFileDialogParams& params, std::wstring
   ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
   ofn.lpstrTitle = params.Title.empty() ? nullptr : params.Title.c_str();
   ofn.lpstrDefExt = params.DefaultExt.empty() ? nullptr : params.DefaultExt.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+              OFN_ENABLEHOOK;
+  ofn.lpfnHook = CentringOpenDialogHook;
   BOOL ok = params.Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!ok) return false;
   fileName = buf.c_str();
@@ -41,7 +45,9 @@ bool ExecuteFileDialog(HWND owner, const TFileDialogParams& params, std::wstring
 namespace {
 
 int CALLBACK BrowseCallback(HWND wnd, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED && data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
+  if (msg != BFFM_INITIALIZED) return 0;
+  CentreOverOwner(wnd);
+  if (data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
   return 0;
 }
 
@@ -63,4 +69,28 @@ bool BrowseForFolder(HWND owner, const std::wstring& caption, const std::wstring
   CoTaskMemFree(pidl);
   if (ok) folder = path;
   return ok;
+}
+
+void CentreOverOwner(HWND dialog) {
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  if (!owner) return;
+  RECT o{}, d{};
+  GetWindowRect(owner, &o);
+  GetWindowRect(dialog, &d);
+  int width = d.right - d.left, height = d.bottom - d.top;
+  int left = o.left + ((o.right - o.left) - width) / 2;
+  int top = o.top + ((o.bottom - o.top) - height) / 2;
+  // Kept on the owner's monitor when the owner is smaller than the dialog.
+  MONITORINFO mi = {sizeof mi};
+  if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &mi)) {
+    left = std::max<int>(mi.rcWork.left, std::min<int>(left, mi.rcWork.right - width));
+    top = std::max<int>(mi.rcWork.top, std::min<int>(top, mi.rcWork.bottom - height));
+  }
+  SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+UINT_PTR CALLBACK CentringOpenDialogHook(HWND dlg, UINT msg, WPARAM, LPARAM l) {
+  // The hook's dialog is a child of the system's one.
+  if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == CDN_INITDONE) CentreOverOwner(GetParent(dlg));
+  return 0;
 }

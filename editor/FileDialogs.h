@@ -23,3 +23,9 @@ std::wstring DialogFilter(const std::wstring& barFilter);
 // when one was chosen.
 bool BrowseForFolder(HWND owner, const std::wstring& caption, const std::wstring& startFolder,
                      std::wstring& folder);
+
+// Centres a dialog over the window that owns it (none: left where it is).
+void CentreOverOwner(HWND dialog);
+// The hook of an open or save dialog that only centres it over its owner
+// once it is laid out.
+UINT_PTR CALLBACK CentringOpenDialogHook(HWND dlg, UINT msg, WPARAM w, LPARAM l);

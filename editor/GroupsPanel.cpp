@@ -213,7 +213,7 @@ void TGroupsPanel::GrpDelBtClick() {
   if (i < 0) return;
   StoreGroupProperties(CurrInstallGroup);
   CurrInstallGroup = nullptr;
-  DeleteGroup(GroupListBox.Group(i));
+  DeleteInstallGroup(GroupListBox.Group(i));
   GroupListBox.Delete(i);
   int next = SelectionAfterDelete(i, GroupListBox.Count());
   GroupListBox.SetItemIndex(next);

@@ -238,6 +238,8 @@ void THeaderPanel::WireButtons() {
              L"\" уже существует.##Имена переменных не должны повторяться.");
     else if (problem == ui::TKeyProblem::Empty)
       Refuse(L"Имя переменной не может быть пустым.");
+    else if (problem == ui::TKeyProblem::CommentStart)
+      Refuse(L"Имя переменной не может начинаться с символов \";\" и \"[\".");
     else
       Refuse(L"Имя переменной не может содержать символ \"=\".");
   };

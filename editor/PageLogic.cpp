@@ -3,14 +3,16 @@
 #include "base/Str.h"
 #include "engine/ConfigSettings.h"
 
-std::wstring GroupNameProblem(const std::wstring& name, PInstallGroup group) {
+std::wstring GroupNameProblem(const std::wstring& typed, PInstallGroup group) {
+  // The set holds the name trimmed: blanks around it are no part of it.
+  std::wstring name = base::Trim(typed);
   if (name.empty()) return L"Название группы не может быть пустым.";
   wchar_t first = name[0];
   if (first == L'+' || first == L'#' || first == L';' || first == L'[')
     return L"Название группы не может начинаться с символов \"+\", \"#\", \";\" и \"[\".";
   if (name.find(L'=') != std::wstring::npos) return L"Название группы не может содержать символ \"=\".";
   for (auto& g : GroupList)
-    if (g.get() != group && base::SameText(g->Group, name))
+    if (g.get() != group && base::SameText(base::Trim(g->Group), name))
       return L"Группа с названием \"" + name + L"\" уже существует.";
   return L"";
 }

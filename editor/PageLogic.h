@@ -5,9 +5,10 @@
 #include "engine/InstallProc.h"
 
 // Why a group cannot carry the name, in a sentence for the author; empty when
-// it can. A name that is empty, another group's (letter case aside), begins
-// with "+", "#", ";" or "[", or holds "=" would be saved as a group line that
-// reads back as another group or none, and the group's programs would move.
+// it can. A name that is empty, another group's (letter case and blanks
+// around it aside), begins with "+", "#", ";" or "[", or holds "=" would be
+// saved as a group line that reads back as another group or none, and the
+// group's programs would move.
 std::wstring GroupNameProblem(const std::wstring& name, PInstallGroup group);
 
 // The largest preset number the set can hold.

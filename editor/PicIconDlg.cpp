@@ -35,7 +35,7 @@ void TIconListView::CreateParams(ui::TCreateParams& p) {
   p.className = WC_LISTVIEWW;
   p.systemClass = true;
   p.style = (p.style & ~WS_CLIPCHILDREN) | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE |
-            LVS_NOCOLUMNHEADER | LVS_EDITLABELS * 0;
+            LVS_NOCOLUMNHEADER | LVS_SHAREIMAGELISTS;
   p.exStyle |= WS_EX_CLIENTEDGE;
 }
 

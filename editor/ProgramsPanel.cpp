@@ -197,13 +197,15 @@ void TProgramsPanel::CreateCommandsBox() {
   PrgCommandEdit.SetParent(&b);
   b.Stretch(&PrgCommandEdit, kMargin);
   PrgCommandEdit.Folder = [this] { return PrgFolderEd.Text(); };
-  labels_.Add(&b, L"Убивать процесс через (секунд):", kMargin, 163);
-  PrgKillWaitEd.SetBounds(200, 160, 50, 21);
+  ui::TLabel& killWait = labels_.Add(&b, L"Убивать процесс через (секунд):", kMargin, 163);
+  // The edit follows the caption, however wide the font draws it.
+  int x = std::max(200, killWait.Left() + killWait.Width() + 6);
+  PrgKillWaitEd.SetBounds(x, 160, 50, 21);
   PrgKillWaitEd.SetParent(&b);
   UpDown3.Min = 0;
   UpDown3.Max = 100;
   UpDown3.Associate = &PrgKillWaitEd;
-  UpDown3.SetBounds(250, 160, 17, 21);
+  UpDown3.SetBounds(x + 50, 160, 17, 21);
   UpDown3.SetParent(&b);
   int y = 188;
   for (auto [cb, caption] : {std::pair{&PrgRebootCb, L"Перезагрузить после установки программы"},

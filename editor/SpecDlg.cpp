@@ -10,6 +10,7 @@
 #include "base/Str.h"
 #include "controls/RichViewFm.h"
 #include "editor/CommandLineEdit.h"
+#include "editor/FileDialogs.h"
 #include "editor/PathPickers.h"
 #include "editor/PreviewPaths.h"
 #include "engine/WaitPump.h"
@@ -78,11 +79,16 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
   if (s.NoValidate) ofn.Flags |= OFN_NOVALIDATE;
   ofn.lpfnHook = hook;
   ofn.lpTemplateName = templ;
+  if (!hook) {
+    ofn.Flags |= OFN_ENABLEHOOK;
+    ofn.lpfnHook = CentringOpenDialogHook;
+  }
   ofn.lCustData = reinterpret_cast<LPARAM>(self);
   BOOL ok = GetOpenFileNameW(&ofn);
   if (!ok && templ && CommDlgExtendedError() != 0) {
     // A program built without the templates still gets a plain dialog.
-    ofn.Flags &= ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
+    ofn.Flags &= ~OFN_ENABLETEMPLATE;
+    ofn.lpfnHook = CentringOpenDialogHook;
     ok = GetOpenFileNameW(&ofn);
   }
   if (!ok) return false;
@@ -246,6 +252,7 @@ void TMyCmdDialog::DoShow(HWND templ) {
   for (int i = 0; i < static_cast<int>(std::size(CommandPrefixes)); ++i)
     if (CmdPrefix == CommandPrefixes[i]) prefix = i + 1;
   FComboBox.SetItemIndex(prefix);
+  CentreOverOwner(dialog_);
 }
 
 void TMyCmdDialog::DoResize() {
@@ -380,6 +387,7 @@ void TMyOpenPictureDialog::DoShow(HWND templ) {
   RECT types = ChildRect(dialog_, GetDlgItem(dialog_, FileTypeComboId));
   FCheckBox.SetBounds(types.left - r.left, 0, RectWidth(types), check);
   FPanel.SetBounds(r.left, r.top, RectWidth(r), RectHeight(r));
+  CentreOverOwner(dialog_);
 }
 
 void TMyOpenPictureDialog::DoClose() { IsRelFilePath = FCheckBox.Checked(); }

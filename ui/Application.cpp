@@ -1,13 +1,16 @@
 #include "ui/Application.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "base/SilentAbort.h"
 #include "base/Str.h"
 #include "ui/Form.h"
 #include "ui/HintWindow.h"
+#include "ui/ScrollBox.h"
 
 namespace ui {
 
@@ -49,6 +52,7 @@ bool TApplication::ProcessMessage() {
     }
     if (OnMessage) OnMessage(msg, handled);
     if (!handled) handled = IsKeyMsg(msg);
+    if (!handled && msg.message == WM_MOUSEWHEEL) handled = RouteMouseWheel(msg);
   } catch (...) {
     HandleException();
     handled = true;
@@ -57,7 +61,66 @@ bool TApplication::ProcessMessage() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  if (releaseAction_) RunReleaseAction();
   return true;
+}
+
+namespace {
+
+// A control with a vertical scroll bar that can move: it uses the wheel itself.
+bool ScrollsItself(HWND wnd) {
+  if (!(GetWindowLongW(wnd, GWL_STYLE) & WS_VSCROLL)) return false;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | SIF_PAGE;
+  if (!GetScrollInfo(wnd, SB_VERT, &si)) return false;
+  return si.nMax - si.nMin + 1 > static_cast<int>(std::max(si.nPage, 1u));
+}
+
+bool AnyMouseButtonDown() {
+  for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2})
+    if (GetKeyState(vk) < 0) return true;
+  return false;
+}
+
+}  // namespace
+
+// The system hands the wheel to the focused control (or to the one under the
+// pointer), and the controls of a scrolling form mostly ignore it: the form
+// under the pointer scrolls instead, unless the focused control scrolls itself.
+bool TApplication::RouteMouseWheel(const MSG& msg) {
+  // A control that holds the mouse (a dropped list, a drag) keeps the wheel too.
+  if (GetCapture()) return false;
+  HWND focus = GetFocus();
+  if (focus && ScrollsItself(focus)) return false;
+  POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+  for (HWND w = WindowFromPoint(pt); w && (GetWindowLongW(w, GWL_STYLE) & WS_CHILD); w = GetParent(w)) {
+    auto* box = dynamic_cast<TScrollBox*>(TWinControl::FromHandle(w));
+    if (!box || box->MaxScrollPos() == 0) continue;  // an outer box may still scroll
+    // Not behind a modal window.
+    if (!IsWindowEnabled(GetAncestor(w, GA_ROOT))) return false;
+    SendMessageW(w, WM_MOUSEWHEEL, msg.wParam, msg.lParam);
+    return true;
+  }
+  return false;
+}
+
+void TApplication::AfterMouseRelease(TControl* owner, std::function<void()> action) {
+  releaseOwner_ = owner;
+  releaseAction_ = std::move(action);
+  RunReleaseAction();
+}
+
+void TApplication::RunReleaseAction() {
+  if (AnyMouseButtonDown()) return;
+  std::function<void()> action = std::move(releaseAction_);
+  releaseAction_ = nullptr;
+  releaseOwner_ = nullptr;
+  try {
+    if (action) action();
+  } catch (...) {
+    HandleException();
+  }
 }
 
 void TApplication::ProcessMessages() {
@@ -208,6 +271,10 @@ void TApplication::ControlDestroyed(TControl* control) {
   if (control == hintControl_) {
     CancelHint();
     hintControl_ = nullptr;
+  }
+  if (control && control == releaseOwner_) {
+    releaseOwner_ = nullptr;
+    releaseAction_ = nullptr;
   }
 }
 

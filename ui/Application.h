@@ -89,8 +89,17 @@ class TApplication {
   // The control is going away: forget it.
   void ControlDestroyed(TControl* control);
 
+  // Runs the action once no mouse button is held (at once when none is), so
+  // that a press reaches the control under it before the action moves that
+  // control away. One action waits at a time; its owner's destruction drops it.
+  void AfterMouseRelease(TControl* owner, std::function<void()> action);
+
  private:
   bool IsKeyMsg(MSG& msg);
+  bool RouteMouseWheel(const MSG& msg);
+  void RunReleaseAction();
+  TControl* releaseOwner_ = nullptr;  // not owned
+  std::function<void()> releaseAction_;
   void HintTimerTick();
   std::wstring HintTextOf(TControl* c) const;
   bool showHint_ = true;

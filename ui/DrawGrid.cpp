@@ -141,8 +141,9 @@ void TDrawGrid::SetColCount(int n) {
 
 void TDrawGrid::SetRowCount(int n) {
   HideEditor();
-  layout_.RowCount = std::max(n, layout_.FixedRows + 1);
-  if (row_ >= layout_.RowCount) row_ = layout_.RowCount - 1;
+  // Only the fixed rows: no cell is current (row_ lies past the last row).
+  layout_.RowCount = std::max(n, layout_.FixedRows);
+  if (row_ >= layout_.RowCount) row_ = std::max(layout_.RowCount - 1, layout_.FixedRows);
   layout_.TopRow = layout_.TopRowToShow(row_, ClientHeight());
   UpdateScrollBar();
   Invalidate();

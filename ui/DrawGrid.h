@@ -2,7 +2,8 @@
 // A grid of cells that its owner draws (OnDrawCell), with fixed header rows,
 // a current cell moved by mouse and keys, vertical scrolling, and an
 // in-place editor for the cells the owner lets edit (OnGetEditText and
-// OnSetEditText carry the text; the grid keeps none).
+// OnSetEditText carry the text; the grid keeps none). A grid of only its
+// fixed rows has no current cell.
 #include <functional>
 #include <memory>
 #include <string>

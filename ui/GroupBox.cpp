@@ -1,5 +1,6 @@
 #include "ui/GroupBox.h"
 
+#include "ui/Application.h"
 #include "ui/ScrollBox.h"
 
 namespace ui {
@@ -54,8 +55,32 @@ void TCollapsibleGroupBox::SetCollapsed(bool v) {
 
 void TCollapsibleGroupBox::Toggle() {
   SetCollapsed(!collapsed_);
+  GiveFocusBack();
   ScrollIntoView();
   if (OnToggle) OnToggle();
+}
+
+// The button is too small for its focus frame, which hides its "-": the
+// focus goes back where it was before the press, or to the box itself when
+// that control now lies folded away in it.
+void TCollapsibleGroupBox::GiveFocusBack() {
+  if (!ToggleBt.HandleAllocated() || GetFocus() != ToggleBt.Handle()) return;
+  HWND back = focusBeforePress_;
+  focusBeforePress_ = nullptr;
+  bool usable = back && back != ToggleBt.Handle() && IsWindow(back) && IsWindowVisible(back) &&
+                IsWindowEnabled(back) && !(collapsed_ && IsChild(handle_, back));
+  ::SetFocus(usable ? back : handle_);
+}
+
+void TCollapsibleGroupBox::Paint() {
+  TGroupBox::Paint();
+  // Folded, the box shows its frame, caption and button only: a caption near
+  // its top would show a sliver above the frame's bottom edge. (A capture
+  // paints the button into the same DC, so its place stays open.)
+  if (collapsed_) {
+    RECT bt = ToggleBt.BoundsRect();
+    IntersectClipRect(Canvas().Handle(), bt.left, bt.top, bt.right, bt.bottom);
+  }
 }
 
 void TCollapsibleGroupBox::ScrollIntoView() {
@@ -68,10 +93,13 @@ void TCollapsibleGroupBox::ScrollIntoView() {
 }
 
 LRESULT TCollapsibleGroupBox::WndProc(UINT msg, WPARAM w, LPARAM l) {
-  // A click anywhere in the box (its children pass the activation up) brings it into view.
+  // A click anywhere in the box (its children pass the activation up) brings
+  // it into view once the button is released: scrolled at the press, the
+  // control would move away from under the pointer and lose the click.
   if (msg == WM_MOUSEACTIVATE) {
+    focusBeforePress_ = GetFocus();
     LRESULT r = TGroupBox::WndProc(msg, w, l);
-    if (!DestroyedInHandler(this)) ScrollIntoView();
+    if (!DestroyedInHandler(this)) Application.AfterMouseRelease(this, [this] { ScrollIntoView(); });
     return r;
   }
   return TGroupBox::WndProc(msg, w, l);

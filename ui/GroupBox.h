@@ -33,10 +33,13 @@ class TCollapsibleGroupBox : public TGroupBox {
 
  protected:
   void BoundsChanged() override;
+  void Paint() override;
   LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
 
  private:
   void PlaceButton();
+  void GiveFocusBack();
+  HWND focusBeforePress_ = nullptr;  // not owned
   bool collapsed_ = false;
   int expandedHeight_ = 0;
 };

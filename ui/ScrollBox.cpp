@@ -43,12 +43,12 @@ int TScrollBox::MaxScrollPos() const { return std::max(0, range_ - ClientHeight(
 void TScrollBox::AlignControls() {
   if (aligning_) return;
   aligning_ = true;
-  RECT r = ClientRect();
+  int width = ContentWidth();
   int y = Spacing - pos_, bottom = 0;
   for (TControl* c : Controls()) {
     if (!c->Visible()) continue;
     if (c->Align() == alTop) {
-      c->SetBounds(Spacing, y, std::max(0, static_cast<int>(r.right) - 2 * Spacing), c->Height());
+      c->SetBounds(Spacing, y, std::max(0, width - 2 * Spacing), c->Height());
       y += c->Height() + Spacing;
       bottom = std::max(bottom, y + pos_);
     } else {
@@ -65,12 +65,21 @@ void TScrollBox::AlignControls() {
   UpdateScrollBar();
 }
 
+// The width beside the bar, whether it shows or not, so that the children's
+// width never changes with it.
+int TScrollBox::ContentWidth() const {
+  int width = ClientWidth();
+  if (!HandleAllocated() || !(GetWindowLongW(handle_, GWL_STYLE) & WS_VSCROLL))
+    width -= GetSystemMetrics(SM_CXVSCROLL);
+  return width;
+}
+
 void TScrollBox::UpdateScrollBar() {
   if (!HandleAllocated()) return;
   SCROLLINFO si{};
   si.cbSize = sizeof si;
-  // The bar stays in place when not needed, so the children's width never changes with it.
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  // Without anything to scroll the bar goes (the system hides it).
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   si.nMin = 0;
   si.nMax = std::max(0, range_ - 1);
   si.nPage = static_cast<UINT>(std::max(0, ClientHeight()));

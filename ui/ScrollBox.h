@@ -31,6 +31,7 @@ class TScrollBox : public TWinControl {
 
  private:
   void UpdateScrollBar();
+  int ContentWidth() const;
   void Scroll(UINT code);
   int pos_ = 0;
   int range_ = 0;

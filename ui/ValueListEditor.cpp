@@ -9,8 +9,10 @@
 
 namespace ui {
 
-bool KeyNameProblem(const base::TStringList& lines, int index, const std::wstring& name,
+bool KeyNameProblem(const base::TStringList& lines, int index, const std::wstring& typed,
                     TKeyProblem& problem) {
+  // The lines are INI keys, which are read trimmed.
+  std::wstring name = base::Trim(typed);
   if (name.empty()) {
     problem = TKeyProblem::Empty;
     return true;
@@ -19,8 +21,12 @@ bool KeyNameProblem(const base::TStringList& lines, int index, const std::wstrin
     problem = TKeyProblem::HasEquals;
     return true;
   }
+  if (name[0] == L';' || name[0] == L'[') {
+    problem = TKeyProblem::CommentStart;
+    return true;
+  }
   for (int i = 0; i < lines.Count(); ++i) {
-    if (i != index && base::SameText(lines.Name(i), name)) {
+    if (i != index && base::SameText(base::Trim(lines.Name(i)), name)) {
       problem = TKeyProblem::Duplicate;
       return true;
     }

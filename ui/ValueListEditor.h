@@ -1,8 +1,9 @@
 #pragma once
 // A two-column grid of name and value lines (name=value), both editable in
-// place. Names are unique regardless of letter case, never empty and never
-// hold "=": a name that breaks the rule is refused (OnKeyRefused says why)
-// and the old one stays.
+// place. Names are unique regardless of letter case and of blanks around
+// them, never blank, never hold "=" and never begin with ";" or "[" (a
+// comment or a section line of an INI file): a name that breaks the rule is
+// refused (OnKeyRefused says why) and the old one stays.
 //
 // A line's value may also be picked from a list that drops below it, or be
 // handed to the owner through a small button at the cell's right edge
@@ -17,7 +18,7 @@
 
 namespace ui {
 
-enum class TKeyProblem { Empty, HasEquals, Duplicate };
+enum class TKeyProblem { Empty, HasEquals, CommentStart, Duplicate };
 
 enum TEditStyle { esSimple, esEllipsis, esPickList };
 

@@ -210,6 +210,34 @@ TEST_F(EditorDialogs, PresetGridTogglesByDoubleClickAndStoresWithoutTheOpeningSe
   }
 }
 
+// Without presets the grid is its header alone: no empty row to focus or toggle.
+TEST_F(EditorDialogs, PresetGridWithoutPresetsShowsOnlyItsHeader) {
+  PresetList.clear();
+  std::wstring visible = L"", presets = L"";
+  DialogRun run(L"ZelvarForm", [&] { return EditPresets(nullptr, L"Программа", visible, presets); });
+  ASSERT_NE(run.Window(), nullptr);
+  auto kids = ChildrenOf(run.Window());
+  const ChildWindow* grid = nullptr;
+  for (const auto& c : kids)
+    if (RectHeight(c.rect) > 200) grid = &c;
+  ASSERT_NE(grid, nullptr);
+  POINT cell{16, 22 + 10};
+  PostMessageW(grid->wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+  PostMessageW(grid->wnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  PostMessageW(grid->wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+  PostMessageW(grid->wnd, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  Sleep(300);
+  run.Shot(L"preset_grid_empty");
+  // Where the first row's frame and grid line would be, the grid's background.
+  const COLORREF back = ClientPixel(grid->wnd, 200, 60);
+  for (POINT p : {POINT{1, 23}, POINT{10, 43}, POINT{50, 43}, POINT{200, 43}})
+    EXPECT_EQ(ClientPixel(grid->wnd, p.x, p.y), back) << p.x << "," << p.y;
+  ClickText(run.Window(), L"ОК");
+  EXPECT_TRUE(run.Result());
+  EXPECT_EQ(visible, L"");
+  EXPECT_EQ(presets, L"");
+}
+
 // ---- conditions dialog
 
 HWND MenuWindow(DWORD timeoutMs = 5000) {
@@ -363,6 +391,27 @@ TEST_F(EditorDialogs, IconPickerWithTheLibraryChoiceReturnsAnEmptyFile) {
   EXPECT_TRUE(run.Result());
   EXPECT_EQ(iconFile, L"");
   EXPECT_EQ(number, 2);
+}
+
+// The picker's holder owns the image list: the list view going first must
+// leave it whole (a list view that owned it too would destroy it twice).
+TEST_F(EditorDialogs, TheIconListLeavesItsImagesToTheirHolder) {
+  ui::Application.Initialize();
+  base::TImageListHandle images(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
+  HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+  ASSERT_EQ(ImageList_ReplaceIcon(images.get(), -1, icon), 0);
+  {
+    ui::TForm form;
+    form.SetBounds(10, 10, 200, 200);
+    TIconListView view;
+    view.SetBounds(0, 0, 180, 180);
+    view.SetParent(&form);
+    view.SetImages(images.get());
+    form.HandleNeeded();
+    view.AddEntry(L"0", 0);
+    ASSERT_EQ(view.Count(), 1);
+  }
+  EXPECT_EQ(ImageList_GetImageCount(images.get()), 1);
 }
 
 // ---- open dialogs

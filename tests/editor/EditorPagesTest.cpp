@@ -291,6 +291,20 @@ TEST_F(EditorPagesTest, HeaderValuesAsTheAuthorLeavesThem) {
   EXPECT_EQ(header.UserEnvListEd.Count(), 2);
   ASSERT_EQ(refusals.size(), 1u);
   EXPECT_NE(refusals[0].find(L"Новая переменная"), std::wstring::npos);
+  // Typed over a name, a comment or section start and a name that differs
+  // from another only in blanks are refused on the page, the old name kept.
+  for (const wchar_t* bad : {L";MYVAR", L"[x]", L"MYVAR  "}) {
+    SCOPED_TRACE(base::WideToUtf8(bad));
+    refusals.clear();
+    header.UserEnvListEd.SelectCell(0, 2);
+    header.UserEnvListEd.ShowEditor();
+    ASSERT_TRUE(header.UserEnvListEd.InplaceEditor());
+    SetWindowTextW(header.UserEnvListEd.InplaceEditor()->Handle(), bad);
+    header.UserEnvListEd.HideEditor();
+    EXPECT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(header.UserEnvListEd.Key(2), L"Новая переменная");
+    header.UserEnvListEd.HideEditor(false);  // the editor stays open on a refused name
+  }
   header.Store();
   EXPECT_EQ(Entries(UserEnvVars),
             (std::vector<std::wstring>{L"MYVAR=1", L"Новая переменная=значение переменной"}));
@@ -450,7 +464,9 @@ TEST_F(EditorPagesTest, GroupKindsOrderAndNamesReachTheSavedSet) {
   struct TCase {
     const wchar_t* name;
   };
-  for (const wchar_t* bad : {L"", L"Fixed", L"+Open2", L"#X", L";x", L"[x]", L"a=b"}) {
+  for (const wchar_t* bad :
+       {L"", L"   ", L"Fixed", L"Fixed  ", L" open", L"+Open2", L"#X", L";x", L"[x]", L"  ;x", L"a=b"}) {
+    SCOPED_TRACE(base::WideToUtf8(bad));
     refusals.clear();
     page.NameGroupEd.SetText(bad);
     EXPECT_FALSE(page.Store());

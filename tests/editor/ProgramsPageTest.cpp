@@ -17,6 +17,7 @@
 #include "base/IniFile.h"
 #include "base/TextFile.h"
 #include "editor/Config.h"
+#include "editor/GroupsPage.h"
 #include "editor/ProgramRules.h"
 #include "editor/ProgramsPage.h"
 #include "editor/ProjectFile.h"
@@ -204,6 +205,60 @@ TEST_F(ProgramsPageTest, TheTreeShowsEveryGroupAndAddPlacesNewPrograms) {
   // The new program is not blocked anywhere: every bitness, no version limit.
   EXPECT_EQ(ini.ReadString(L"Installitem_00005", L"WinBits", L"?"), L"ALL");
   EXPECT_EQ(ini.ReadString(L"Installitem_00005", L"Group", L"?"), L"Empty");
+}
+
+// The deleted group holds the highest numbers, which the next new programs
+// are given: they must not inherit the links to the programs that went.
+TEST_F(ProgramsPageTest, ADeletedGroupsProgramsLeaveEveryLink) {
+  Open(
+      L"[Common_Info]\r\nVer=2.0\r\n[Setup]\r\nRootInstallDir=%SELF%\r\n"
+      L"[SoftwareGroup]\r\nKeep=Остаётся\r\nGone=Удаляется\r\n"
+      L"[Installitem_00000]\r\nGroup=Keep\r\nCaption=K\r\n"
+      L"Depends=Installitem_00001;Installitem_00002\r\nDependsOr=Installitem_00003\r\n"
+      L"Exclude=Installitem_00002;Installitem_00003\r\n"
+      L"[Installitem_00001]\r\nGroup=Keep\r\nCaption=L\r\nExclude=Installitem_00003\r\n"
+      L"[Installitem_00002]\r\nGroup=Gone\r\nCaption=G1\r\nDepends=Installitem_00003\r\n"
+      L"[Installitem_00003]\r\nGroup=Gone\r\nCaption=G2\r\n");
+  // Back to the groups page, as Back twice takes the author there.
+  for (int from : {5, 4}) {
+    int to = from - 1;
+    ASSERT_TRUE(form->ChangeWizardPage(from, to));
+    form->WizardNb.SetPageIndex(to);
+  }
+  TGroupsPanel& groups = form->GroupsPage->Panel;
+  groups.GroupListBox.SetItemIndex(1);
+  groups.GroupListBoxClick();
+  Click(groups.GrpDelBt);
+  ASSERT_EQ(GroupCount(), 1);
+  PInstallItem k = Item(0, 0), l = Item(0, 1);
+  EXPECT_EQ(k->DependsList, (std::vector<int>{1}));
+  EXPECT_TRUE(k->DependsOrList.empty());
+  EXPECT_TRUE(k->ExcludeList.empty());
+  EXPECT_TRUE(l->ExcludeList.empty());
+
+  for (int from : {3, 4}) {
+    int to = from + 1;
+    ASSERT_TRUE(form->ChangeWizardPage(from, to));
+    form->WizardNb.SetPageIndex(to);
+  }
+  Pump();
+  Select(l);
+  Click(Page().PrgAddBt);
+  Click(Page().PrgAddBt);
+  ASSERT_EQ(GroupList[0]->ItemList.size(), 4u);
+  EXPECT_EQ(Item(0, 2)->Number, 2);  // the numbers of the deleted programs again
+  EXPECT_EQ(Item(0, 3)->Number, 3);
+  for (auto& it : GroupList[0]->ItemList) {
+    EXPECT_EQ(it->DependsList, it.get() == k ? std::vector<int>{1} : std::vector<int>{}) << it->Number;
+    EXPECT_TRUE(it->DependsOrList.empty());
+    EXPECT_TRUE(it->ExcludeList.empty());
+  }
+  std::wstring out = Save();
+  base::TMemIniFile ini(out);
+  EXPECT_EQ(ini.ReadString(L"Installitem_00000", L"Depends", L""), L"Installitem_00001;");
+  EXPECT_EQ(ini.ReadString(L"Installitem_00000", L"DependsOr", L""), L"");
+  EXPECT_EQ(ini.ReadString(L"Installitem_00000", L"Exclude", L""), L"");
+  EXPECT_EQ(ini.ReadString(L"Installitem_00001", L"Exclude", L""), L"");
 }
 
 TEST_F(ProgramsPageTest, CopyUpDownAndDelete) {

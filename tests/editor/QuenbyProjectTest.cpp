@@ -280,6 +280,28 @@ TEST_F(SettingsTest, AMaximisedWindowKeepsTheLastNormalBounds) {
   EXPECT_EQ(r.Left, 99);  // not read while maximised
 }
 
+// An older editor's ANSI file is read, and the next write turns it into
+// UTF-16 with its other keys kept, so a folder outside the code page stays.
+TEST_F(SettingsTest, AnAnsiFileIsReadAndWrittenBackAsUnicode) {
+  ASSERT_TRUE(WriteBytes(file,
+                         "[Projects]\r\nLastProject=C:\\Sets\\old.ini\r\n"
+                         "[FormState]\r\nWidth=700\r\n[Other]\r\nKept=yes\r\n"));
+  TEditorSettings s;
+  ReadEditorSettings(file, s);
+  EXPECT_EQ(s.LastProject, L"C:\\Sets\\old.ini");
+  EXPECT_EQ(s.Width, 700);
+  s.LastProject = L"C:\\Наборы\\Ελληνικά\\set.ini";
+  ASSERT_TRUE(WriteEditorSettings(file, s));
+  std::string bytes;
+  ASSERT_TRUE(base::ReadFileBytes(file, bytes));
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  TEditorSettings r;
+  ReadEditorSettings(file, r);
+  EXPECT_EQ(r.LastProject, s.LastProject);
+  EXPECT_EQ(r.Width, 700);
+  EXPECT_EQ(IniValue(file, L"Other", L"Kept"), L"yes");
+}
+
 // The variable menu on a real edit.
 TEST(EditMenuTest, AVariableReplacesTheSelectionOrGoesInAtTheCaret) {
   ui::Application.Initialize();

@@ -115,6 +115,77 @@ TEST_F(QuenbyWindow, AMaximisedWindowKeepsItsBoundsAndOpensMaximised) {
   EXPECT_TRUE(again.Exited());
 }
 
+TEST_F(QuenbyWindow, ClosingMinimisedKeepsTheNormalBounds) {
+  Install();
+  const std::wstring cfg = Cfg();
+  for (auto [key, value] :
+       {std::pair{L"Left", L"30"}, {L"Top", L"40"}, {L"Width", L"700"}, {L"Height", L"690"}})
+    WritePrivateProfileStringW(L"FormState", key, value, cfg.c_str());
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    PostMessageW(q.Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(q.Window()) != FALSE; }));
+    CloseFromTitleBar(q.Window());
+    ASSERT_TRUE(q.Exited());
+  }
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Maximize"), L"0");
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Width"), L"700");
+  EXPECT_EQ(IniValue(cfg, L"FormState", L"Height"), L"690");
+  Quenby again(dir);
+  ASSERT_TRUE(again.Window());
+  RECT r;
+  GetWindowRect(again.Window(), &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 700);
+  EXPECT_EQ(r.bottom - r.top, 690);
+  CloseFromTitleBar(again.Window());
+  EXPECT_TRUE(again.Exited());
+}
+
+POINT CentreOf(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The start page's browse buttons open their dialogs over the editor, not
+// wherever the system puts a new window.
+TEST_F(QuenbyWindow, TheOpenDialogAndTheFolderBrowserStandCentredOverTheEditor) {
+  Install();
+  for (auto [key, value] :
+       {std::pair{L"Left", L"20"}, {L"Top", L"10"}, {L"Width", L"700"}, {L"Height", L"690"}})
+    WritePrivateProfileStringW(L"FormState", key, value, Cfg().c_str());
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.Click(kOpenRb);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Edits().at(0)) != FALSE; }));
+  Quenby::Type(q.Edits()[0], dir + L"a.ini");
+  std::vector<ChildWindow> browse;
+  for (const ChildWindow& c : q.Shown())
+    if (_wcsicmp(c.className.c_str(), L"Button") == 0 && c.text == L"...") browse.push_back(c);
+  std::sort(browse.begin(), browse.end(), [](auto& a, auto& b) { return a.rect.top < b.rect.top; });
+  ASSERT_EQ(browse.size(), 2u);
+  const POINT editor = CentreOf(q.Window());
+  for (const ChildWindow& button : browse) {
+    SCOPED_TRACE(button.rect.top);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(button.wnd) != FALSE; }));
+    Quenby::Click(button.wnd);
+    HWND dialog = WaitForWindow(q.ProcessId(), 0, L"#32770", 10000);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(WaitUntil([&] {
+      POINT c = CentreOf(dialog);
+      return std::abs(c.x - editor.x) <= 2 && std::abs(c.y - editor.y) <= 2;
+    })) << CentreOf(dialog).x
+        << "," << CentreOf(dialog).y << " editor " << editor.x << "," << editor.y;
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  }
+  CloseFromTitleBar(q.Window());
+  EXPECT_TRUE(q.Exited());
+}
+
 TEST_F(QuenbyWindow, ClosingWithAnOpenProjectAsksAndNoKeepsTheWindow) {
   Install();
   Quenby q(dir);
@@ -455,6 +526,83 @@ const char kFullSet[] =
     "[SoftwareGroup]\r\n#Fixed=Pinned\r\n+Open=Unfolded\r\nPlain=Plain group\r\n"
     "[Installitem_00001]\r\nGroup=Fixed\r\nCaption=A\r\n[Installitem_00002]\r\nGroup=Open\r\nCaption=B\r\n"
     "[Installitem_00003]\r\nGroup=Plain\r\nCaption=C\r\n";
+
+// The tests run on an en_US locale (code page 1252): the folder's name lies outside it.
+TEST_F(QuenbyWindow, ALastProjectInACyrillicFolderIsOfferedAgain) {
+  Install();
+  const std::wstring folder = dir + L"Наборы программ\\";
+  ASSERT_TRUE(base::ForceDirectories(folder));
+  const std::wstring file = folder + L"набор.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.OpenSet(file);
+    ASSERT_TRUE(q.WaitPage(1));
+    CloseFromTitleBar(q.Window());
+    HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+    ASSERT_TRUE(ask);
+    Quenby::Answer(ask, L"&Да");
+    ASSERT_TRUE(q.Exited());
+  }
+  EXPECT_EQ(IniValue(Cfg(), L"Projects", L"LastProject"), file);
+  Quenby again(dir);
+  ASSERT_TRUE(again.Window());
+  ASSERT_TRUE(IsWindowEnabled(again.Button(kLastRb)));
+  again.Click(kLastRb);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(again.Button(L"Далее >")) != FALSE; }));
+  std::vector<HWND> edits = again.Edits();
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(TextOf(edits[0]), file);
+  again.Next();
+  ASSERT_TRUE(again.WaitPage(1));
+  EXPECT_TRUE(again.EditWithText(L"Ivan"));
+  CloseFromTitleBar(again.Window());
+  HWND ask = again.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(again.Exited());
+}
+
+// The wheel turned over an edit of the header page scrolls the page.
+TEST_F(QuenbyWindow, TheWheelScrollsThePageUnderThePointer) {
+  Install();
+  const std::wstring file = dir + L"wheel.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  HWND author = q.EditWithText(L"Ivan");
+  ASSERT_TRUE(author);
+  SetForegroundWindow(q.Window());
+  RECT before;
+  GetWindowRect(author, &before);
+  POINT saved;
+  GetCursorPos(&saved);
+  SetCursorPos(before.left + 20, before.top + 8);
+  ASSERT_TRUE(WaitUntil([&] {
+    POINT at;
+    GetCursorPos(&at);
+    return at.x == before.left + 20 && at.y == before.top + 8;
+  }));
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+  SendInput(1, &in, sizeof in);
+  EXPECT_TRUE(WaitUntil([&] {
+    RECT now;
+    GetWindowRect(author, &now);
+    return now.top < before.top;
+  }));
+  SetCursorPos(saved.x, saved.y);
+  CloseFromTitleBar(q.Window());
+  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(q.Exited());
+}
 
 TEST_F(QuenbyWindow, WalkingEveryPageAndSavingKeepsTheCommonAndSetupKeys) {
   Install();

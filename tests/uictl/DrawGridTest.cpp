@@ -108,6 +108,11 @@ TEST(ValueListRule, NamesThatCannotStand) {
       {1, L"SRC", true, TKeyProblem::Duplicate},
       {-1, L"", true, TKeyProblem::Empty},
       {-1, L"A=B", true, TKeyProblem::HasEquals},
+      {-1, L"   ", true, TKeyProblem::Empty},
+      {-1, L"SRC  ", true, TKeyProblem::Duplicate},
+      {-1, L";x", true, TKeyProblem::CommentStart},
+      {-1, L" [x]", true, TKeyProblem::CommentStart},
+      {-1, L"x;[", false, TKeyProblem::Empty},
   };
   for (const TCase& c : cases) {
     TKeyProblem p = TKeyProblem::Empty;

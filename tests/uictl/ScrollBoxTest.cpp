@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ui/Edit.h"
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
+#include "ui/Memo.h"
 #include "ui/Panel.h"
 #include "ui/ScrollBox.h"
 
@@ -126,6 +128,140 @@ TEST_F(ScrollBoxTest, ScrollsIntoViewByCodeWheelAndClick) {
   EXPECT_EQ(box.ScrollPos(), 0);
   EXPECT_EQ(boxes[0]->Top(), box.Spacing);
   form.KeepShot(L"uictl_scrollbox_all_collapsed.jpg");
+}
+
+// The real mouse, through the system: it sends the activation, the press
+// and the wheel to what lies under the pointer, as a person's hand would.
+bool PumpUntil(const std::function<bool()>& done) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > 3000) return false;
+    ctltest::TTestForm::Pump();
+  }
+  return true;
+}
+
+void SendMouse(DWORD flags, int wheel = 0) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  in.mi.mouseData = static_cast<DWORD>(wheel);
+  SendInput(1, &in, sizeof in);
+}
+
+bool MoveMouseTo(TControl& c, int x, int y) {
+  POINT p = c.ClientToScreen(POINT{x, y});
+  SetCursorPos(p.x, p.y);
+  return PumpUntil([&] {
+    POINT at;
+    GetCursorPos(&at);
+    return at.x == p.x && at.y == p.y;
+  });
+}
+
+COLORREF ScreenPixel(TControl& c, int x, int y) {
+  POINT p = c.ClientToScreen(POINT{x, y});
+  HDC screen = GetDC(nullptr);
+  COLORREF color = GetPixel(screen, p.x, p.y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+class ScrollBoxMouseTest : public ScrollBoxTest {
+ protected:
+  void SetUp() override {
+    GetCursorPos(&saved_);
+    ScrollBoxTest::SetUp();
+    SetForegroundWindow(form.Handle());
+  }
+  void TearDown() override { SetCursorPos(saved_.x, saved_.y); }
+  POINT saved_{};
+};
+
+TEST_F(ScrollBoxMouseTest, TheFirstClickInAPartlyVisibleBoxReachesItsControl) {
+  TCheckBox check;
+  check.SetCaption(L"Запускать свернутым");
+  check.SetBounds(12, 52, 200, 17);
+  check.SetParent(boxes[2].get());
+  box.SetScrollPos(160);
+  ctltest::TTestForm::Pump();
+  ASSERT_LT(boxes[2]->Top() + 70, box.ClientHeight());
+  ASSERT_GT(boxes[2]->Top() + boxes[2]->Height(), box.ClientHeight());
+  ASSERT_TRUE(MoveMouseTo(check, 6, 8));
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(PumpUntil([&] { return check.Checked(); }));
+  // Brought into view after the click.
+  EXPECT_TRUE(PumpUntil([&] { return boxes[2]->Top() + boxes[2]->Height() <= box.ClientHeight(); }));
+}
+
+// The box button keeps no focus, whose frame would hide its "-": the focus
+// goes back to the edit the author was in, or to a box that folded it away.
+TEST_F(ScrollBoxMouseTest, TheBoxButtonGivesTheFocusBack) {
+  TLabel first;
+  first.SetCaption(L"Версия скрипта");
+  first.SetBounds(12, 18, 120, 13);
+  first.SetParent(boxes[0].get());
+  edits[0]->SetFocus();
+  ctltest::TTestForm::Pump();
+  auto clickToggle = [&](TCollapsibleGroupBox& g) {
+    ASSERT_TRUE(MoveMouseTo(g.ToggleBt, 8, 8));
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    SendMouse(MOUSEEVENTF_LEFTUP);
+  };
+  clickToggle(*boxes[1]);
+  ASSERT_TRUE(PumpUntil([&] { return boxes[1]->Collapsed(); }));
+  EXPECT_EQ(GetFocus(), edits[0]->Handle());
+  clickToggle(*boxes[0]);
+  ASSERT_TRUE(PumpUntil([&] { return boxes[0]->Collapsed(); }));
+  EXPECT_EQ(GetFocus(), boxes[0]->Handle());
+  form.KeepShot(L"uictl_scrollbox_toggled.jpg");
+  // Folded, the box paints none of its captions: its inside is the background.
+  UpdateWindow(form.Handle());
+  const COLORREF back = ScreenPixel(*boxes[0], 4, 14);
+  for (int x = 14; x < 60; x += 3) EXPECT_EQ(ScreenPixel(*boxes[0], x, 19), back) << x;
+}
+
+TEST_F(ScrollBoxMouseTest, TheWheelScrollsTheFormUnderThePointer) {
+  // Over an edit of a box, with the focus on it: the form scrolls.
+  edits[0]->SetFocus();
+  ASSERT_TRUE(MoveMouseTo(*edits[0], 20, 8));
+  SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
+  EXPECT_TRUE(PumpUntil([&] { return box.ScrollPos() == 3 * box.LineStep; }));
+  // Over a box's frame, the focus elsewhere.
+  ASSERT_TRUE(MoveMouseTo(*boxes[1], boxes[1]->Width() - 30, 60));
+  SendMouse(MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+  EXPECT_TRUE(PumpUntil([&] { return box.ScrollPos() == 0; }));
+
+  // A focused memo that scrolls itself keeps the wheel.
+  TMemo memo;
+  memo.ScrollBars = ssVertical;
+  memo.SetBounds(230, 24, 130, 60);
+  memo.SetParent(boxes[0].get());
+  std::wstring lines;
+  for (int i = 0; i < 40; ++i) lines += L"строка " + std::to_wstring(i) + L"\r\n";
+  memo.SetText(lines);
+  memo.SetFocus();
+  ctltest::TTestForm::Pump();
+  ASSERT_TRUE(MoveMouseTo(memo, 40, 30));
+  SendMouse(MOUSEEVENTF_WHEEL, -WHEEL_DELTA);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageW(memo.Handle(), EM_GETFIRSTVISIBLELINE, 0, 0) > 0; }));
+  EXPECT_EQ(box.ScrollPos(), 0);
+}
+
+TEST_F(ScrollBoxTest, WithNothingToScrollTheBarGoesAndTheWidthStays) {
+  const int width = boxes[0]->Width();
+  EXPECT_TRUE(GetWindowLongW(box.Handle(), GWL_STYLE) & WS_VSCROLL);
+  for (auto& g : boxes) g->SetCollapsed(true);
+  ctltest::TTestForm::Pump();
+  EXPECT_FALSE(GetWindowLongW(box.Handle(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(boxes[0]->Width(), width);
+  form.KeepShot(L"uictl_scrollbox_nothing_to_scroll.jpg");
+  boxes[1]->SetCollapsed(false);
+  boxes[3]->SetCollapsed(false);
+  ctltest::TTestForm::Pump();
+  EXPECT_TRUE(GetWindowLongW(box.Handle(), GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(boxes[0]->Width(), width);
 }
 
 TEST(RadioGroupRule, ButtonsOfOneParentAreOneGroup) {
