@@ -1,5 +1,6 @@
 #include "editor/SpecDlg.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -24,6 +25,8 @@ constexpr int ReadOnlyBoxId = 1040;    // chx1
 constexpr int FileTypeLabelId = 1089;  // stc2
 constexpr int PlaceholderId = 1119;    // stc32
 constexpr int FileTypeComboId = 1136;  // cmb1
+constexpr int FileNameComboId = 1148;  // cmb13
+constexpr int FileNameEditId = 1152;   // edt1
 // Our panels in the dialog: an id the dialog does not use.
 constexpr int ExtPanelId = 0x5A01;
 
@@ -72,14 +75,19 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = s.InitialDir.empty() ? nullptr : s.InitialDir.c_str();
   ofn.lpstrTitle = s.Title.empty() ? nullptr : s.Title.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | (templ ? OFN_ENABLEHOOK | OFN_ENABLETEMPLATE : 0);
+  // The current folder is the editor's: relative names typed later resolve
+  // against it, not against the last folder browsed.
+  ofn.Flags =
+      OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR | (templ ? OFN_ENABLEHOOK | OFN_ENABLETEMPLATE : 0);
   if (s.HideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
   if (s.ShowHelp) ofn.Flags |= OFN_SHOWHELP;
   if (s.NoValidate) ofn.Flags |= OFN_NOVALIDATE;
   ofn.lpfnHook = hook;
   ofn.lpTemplateName = templ;
   ofn.lCustData = reinterpret_cast<LPARAM>(self);
+  s.Kept = false;
   BOOL ok = GetOpenFileNameW(&ofn);
+  if (!ok && s.Kept) return true;  // the name as it was given
   if (!ok && templ && CommDlgExtendedError() != 0) {
     // A program built without the templates still gets a plain dialog.
     ofn.Flags &= ~(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
@@ -124,7 +132,49 @@ RECT ExtPanelRect(HWND templ, HWND dialog, bool showHelp, int contentHeight) {
   return r;
 }
 
+HWND FileNameBox(HWND dialog) {
+  HWND box = GetDlgItem(dialog, FileNameComboId);
+  return box ? box : GetDlgItem(dialog, FileNameEditId);
+}
+
 }  // namespace
+
+void TKeptNameWatch::Start(HWND dialog, TOpenDialogSettings& settings, bool startRelative) {
+  dialog_ = dialog;
+  settings_ = &settings;
+  startRelative_ = startRelative;
+  // The value as written: the dialog itself shows only the name part of a
+  // path, and nothing of a folder it cannot find.
+  if (HWND box = FileNameBox(dialog); box && !settings.FileName.empty())
+    SetWindowTextW(box, settings.FileName.c_str());
+  SetWindowSubclass(dialog, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+bool TKeptNameWatch::OkPressed() {
+  HWND box = FileNameBox(dialog_);
+  if (!box || !settings_) return false;
+  std::wstring typed(static_cast<size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  typed.resize(GetWindowTextW(box, typed.data(), static_cast<int>(typed.size())));
+  bool relative = RelativeNow ? RelativeNow() : startRelative_;
+  if (!KeptAsWritten(settings_->FileName, typed, startRelative_, relative)) return false;
+  if (OnKept) OnKept();
+  settings_->Kept = true;
+  PostMessageW(dialog_, WM_COMMAND, IDCANCEL, 0);
+  return true;
+}
+
+LRESULT CALLBACK TKeptNameWatch::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<TKeptNameWatch*>(data);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(wnd, Proc, id);
+  if (msg == WM_COMMAND && LOWORD(w) == IDOK && HIWORD(w) == BN_CLICKED && !self->settings_->Kept) {
+    try {
+      if (self->OkPressed()) return 0;
+    } catch (...) {
+      ui::Application.HandleException();
+    }
+  }
+  return DefSubclassProc(wnd, msg, w, l);
+}
 
 bool ExecuteOpenDialog(HWND owner, TOpenDialogSettings& settings) {
   return RunOpenDialog(owner, settings, nullptr, nullptr, nullptr);
@@ -246,6 +296,9 @@ void TMyCmdDialog::DoShow(HWND templ) {
   for (int i = 0; i < static_cast<int>(std::size(CommandPrefixes)); ++i)
     if (CmdPrefix == CommandPrefixes[i]) prefix = i + 1;
   FComboBox.SetItemIndex(prefix);
+  kept_.RelativeNow = [this] { return FCheckBox.Checked(); };
+  kept_.OnKept = [this] { DoClose(); };
+  kept_.Start(dialog_, Settings, IsRelFilePath);
 }
 
 void TMyCmdDialog::DoResize() {
@@ -380,6 +433,9 @@ void TMyOpenPictureDialog::DoShow(HWND templ) {
   RECT types = ChildRect(dialog_, GetDlgItem(dialog_, FileTypeComboId));
   FCheckBox.SetBounds(types.left - r.left, 0, RectWidth(types), check);
   FPanel.SetBounds(r.left, r.top, RectWidth(r), RectHeight(r));
+  kept_.RelativeNow = [this] { return FCheckBox.Checked(); };
+  kept_.OnKept = [this] { DoClose(); };
+  kept_.Start(dialog_, Settings, IsRelFilePath);
 }
 
 void TMyOpenPictureDialog::DoClose() { IsRelFilePath = FCheckBox.Checked(); }
@@ -572,6 +628,15 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
 
 // ---- pickers
 
+namespace {
+
+template <class TDialog>
+std::wstring PickedFile(const std::wstring& root, const std::wstring& folder, const TDialog& dialog) {
+  return PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+}
+
+}  // namespace
+
 bool EditCommandLine(const std::wstring& root, const std::wstring& folder, std::wstring& commandLine) {
   TEditedCommand command = SplitEditedCommand(commandLine);
   TMyCmdDialog dialog;
@@ -587,7 +652,7 @@ bool EditCommandLine(const std::wstring& root, const std::wstring& folder, std::
   dialog.IsRelFilePath = PickerStartsRelative(command.StartValue);
   dialog.ShowParamBox = true;
   if (!dialog.Execute(DialogOwner())) return false;
-  std::wstring file = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  std::wstring file = dialog.Settings.Kept ? command.Program : PickedFile(root, folder, dialog);
   commandLine = RebuildCommandLine(dialog.CmdPrefix, file, dialog.CmdParam);
   return true;
 }
@@ -601,7 +666,7 @@ bool SelectRegFile(const std::wstring& root, const std::wstring& folder, std::ws
   dialog.IsRelFilePath = PickerStartsRelative(file);
   dialog.ShowParamBox = false;
   if (!dialog.Execute(DialogOwner())) return false;
-  file = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  if (!dialog.Settings.Kept) file = PickedFile(root, folder, dialog);
   return true;
 }
 
@@ -618,7 +683,8 @@ bool SelectFile(const std::wstring& root, const std::wstring& folder, std::wstri
   dialog.IsRelFilePath = PickerStartsRelative(file);
   dialog.ShowParamBox = showParams;
   if (!dialog.Execute(DialogOwner())) return false;
-  std::wstring chosen = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  if (dialog.Settings.Kept && !showParams) return true;
+  std::wstring chosen = dialog.Settings.Kept ? file : PickedFile(root, folder, dialog);
   value = showParams ? JoinFileValue(chosen, dialog.CmdParam) : chosen;
   return true;
 }
@@ -630,7 +696,7 @@ bool SelectPictureFile(const std::wstring& root, const std::wstring& folder, std
   dialog.Settings.FileName = file;
   dialog.IsRelFilePath = PickerStartsRelative(file);
   if (!dialog.Execute(DialogOwner())) return false;
-  file = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  if (!dialog.Settings.Kept) file = PickedFile(root, folder, dialog);
   return true;
 }
 
