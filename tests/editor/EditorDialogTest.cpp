@@ -495,6 +495,69 @@ TEST_F(EditorDialogs, CommandLineKeepsItsPrefixAndQuotesAPathWithBlanks) {
   EXPECT_EQ(command, L"#HIDE:\"" + dir.Path(L"Program Files\\A\\setup.exe") + L"\" /S");
 }
 
+std::wstring CurrentFolder() {
+  wchar_t buf[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, buf);
+  return buf;
+}
+
+std::wstring NameBoxText(HWND dlg) {
+  HWND box = DialogItem(dlg, 1148);
+  if (!box) box = DialogItem(dlg, 1152);
+  return TextOf(box);
+}
+
+// Values the dialog cannot rebuild from a chosen file: shown as written, and
+// returned as written on OK without a new choice and on Cancel.
+TEST_F(EditorDialogs, AMarkedOrVariableValueConfirmedUnchangedComesBackAsWritten) {
+  edtest::TScratch dir(L"kept");
+  base::ForceDirectories(dir.Path(L"Apps"));
+  struct Case {
+    const wchar_t* value;
+    const wchar_t* shown;  // in the name box
+    std::function<bool(std::wstring&)> pick;
+  };
+  std::wstring root = dir.Path(L"");
+  const Case cases[] = {
+      {L"|C:\\windows\\x.reg", L"|C:\\windows\\x.reg",
+       [&](std::wstring& v) { return SelectRegFile(root, L"Apps", v); }},
+      {L"%SystemRoot%\\web\\a.jpg", L"%SystemRoot%\\web\\a.jpg",
+       [&](std::wstring& v) { return SelectPictureFile(root, L"", v); }},
+      {L"#HIDE:%ROOT%\\setup.exe /S", L"%ROOT%\\setup.exe",
+       [&](std::wstring& v) { return EditCommandLine(root, L"Apps", v); }},
+      {L"%ROOT%\\tools\\run.exe /q", L"%ROOT%\\tools\\run.exe",
+       [&](std::wstring& v) {
+         return SelectFile(root, L"Apps", v, true, L"Открыть файл пользователя", L"Все файлы (*.*)|*.*");
+       }},
+  };
+  const std::wstring folder = CurrentFolder();
+  for (const Case& c : cases) {
+    for (bool confirm : {true, false}) {
+      SCOPED_TRACE(base::WideToUtf8(c.value) + (confirm ? " OK" : " Cancel"));
+      std::wstring value = c.value;
+      DialogRun run(L"#32770", [&] { return c.pick(value); });
+      ASSERT_NE(run.Window(), nullptr);
+      EXPECT_EQ(NameBoxText(run.Window()), c.shown);
+      PostMessageW(run.Window(), WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
+      EXPECT_EQ(run.Result(), confirm);
+      EXPECT_EQ(value, c.value);
+      EXPECT_EQ(CurrentFolder(), folder);
+    }
+  }
+  // A file chosen in another folder leaves the current folder as it was too.
+  std::wstring file = L"";
+  HANDLE h =
+      CreateFileW(dir.Path(L"Apps\\x.reg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  DialogRun run(L"#32770", [&] { return SelectRegFile(root, L"", file); });
+  ASSERT_NE(run.Window(), nullptr);
+  ChooseFile(run.Window(), dir.Path(L"Apps\\x.reg"));
+  EXPECT_TRUE(run.Result());
+  EXPECT_EQ(file, L"Apps\\x.reg");
+  EXPECT_EQ(CurrentFolder(), folder);
+}
+
 // Selects the file in the dialog's file list, as a click would.
 void SelectListedFile(HWND dlg, const std::wstring& name) {
   HWND list = nullptr;
