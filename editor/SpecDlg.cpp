@@ -507,12 +507,77 @@ struct TFolderBrowserState {
   bool Relative = false;
   bool RelativeDisabled = false;
   std::wstring Preselect;
+  PIDLIST_ABSOLUTE PreselectList = nullptr;  // below the tree's root, when it has one
+  int PreselectTry = 0;
+  std::wstring PreselectBelowRoot;  // its folder names below the tree's root
 };
 TFolderBrowserState FolderBrowser;
+
+// Selects the preselected folder: by its item list below the tree's root
+// when there is one, else by its path.
+void AskPreselect(HWND wnd, bool post) {
+  TFolderBrowserState& s = FolderBrowser;
+  bool byPath = s.PreselectList == nullptr;
+  auto what =
+      byPath ? reinterpret_cast<LPARAM>(s.Preselect.c_str()) : reinterpret_cast<LPARAM>(s.PreselectList);
+  if (post)
+    PostMessageW(wnd, BFFM_SETSELECTIONW, byPath, what);
+  else
+    SendMessageW(wnd, BFFM_SETSELECTIONW, byPath, what);
+}
+
+constexpr UINT_PTR PreselectTimerId = 0x5A02;
+constexpr int PreselectTries = 40;  // every 50 ms: two seconds
+
+// Asks again while the tree has no selection: Wine fills the branches of
+// its first browser of a process later than the first requests.
+// The child of the item whose text is the name, the item expanded first
+// (the browser fills a branch when it expands).
+HTREEITEM ChildNamed(HWND tree, HTREEITEM item, const std::wstring& name) {
+  TreeView_Expand(tree, item, TVE_EXPAND);
+  for (HTREEITEM c = TreeView_GetChild(tree, item); c; c = TreeView_GetNextSibling(tree, c)) {
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW tv = {};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = c;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    if (TreeView_GetItem(tree, &tv) && base::SameText(text, name)) return c;
+  }
+  return nullptr;
+}
+
+// Selects the preselected folder by walking the tree from its root, one
+// folder name at a time.
+void WalkToPreselect(HWND tree) {
+  TFolderBrowserState& s = FolderBrowser;
+  HTREEITEM item = TreeView_GetRoot(tree);
+  std::wstring rest = s.PreselectBelowRoot;
+  while (item && !rest.empty()) {
+    size_t slash = rest.find(L'\\');
+    item = ChildNamed(tree, item, rest.substr(0, slash));
+    rest = slash == std::wstring::npos ? L"" : rest.substr(slash + 1);
+  }
+  if (item) TreeView_SelectItem(tree, item);
+}
+
+void RetryPreselect(HWND wnd) {
+  TFolderBrowserState& s = FolderBrowser;
+  if (s.Tree && TreeView_GetSelection(s.Tree) == nullptr && ++s.PreselectTry <= PreselectTries) {
+    AskPreselect(wnd, false);
+    if (TreeView_GetSelection(s.Tree) == nullptr && !s.PreselectBelowRoot.empty()) WalkToPreselect(s.Tree);
+  } else {
+    KillTimer(wnd, PreselectTimerId);
+  }
+}
 
 LRESULT CALLBACK FolderBrowserProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_COMMAND && LOWORD(w) == FolderRelativeCheckId && HIWORD(w) == BN_CLICKED) {
     FolderBrowser.Relative = IsDlgButtonChecked(wnd, FolderRelativeCheckId) == BST_CHECKED;
+    return 0;
+  }
+  if (msg == WM_TIMER && w == PreselectTimerId) {
+    RetryPreselect(wnd);
     return 0;
   }
   return CallWindowProcW(FolderBrowser.PrevProc, wnd, msg, w, l);
@@ -552,16 +617,46 @@ int CALLBACK FolderBrowserCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
     s.PrevProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderBrowserProc)));
     if (!s.Preselect.empty()) {
-      auto path = reinterpret_cast<LPARAM>(s.Preselect.c_str());
-      SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, path);
+      AskPreselect(wnd, false);
       // Wine's first browser of a process fills its tree only once its loop
-      // runs, and drops a selection asked for before: ask again then.
-      PostMessageW(wnd, BFFM_SETSELECTIONW, TRUE, path);
+      // runs, and drops a selection asked for before: ask again then, and
+      // while it has none.
+      AskPreselect(wnd, true);
+      SetTimer(wnd, PreselectTimerId, 50, nullptr);
     }
   } else if (msg == BFFM_SELCHANGED && s.Owner) {
     CenterWindowOver(s.Owner, wnd);
   }
   return 0;
+}
+
+// The folder's path below the root ("Apps\\Foo"); empty when it is not below it.
+std::wstring FolderBelow(const std::wstring& root, const std::wstring& folder) {
+  std::wstring r = base::IncludeTrailingPathDelimiter(root);
+  if (folder.size() <= r.size() || !base::SameText(folder.substr(0, r.size()), r)) return {};
+  return base::ExcludeTrailingPathDelimiter(folder.substr(r.size()));
+}
+
+// The folder as an item list that begins with the root's own: Wine's first
+// rooted browser of a process finds a folder parsed apart from its root in
+// no branch of the tree.
+PIDLIST_ABSOLUTE ListBelowRoot(PIDLIST_ABSOLUTE rootList, const std::wstring& rest) {
+  if (rest.empty()) return nullptr;
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
+  IShellFolder* rootFolder = nullptr;
+  HRESULT hr =
+      desktop->BindToObject(rootList, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&rootFolder));
+  desktop->Release();
+  if (FAILED(hr)) return nullptr;
+  PIDLIST_RELATIVE below = nullptr;
+  std::wstring name = rest;
+  hr = rootFolder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, &below, nullptr);
+  rootFolder->Release();
+  if (FAILED(hr)) return nullptr;
+  PIDLIST_ABSOLUTE list = ILCombine(rootList, below);
+  CoTaskMemFree(below);
+  return list;
 }
 
 BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM l) {
@@ -598,6 +693,10 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   PIDLIST_ABSOLUTE rootList = nullptr;
   if (!root.empty()) SHParseDisplayName(root.c_str(), nullptr, &rootList, 0, nullptr);
+  if (rootList) {
+    FolderBrowser.PreselectBelowRoot = FolderBelow(root, FolderBrowser.Preselect);
+    FolderBrowser.PreselectList = ListBelowRoot(rootList, FolderBrowser.PreselectBelowRoot);
+  }
   wchar_t name[MAX_PATH] = {};
   BROWSEINFOW bi = {};
   bi.hwndOwner = owner;
@@ -617,6 +716,7 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
   bool ok = chosen && SHGetPathFromIDListW(chosen, path) && path[0];
   if (chosen) CoTaskMemFree(chosen);
   if (rootList) CoTaskMemFree(rootList);
+  if (FolderBrowser.PreselectList) CoTaskMemFree(FolderBrowser.PreselectList);
   if (SUCCEEDED(com)) CoUninitialize();
   bool rel = FolderBrowser.Relative;
   FolderBrowser = TFolderBrowserState{};

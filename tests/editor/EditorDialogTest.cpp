@@ -633,15 +633,19 @@ TEST_F(EditorDialogs, PicturePickerCancelLeavesTheValue) {
 // ---- folder browser
 
 TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
-  edtest::TScratch dir(L"browse");
-  std::wstring start = dir.Path(L"Apps");
+  edtest::TScratch dir(L"browse dir");
+  std::wstring start = dir.Path(L"Apps\\Foo");
   base::ForceDirectories(start);
-  for (bool allowed : {false, true}) {
+  // Rooted at the folder first: the first browser of a process, whose tree
+  // Wine fills late, still preselects below its root.
+  for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed);
     bool relative = true;
     std::wstring folder = start;
     DialogRun run(L"#32770", [&] {
-      return SelectFolder(nullptr, L"Выбор папки программы", L"", allowed, relative, folder);
+      return SelectFolder(nullptr, L"Выбор папки программы",
+                          allowed ? base::ExcludeTrailingPathDelimiter(dir.Path(L"")) : L"", allowed,
+                          relative, folder);
     });
     ASSERT_NE(run.Window(), nullptr);
     HWND check = GetDlgItem(run.Window(), FolderRelativeCheckId);
@@ -651,6 +655,7 @@ TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
     EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), allowed ? BST_CHECKED : BST_UNCHECKED);
     RECT tree, box, ok;
     HWND treeWnd = FindWindowExW(run.Window(), nullptr, L"SysTreeView32", nullptr);
+    EXPECT_TRUE(WaitFor([&] { return TreeView_GetSelection(treeWnd) != nullptr; }));
     GetWindowRect(treeWnd, &tree);
     GetWindowRect(check, &box);
     GetWindowRect(GetDlgItem(run.Window(), IDOK), &ok);
