@@ -636,6 +636,7 @@ TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
   edtest::TScratch dir(L"browse dir");
   std::wstring start = dir.Path(L"Apps\\Foo");
   base::ForceDirectories(start);
+  const std::wstring folderBefore = CurrentFolder();
   // Rooted at the folder first: the first browser of a process, whose tree
   // Wine fills late, still preselects below its root.
   for (bool allowed : {true, false}) {
@@ -672,6 +673,7 @@ TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
         << base::WideToUtf8(folder);
     // Clicked off when allowed; the caller's value when not.
     EXPECT_EQ(relative, !allowed);
+    EXPECT_EQ(CurrentFolder(), folderBefore);
   }
 }
 

@@ -283,6 +283,14 @@ TEST_F(PreviewPaths, PicturesAndTextsResolveFromTheCurrentSetupValues) {
   EXPECT_EQ(PreviewPicturePath(L"Apps", L"|%SystemRoot%\\web\\wallpaper.jpg"),
             root + L"\\web\\wallpaper.jpg");
 
+  // The common screenshot: only below the screenshot folder, as the
+  // installer finds it.
+  EXPECT_EQ(PreviewCommonShotPath(L"a.jpg"), L"");
+  EXPECT_EQ(PreviewCommonShotPath(L"|C:\\a.jpg"), L"C:\\a.jpg");
+  CommonShotFolder = L"Shots";
+  EXPECT_EQ(PreviewCommonShotPath(L"a.jpg"), L"F:\\New\\Shots\\a.jpg");
+  CommonShotFolder.clear();
+
   EXPECT_EQ(PreviewTextPath(L"Apps\\Foo", L"read.txt"), L"F:\\New\\Apps\\Foo\\read.txt");
   EXPECT_EQ(PreviewTextPath(L"Apps\\Foo", L"|C:\\a.txt"), L"C:\\a.txt");
   EXPECT_EQ(PreviewTextPath(L"Apps\\Foo", L""), L"");
