@@ -529,8 +529,6 @@ void AskPreselect(HWND wnd, bool post) {
 constexpr UINT_PTR PreselectTimerId = 0x5A02;
 constexpr int PreselectTries = 40;  // every 50 ms: two seconds
 
-// Asks again while the tree has no selection: Wine fills the branches of
-// its first browser of a process later than the first requests.
 // The child of the item whose text is the name, the item expanded first
 // (the browser fills a branch when it expands).
 HTREEITEM ChildNamed(HWND tree, HTREEITEM item, const std::wstring& name) {
@@ -561,6 +559,9 @@ void WalkToPreselect(HWND tree) {
   if (item) TreeView_SelectItem(tree, item);
 }
 
+// Asks again while the tree has no selection: Wine fills the branches of
+// its first browser of a process later than the first requests, and at
+// times finds no branch for them at all; then walks the tree by name.
 void RetryPreselect(HWND wnd) {
   TFolderBrowserState& s = FolderBrowser;
   if (s.Tree && TreeView_GetSelection(s.Tree) == nullptr && ++s.PreselectTry <= PreselectTries) {
@@ -630,7 +631,8 @@ int CALLBACK FolderBrowserCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
   return 0;
 }
 
-// The folder's path below the root ("Apps\\Foo"); empty when it is not below it.
+// The folder's path below the root ("Apps\Foo"); empty when it is not
+// below it.
 std::wstring FolderBelow(const std::wstring& root, const std::wstring& folder) {
   std::wstring r = base::IncludeTrailingPathDelimiter(root);
   if (folder.size() <= r.size() || !base::SameText(folder.substr(0, r.size()), r)) return {};
