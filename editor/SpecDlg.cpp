@@ -569,6 +569,8 @@ void RetryPreselect(HWND wnd) {
     if (TreeView_GetSelection(s.Tree) == nullptr && !s.PreselectBelowRoot.empty()) WalkToPreselect(s.Tree);
   } else {
     KillTimer(wnd, PreselectTimerId);
+    // Wine draws a selection without focus in a tint hardly seen.
+    if (s.Tree && TreeView_GetSelection(s.Tree)) SetFocus(s.Tree);
   }
 }
 
