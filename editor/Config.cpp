@@ -45,6 +45,13 @@ bool Ask(const std::wstring& text, const std::wstring& caption) {
   return MyMessageDlg(text, caption, mtConfirmation, kYesNo) == ui::mrYes;
 }
 
+// A relative name against the folder current now; a value with a variable
+// or the bar marker stays as the author wrote it.
+std::wstring FullPathOf(const std::wstring& name) {
+  if (name.empty() || IsAbsolutePath(name) || name.find(L'%') != std::wstring::npos) return name;
+  return base::ExpandFileName(name);
+}
+
 }  // namespace
 
 TQuenbyFm::TQuenbyFm() {
@@ -344,8 +351,10 @@ void TQuenbyFm::OpenOrCreateProject() {
     return;
   bool created = p.NewProjectRb.Checked();
   if (!created && !p.LastProjectRb.Checked() && !p.OpenProjectRb.Checked()) return;
-  ProjectFileName = p.FileNameEdit.Text();
-  SourceOverrideFolder = p.RootFolderEdit.Text();
+  // Made full paths once: the save goes where the project was read from,
+  // and the pickers relate to the same root, whatever folder is current.
+  ProjectFileName = FullPathOf(p.FileNameEdit.Text());
+  SourceOverrideFolder = FullPathOf(p.RootFolderEdit.Text());
   if (created) {
     CreateNewProject();
     ProjectOpen = true;

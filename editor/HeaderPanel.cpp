@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "controls/MyDialogs.h"
 #include "editor/PageRules.h"
+#include "editor/PreviewPaths.h"
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
@@ -16,8 +17,6 @@ constexpr int kMargin = 12, kSide = 25;
 constexpr wchar_t kTextFilter[] = L"Тексторые файлы (*.txt; *.rtf)|*.txt;*.rtf|Все файлы (*.*)|*.*";
 constexpr wchar_t kAllFilesFilter[] = L"Все файлы (*.*)|*.*";
 constexpr wchar_t kIconLibFilter[] = L"Библиотеки пиктограмм (*.dll; *.icl)|*.dll;*.icl|Все файлы (*.*)|*.*";
-constexpr wchar_t kPictureFilter[] =
-    L"Изображения (*.bmp; *.jpg; *.jpeg; *.png; *.ico)|*.bmp;*.jpg;*.jpeg;*.png;*.ico|Все файлы (*.*)|*.*";
 constexpr wchar_t kNewVarName[] = L"Новая переменная";
 constexpr wchar_t kNewVarValue[] = L"значение переменной";
 
@@ -27,22 +26,28 @@ std::wstring TodayShortDate() {
   return buf;
 }
 
-void PickFile(ui::TWinControl* owner, ui::TEdit& edit, const std::wstring& folder, const wchar_t* title,
-              const wchar_t* filter) {
+bool PickFile(ui::TWinControl* owner, ui::TEdit& edit, const std::wstring& folder, const wchar_t* title,
+              const wchar_t* filter, TFilePickKind kind = TFilePickKind::File) {
   std::wstring text = edit.Text();
-  TFilePick pick{SourceOverrideFolder, folder, title, filter, false};
-  if (PagePickers().SelectFile && PagePickers().SelectFile(owner, pick, text)) edit.SetText(text);
+  TFilePick pick{SourceOverrideFolder, folder, title, filter, false, kind};
+  if (!PagePickers().SelectFile || !PagePickers().SelectFile(owner, pick, text)) return false;
+  edit.SetText(text);
+  return true;
 }
 
-void PickFolder(ui::TWinControl* owner, ui::TEdit& edit, const wchar_t* caption, bool rooted) {
+void PickFolder(ui::TWinControl* owner, ui::TEdit& edit, const wchar_t* caption, bool rooted,
+                const std::wstring& base) {
   std::wstring text = edit.Text();
-  if (PickFolderField(owner, caption, rooted, text)) edit.SetText(text);
+  if (PickFolderField(owner, caption, rooted, text, base)) edit.SetText(text);
+}
+
+void ShowResolvedFile(ui::TWinControl* over, const std::wstring& file, bool picture) {
+  if (!file.empty() && base::FileExists(file) && PagePickers().ViewFile)
+    PagePickers().ViewFile(over, file, picture);
 }
 
 void ViewFile(ui::TWinControl* over, ui::TEdit& edit, bool picture) {
-  std::wstring file = ResolvePagePath(SourceOverrideFolder, L"", edit.Text());
-  if (!file.empty() && base::FileExists(file) && PagePickers().ViewFile)
-    PagePickers().ViewFile(over, file, picture);
+  ShowResolvedFile(over, ResolvePagePath(SourceOverrideFolder, L"", edit.Text()), picture);
 }
 
 }  // namespace
@@ -200,10 +205,12 @@ void THeaderPanel::CreateUserEnv() {
 void THeaderPanel::WireButtons() {
   Button8.OnClick = [this] { Button8Click(); };
   PrCustomAboutLogoEdBt.OnClick = [this] { PrCustomAboutLogoEdBtClick(); };
-  PrRootEditBt.OnClick = [this] { PickFolder(this, PrRootEdit, L"Выбор корневой папки установки", false); };
+  PrRootEditBt.OnClick = [this] {
+    PickFolder(this, PrRootEdit, L"Выбор корневой папки установки", false, SourceOverrideFolder);
+  };
   PrTempEditBt.OnClick = [this] {
     std::wstring text = PrTempEdit.Text();
-    TFolderPick pick{L"Выбор папки для временных файлов", false, true};
+    TFolderPick pick{L"Выбор папки для временных файлов", false, true, L""};
     if (PagePickers().SelectFolder && PagePickers().SelectFolder(this, pick, text)) PrTempEdit.SetText(text);
   };
   PrTagEditBt.OnClick = [this] {
@@ -213,13 +220,14 @@ void THeaderPanel::WireButtons() {
     PickFile(this, PrIconLibEdit, L"", L"Выбор библиотеки иконок", kIconLibFilter);
   };
   PrScrShotFolderEditBt.OnClick = [this] {
-    PickFolder(this, PrScrShotFolderEdit, L"Выбор папки скриншотов", true);
+    PickFolder(this, PrScrShotFolderEdit, L"Выбор папки скриншотов", true, FolderFieldBase());
   };
   PrCommonScreenShotEdBt.OnClick = [this] {
-    PickFile(this, PrCommonScreenShotEd, CommonShotFolder, L"Выбор файла скриншота", kPictureFilter);
+    PickFile(this, PrCommonScreenShotEd, ShotPickFolder(CommonShotFolder, L""), L"", L"",
+             TFilePickKind::Picture);
   };
   PrCommonScreenShotEdViewBt.OnClick = [this] {
-    ViewFile(&PrCommonScreenShotEdViewBt, PrCommonScreenShotEd, true);
+    ShowResolvedFile(&PrCommonScreenShotEdViewBt, PreviewCommonShotPath(PrCommonScreenShotEd.Text()), true);
   };
   PrReadMeFileEditBt.OnClick = [this] {
     PickFile(this, PrReadMeFileEdit, L"", L"Выбор файла ReadMe", kTextFilter);
@@ -348,11 +356,8 @@ void THeaderPanel::ShowCustomAboutLogo() {
 }
 
 void THeaderPanel::PrCustomAboutLogoEdBtClick() {
-  std::wstring text = PrCustomAboutLogoEd.Text();
-  TFilePick pick{SourceOverrideFolder, L"", L"Выбор файла логотипа", kPictureFilter, false};
-  if (!PagePickers().SelectFile || !PagePickers().SelectFile(this, pick, text)) return;
-  PrCustomAboutLogoEd.SetText(text);
-  CustomAboutLogo = text;
+  if (!PickFile(this, PrCustomAboutLogoEd, L"", L"", L"", TFilePickKind::Picture)) return;
+  CustomAboutLogo = PrCustomAboutLogoEd.Text();
   ShowCustomAboutLogo();
 }
 

@@ -1,12 +1,10 @@
 #include "editor/PageKit.h"
 
 #include <windows.h>
-// commdlg.h and shlobj.h need the types of windows.h.
-#include <commdlg.h>
-#include <shlobj.h>
 
 #include "base/Files.h"
 #include "base/Str.h"
+#include "editor/PathPickers.h"
 #include "editor/SpecDlg.h"
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
@@ -65,82 +63,47 @@ std::wstring ResolvePagePath(const std::wstring& root, const std::wstring& folde
   return WithSlash(dir) + file;
 }
 
-std::wstring PathBelowRoot(const std::wstring& root, const std::wstring& path) {
-  std::wstring r = WithSlash(root);
-  if (r.size() > 1 && path.size() >= r.size() && base::SameText(path.substr(0, r.size()), r))
-    return path.substr(r.size());
-  return path;
-}
-
 namespace {
 
-// "description|pattern|..." as the dialog wants it: pairs ended by NULs.
-std::wstring DialogFilter(const std::wstring& bars) {
-  std::wstring out = bars;
-  for (wchar_t& ch : out)
-    if (ch == L'|') ch = L'\0';
-  out += L'\0';
-  out += L'\0';
-  return out;
-}
-
-bool CommonFileDialog(ui::TWinControl* owner, const TFilePick& pick, std::wstring& text) {
-  std::wstring current = text;
-  std::wstring params;
-  if (pick.Parameters) {
-    // A command line: the file is the first token, the rest its parameters.
-    std::wstring t = base::Trim(text);
-    size_t end = t.starts_with(L'"') ? t.find(L'"', 1) : t.find(L' ');
-    if (end != std::wstring::npos) {
-      params = t.substr(end + (t.starts_with(L'"') ? 1 : 0));
-      current = t.substr(t.starts_with(L'"') ? 1 : 0, end - (t.starts_with(L'"') ? 1 : 0));
-    }
+bool SelectPageFile(ui::TWinControl*, const TFilePick& pick, std::wstring& text) {
+  switch (pick.Kind) {
+    case TFilePickKind::Registry:
+      return SelectRegFile(pick.Root, pick.Folder, text);
+    case TFilePickKind::Picture:
+      return SelectPictureFile(pick.Root, pick.Folder, text);
+    case TFilePickKind::File:
+      break;
   }
-  std::wstring start = ResolvePagePath(pick.Root, pick.Folder, current);
-  std::vector<wchar_t> buf(MAX_PATH * 4, L'\0');
-  std::wstring name = base::ExtractFileName(start);
-  std::copy(name.begin(), name.begin() + std::min(name.size(), buf.size() - 1), buf.begin());
-  std::wstring dir = start.empty() ? ExpandEnvStr(pick.Root) : base::ExtractFileDir(start);
-  std::wstring filter = DialogFilter(pick.Filter);
-  OPENFILENAMEW ofn = {};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = owner ? owner->Handle() : nullptr;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.lpstrFile = buf.data();
-  ofn.nMaxFile = static_cast<DWORD>(buf.size());
-  ofn.lpstrInitialDir = dir.c_str();
-  ofn.lpstrTitle = pick.Title.c_str();
-  ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&ofn)) return false;
-  std::wstring chosen = PathBelowRoot(pick.Root, buf.data());
-  if (chosen.find(L' ') != std::wstring::npos && pick.Parameters) chosen = L"\"" + chosen + L"\"";
-  text = chosen + params;
-  return true;
+  return SelectFile(pick.Root, pick.Folder, text, pick.Parameters, pick.Title, pick.Filter);
 }
 
-int CALLBACK BrowseStart(HWND wnd, UINT msg, LPARAM, LPARAM data) {
-  if (msg == BFFM_INITIALIZED && data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
-  return 0;
+bool EditPageCommand(ui::TWinControl*, const TFilePick& pick, std::wstring& text) {
+  return EditCommandLine(pick.Root, pick.Folder, text);
 }
 
-bool CommonFolderDialog(ui::TWinControl* owner, const TFolderPick& pick, std::wstring& text) {
-  std::wstring start = ExpandEnvStr(text);
-  bool relative = !pick.AbsoluteResult && !IsAbsolutePath(start);
-  if (!IsAbsolutePath(start)) start = WithSlash(SourceOverrideFolder) + start;
-  BROWSEINFOW bi = {};
-  bi.hwndOwner = owner ? owner->Handle() : nullptr;
-  bi.lpszTitle = pick.Caption.c_str();
-  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  bi.lpfn = BrowseStart;
-  bi.lParam = reinterpret_cast<LPARAM>(start.c_str());
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&bi);
-  if (!chosen) return false;
-  wchar_t path[MAX_PATH] = {};
-  bool ok = SHGetPathFromIDListW(chosen, path) != FALSE;
-  CoTaskMemFree(chosen);
-  if (!ok) return false;
-  std::wstring below = PathBelowRoot(SourceOverrideFolder, path);
-  text = relative && below != path ? WithSlash(below) : std::wstring(path);
+HWND PickerOwner(ui::TWinControl* owner) {
+  return owner && owner->HandleAllocated() ? GetAncestor(owner->Handle(), GA_ROOT) : GetActiveWindow();
+}
+
+bool SelectPageFolder(ui::TWinControl* owner, const TFolderPick& pick, std::wstring& text) {
+  std::wstring value = ExpandEnvStr(text);
+  bool startRelative = !pick.AbsoluteResult && !IsAbsolutePath(value);
+  std::wstring start =
+      IsAbsolutePath(value) || pick.AbsoluteResult ? StripPathPrefix(value) : WithSlash(pick.Base) + value;
+  bool relative = startRelative;
+  std::wstring chosen = start;
+  std::wstring tree = pick.RootedAtProject ? ExpandEnvStr(SourceOverrideFolder) : L"";
+  if (!::SelectFolder(PickerOwner(owner), pick.Caption, tree, true, relative, chosen)) return false;
+  if (pick.AbsoluteResult) relative = false;
+  // Confirmed where it started: the value as written, variables and all.
+  if (!text.empty() && KeepsWrittenValue(text, SamePath(start, chosen), startRelative, relative)) return true;
+  std::wstring r = relative ? RelativeFilePath(WithSlash(pick.Base), chosen) : chosen;
+  if (!relative || r == chosen) {
+    text = chosen;
+  } else {
+    // The base itself: "." keeps a value that an empty one would not mean.
+    text = (r.empty() ? L"." : r) + L"\\";
+  }
   return true;
 }
 
@@ -157,12 +120,20 @@ void ShowFile(ui::TWinControl* over, const std::wstring& file, bool picture) {
 }  // namespace
 
 TPagePickers& PagePickers() {
-  static TPagePickers pickers{CommonFileDialog, CommonFolderDialog, CommonFileDialog, ShowFile};
+  static TPagePickers pickers{SelectPageFile, SelectPageFolder, EditPageCommand, ShowFile};
   return pickers;
 }
 
 bool PickFolderField(ui::TWinControl* owner, const std::wstring& caption, bool rootedAtProject,
-                     std::wstring& text) {
-  TFolderPick pick{caption, rootedAtProject, false};
+                     std::wstring& text, const std::wstring& base) {
+  TFolderPick pick{caption, rootedAtProject, false, base};
   return PagePickers().SelectFolder && PagePickers().SelectFolder(owner, pick, text);
+}
+
+std::wstring FolderFieldBase() {
+  return base::ExcludeTrailingPathDelimiter(PickerBaseFolder(SourceOverrideFolder, L""));
+}
+
+std::wstring ShotPickFolder(const std::wstring& shotFolder, const std::wstring& folder) {
+  return shotFolder.empty() ? folder : ResolveCommonPath(shotFolder);
 }

@@ -67,33 +67,47 @@ int PlaceEditRow(TPageLabels& labels, TPageBox& box, const std::wstring& label, 
 // are expanded) as it is, a relative one below the program folder (when one
 // is given, itself relative to the root unless absolute) below the root.
 std::wstring ResolvePagePath(const std::wstring& root, const std::wstring& folder, const std::wstring& text);
-// The path relative to the root when it lies below it, otherwise as it is.
-std::wstring PathBelowRoot(const std::wstring& root, const std::wstring& path);
 
+// Which picker a file field uses.
+enum class TFilePickKind { File, Registry, Picture };
 struct TFilePick {
   std::wstring Root, Folder, Title, Filter;
   bool Parameters = false;  // the text may carry parameters after the file
+  TFilePickKind Kind = TFilePickKind::File;
 };
 struct TFolderPick {
   std::wstring Caption;
-  bool RootedAtProject = false;  // the result is made relative to the root
+  bool RootedAtProject = false;  // the tree shows only the project root's folders
   bool AbsoluteResult = false;   // the result is always a full path
+  // The folder a relative value is read from and a relative result made
+  // against: where the installer resolves this field.
+  std::wstring Base;
 };
 
 // The pickers behind the pages' buttons. Each returns true with the new
-// text when the author chose something; the pages start with the common
-// dialogs and the shared viewers, and the editor may put its own in place.
+// text when the author chose something; the pages start with the editor's
+// pickers and previews, and a test may put its own in place.
 struct TPagePickers {
   std::function<bool(ui::TWinControl* owner, const TFilePick& pick, std::wstring& text)> SelectFile;
   std::function<bool(ui::TWinControl* owner, const TFolderPick& pick, std::wstring& text)> SelectFolder;
-  // A command line: the file picked from the folder, its parameters kept.
+  // A command line: its prefix, the file picked and its parameters.
   std::function<bool(ui::TWinControl* owner, const TFilePick& pick, std::wstring& text)> EditCommand;
   // Shows a text file or a picture over the control.
   std::function<void(ui::TWinControl* over, const std::wstring& file, bool picture)> ViewFile;
 };
 TPagePickers& PagePickers();
 
-// The folder rule of the folder fields: the text expanded, a relative one
-// below the project root, and the chosen folder made relative again.
+// The folder rule of the folder fields: a relative text is read below the
+// base, and the chosen folder is made relative to it again while the
+// browser's check box stays on. The base is the installer's root for the
+// folders it resolves below it.
 bool PickFolderField(ui::TWinControl* owner, const std::wstring& caption, bool rootedAtProject,
-                     std::wstring& text);
+                     std::wstring& text, const std::wstring& base);
+// The folder relative values of the folder fields are resolved against: the
+// installer's root as the editor sees it (RootInstallDir, or the project
+// root while that is empty).
+std::wstring FolderFieldBase();
+
+// The folder a screenshot picker resolves against, as the installer does:
+// the common screenshot folder when one is set, else the program's folder.
+std::wstring ShotPickFolder(const std::wstring& shotFolder, const std::wstring& folder);

@@ -33,6 +33,21 @@ size_t RootPartCount(std::wstring_view path) {
   return 0;
 }
 
+// The parts with "." dropped and ".." taken back, never past the root's own
+// parts: "D:\Dist\Bin\.." names the folder D:\Dist, as Windows opens it.
+std::vector<std::wstring> NormalParts(std::wstring_view path, size_t rootParts) {
+  std::vector<std::wstring> parts;
+  for (std::wstring& part : PathParts(path)) {
+    if (parts.size() >= rootParts && part == L".") continue;
+    if (parts.size() >= rootParts && part == L"..") {
+      if (parts.size() > rootParts) parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
 }  // namespace
 
 std::wstring PickerRoot(std::wstring_view root) {
@@ -53,7 +68,7 @@ bool PickerStartsRelative(std::wstring_view value) { return !IsAbsolutePath(valu
 std::wstring RelativeFilePath(std::wstring_view baseFolder, std::wstring_view path) {
   size_t rootParts = RootPartCount(path);
   if (rootParts == 0 || RootPartCount(baseFolder) != rootParts) return std::wstring(path);
-  std::vector<std::wstring> from = PathParts(baseFolder), to = PathParts(path);
+  std::vector<std::wstring> from = NormalParts(baseFolder, rootParts), to = NormalParts(path, rootParts);
   if (from.size() < rootParts || to.size() <= rootParts) return std::wstring(path);
   for (size_t i = 0; i < rootParts; ++i)
     if (!base::SameText(from[i], to[i])) return std::wstring(path);
@@ -69,4 +84,25 @@ std::wstring PickedFilePath(std::wstring_view root, std::wstring_view folder, st
                             bool relative) {
   if (!relative) return std::wstring(chosen);
   return RelativeFilePath(PickerBaseFolder(root, folder), chosen);
+}
+
+bool KeepsWrittenValue(std::wstring_view written, bool sameChoice, bool startRelative, bool relativeNow) {
+  if (written.empty() || !sameChoice) return false;
+  bool marked =
+      written.find(L'|') != std::wstring_view::npos || written.find(L'%') != std::wstring_view::npos;
+  return marked || startRelative == relativeNow;
+}
+
+bool KeptAsWritten(std::wstring_view shown, std::wstring_view typed, bool startRelative, bool relativeNow) {
+  return KeepsWrittenValue(shown, shown == typed, startRelative, relativeNow);
+}
+
+bool SamePath(std::wstring_view a, std::wstring_view b) {
+  size_t rootParts = RootPartCount(a);
+  if (rootParts == 0 || RootPartCount(b) != rootParts) return false;
+  std::vector<std::wstring> x = NormalParts(a, rootParts), y = NormalParts(b, rootParts);
+  if (x.size() != y.size()) return false;
+  for (size_t i = 0; i < x.size(); ++i)
+    if (!base::SameText(x[i], y[i])) return false;
+  return true;
 }

@@ -26,3 +26,14 @@ std::wstring RelativeFilePath(std::wstring_view baseFolder, std::wstring_view pa
 // The chosen file as the value to store.
 std::wstring PickedFilePath(std::wstring_view root, std::wstring_view folder, std::wstring_view chosen,
                             bool relative);
+
+// Whether the open dialog was confirmed with the name box as it was filled:
+// the value then comes back as written. A plain path keeps its form only
+// while the relative option is left as it started; one with the "|" marker
+// or a variable, which a chosen file cannot rebuild, is kept either way.
+bool KeptAsWritten(std::wstring_view shown, std::wstring_view typed, bool startRelative, bool relativeNow);
+// The same rule for a choice that lands where the value points.
+bool KeepsWrittenValue(std::wstring_view written, bool sameChoice, bool startRelative, bool relativeNow);
+// Two absolute paths name the same place, whatever their case, "." and ".."
+// parts and trailing backslash.
+bool SamePath(std::wstring_view a, std::wstring_view b);

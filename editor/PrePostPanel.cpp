@@ -1,24 +1,22 @@
 #include "editor/PrePostPanel.h"
 
 #include "base/Files.h"
+#include "editor/PreviewPaths.h"
 #include "engine/ConfigSettings.h"
 #include "engine/InstallProc.h"
 
 namespace {
 
 constexpr int kMargin = 12;
-constexpr wchar_t kRegFilter[] = L"Файлы реестра (*.reg)|*.reg|Все файлы (*.*)|*.*";
-constexpr wchar_t kPictureFilter[] =
-    L"Изображения (*.bmp; *.jpg; *.jpeg; *.png; *.ico)|*.bmp;*.jpg;*.jpeg;*.png;*.ico|Все файлы (*.*)|*.*";
 constexpr wchar_t kUserCommandFilter[] =
     L"Исполняемые файлы (*.exe; *.com)|*.exe;*.com|Коммандные файлы (*.cmd; *.bat)|*.cmd;*.bat|Тексторые "
     L"файлы (*.txt; *.rtf)|*.txt;*.rtf|Все файлы (*.*)|*.*";
 constexpr wchar_t kTextFilter[] = L"Тексторые файлы (*.txt; *.rtf)|*.txt;*.rtf|Все файлы (*.*)|*.*";
 
 bool PickFile(ui::TWinControl* owner, ui::TEdit& edit, const std::wstring& folder, const wchar_t* title,
-              const wchar_t* filter, bool parameters) {
+              const wchar_t* filter, bool parameters, TFilePickKind kind = TFilePickKind::File) {
   std::wstring text = edit.Text();
-  TFilePick pick{SourceOverrideFolder, folder, title, filter, parameters};
+  TFilePick pick{SourceOverrideFolder, folder, title, filter, parameters, kind};
   if (!PagePickers().SelectFile || !PagePickers().SelectFile(owner, pick, text)) return false;
   edit.SetText(text);
   return true;
@@ -26,7 +24,7 @@ bool PickFile(ui::TWinControl* owner, ui::TEdit& edit, const std::wstring& folde
 
 void PickFolder(ui::TWinControl* owner, ui::TEdit& edit, const std::wstring& caption) {
   std::wstring text = edit.Text();
-  if (PickFolderField(owner, caption, true, text)) edit.SetText(text);
+  if (PickFolderField(owner, caption, true, text, FolderFieldBase())) edit.SetText(text);
 }
 
 }  // namespace
@@ -73,16 +71,17 @@ void TPrePostPanel::CreateStep(TInstallStepControls& s, const wchar_t* caption,
 
   s.FolderEditBt.OnClick = [this, &s] { PickFolder(this, s.FolderEdit, L"Выбор папки программы"); };
   s.BeforeRegEditBt.OnClick = [this, &s] {
-    PickFile(this, s.BeforeRegEdit, s.FolderEdit.Text(), L"Выбор файла реестра", kRegFilter, false);
+    PickFile(this, s.BeforeRegEdit, s.FolderEdit.Text(), L"", L"", false, TFilePickKind::Registry);
   };
   s.AfterRegEditBt.OnClick = [this, &s] {
-    PickFile(this, s.AfterRegEdit, s.FolderEdit.Text(), L"Выбор файла реестра", kRegFilter, false);
+    PickFile(this, s.AfterRegEdit, s.FolderEdit.Text(), L"", L"", false, TFilePickKind::Registry);
   };
   s.ScreenShotEdBt.OnClick = [this, &s] {
-    PickFile(this, s.ScreenShotEd, CommonShotFolder, L"Выбор файла скриншота", kPictureFilter, false);
+    PickFile(this, s.ScreenShotEd, ShotPickFolder(CommonShotFolder, s.FolderEdit.Text()), L"", L"", false,
+             TFilePickKind::Picture);
   };
   s.ScreenShotEdPrevBt.OnClick = [&s] {
-    std::wstring file = ResolvePagePath(SourceOverrideFolder, s.FolderEdit.Text(), s.ScreenShotEd.Text());
+    std::wstring file = PreviewPicturePath(s.FolderEdit.Text(), s.ScreenShotEd.Text());
     if (!file.empty() && base::FileExists(file) && PagePickers().ViewFile)
       PagePickers().ViewFile(&s.ScreenShotEdPrevBt, file, true);
   };

@@ -7,6 +7,10 @@ std::wstring PreviewPicturePath(const std::wstring& folder, const std::wstring& 
   return ResolveShotPath(ResolveCommonPath(CommonShotFolder), folder, value);
 }
 
+std::wstring PreviewCommonShotPath(const std::wstring& value) {
+  return ResolveCommonShotImage(ResolveCommonPath(CommonShotFolder), value);
+}
+
 std::wstring PreviewTextPath(const std::wstring& folder, const std::wstring& value) {
   return ResolveItemFile(folder, value);
 }

@@ -8,5 +8,7 @@
 // (CommonShotFolder made absolute now) when there is one; else below the
 // program's folder. Empty for an empty value.
 std::wstring PreviewPicturePath(const std::wstring& folder, const std::wstring& value);
+// The common screenshot value, found as the installer finds it.
+std::wstring PreviewCommonShotPath(const std::wstring& value);
 // A text file value below the program's folder; empty for an empty value.
 std::wstring PreviewTextPath(const std::wstring& folder, const std::wstring& value);

@@ -673,7 +673,8 @@ void TProgramsPanel::GroupCb2Select() {
 
 void TProgramsPanel::PrgFolderEdBtClick() {
   std::wstring text = PrgFolderEd.Text();
-  if (PickFolderField(this, L"Выбор папки программы", true, text)) PrgFolderEd.SetText(text);
+  if (PickFolderField(this, L"Выбор папки программы", true, text, FolderFieldBase()))
+    PrgFolderEd.SetText(text);
 }
 
 void TProgramsPanel::PrgNfotEdBtClick() {
@@ -688,7 +689,8 @@ void TProgramsPanel::PrgNfotEdPrevBtClick() {
 
 void TProgramsPanel::PrgScreenShotEdBtClick() {
   std::wstring value = PrgScreenShotEd.Text();
-  if (SelectPictureFile(SourceOverrideFolder, CommonShotFolder, value)) PrgScreenShotEd.SetText(value);
+  if (SelectPictureFile(SourceOverrideFolder, ShotPickFolder(CommonShotFolder, PrgFolderEd.Text()), value))
+    PrgScreenShotEd.SetText(value);
 }
 
 void TProgramsPanel::PrgScreenShotEdPrevBtClick() {

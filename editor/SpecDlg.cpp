@@ -1,5 +1,6 @@
 #include "editor/SpecDlg.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -25,6 +26,8 @@ constexpr int ReadOnlyBoxId = 1040;    // chx1
 constexpr int FileTypeLabelId = 1089;  // stc2
 constexpr int PlaceholderId = 1119;    // stc32
 constexpr int FileTypeComboId = 1136;  // cmb1
+constexpr int FileNameComboId = 1148;  // cmb13
+constexpr int FileNameEditId = 1152;   // edt1
 // Our panels in the dialog: an id the dialog does not use.
 constexpr int ExtPanelId = 0x5A01;
 
@@ -73,7 +76,10 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = s.InitialDir.empty() ? nullptr : s.InitialDir.c_str();
   ofn.lpstrTitle = s.Title.empty() ? nullptr : s.Title.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | (templ ? OFN_ENABLEHOOK | OFN_ENABLETEMPLATE : 0);
+  // The current folder is the editor's: relative names typed later resolve
+  // against it, not against the last folder browsed.
+  ofn.Flags =
+      OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR | (templ ? OFN_ENABLEHOOK | OFN_ENABLETEMPLATE : 0);
   if (s.HideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
   if (s.ShowHelp) ofn.Flags |= OFN_SHOWHELP;
   if (s.NoValidate) ofn.Flags |= OFN_NOVALIDATE;
@@ -84,7 +90,9 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
     ofn.lpfnHook = CentringOpenDialogHook;
   }
   ofn.lCustData = reinterpret_cast<LPARAM>(self);
+  s.Kept = false;
   BOOL ok = GetOpenFileNameW(&ofn);
+  if (!ok && s.Kept) return true;  // the name as it was given
   if (!ok && templ && CommDlgExtendedError() != 0) {
     // A program built without the templates still gets a plain dialog.
     ofn.Flags &= ~OFN_ENABLETEMPLATE;
@@ -130,7 +138,49 @@ RECT ExtPanelRect(HWND templ, HWND dialog, bool showHelp, int contentHeight) {
   return r;
 }
 
+HWND FileNameBox(HWND dialog) {
+  HWND box = GetDlgItem(dialog, FileNameComboId);
+  return box ? box : GetDlgItem(dialog, FileNameEditId);
+}
+
 }  // namespace
+
+void TKeptNameWatch::Start(HWND dialog, TOpenDialogSettings& settings, bool startRelative) {
+  dialog_ = dialog;
+  settings_ = &settings;
+  startRelative_ = startRelative;
+  // The value as written: the dialog itself shows only the name part of a
+  // path, and nothing of a folder it cannot find.
+  if (HWND box = FileNameBox(dialog); box && !settings.FileName.empty())
+    SetWindowTextW(box, settings.FileName.c_str());
+  SetWindowSubclass(dialog, Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+bool TKeptNameWatch::OkPressed() {
+  HWND box = FileNameBox(dialog_);
+  if (!box || !settings_) return false;
+  std::wstring typed(static_cast<size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  typed.resize(GetWindowTextW(box, typed.data(), static_cast<int>(typed.size())));
+  bool relative = RelativeNow ? RelativeNow() : startRelative_;
+  if (!KeptAsWritten(settings_->FileName, typed, startRelative_, relative)) return false;
+  if (OnKept) OnKept();
+  settings_->Kept = true;
+  PostMessageW(dialog_, WM_COMMAND, IDCANCEL, 0);
+  return true;
+}
+
+LRESULT CALLBACK TKeptNameWatch::Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<TKeptNameWatch*>(data);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(wnd, Proc, id);
+  if (msg == WM_COMMAND && LOWORD(w) == IDOK && HIWORD(w) == BN_CLICKED && !self->settings_->Kept) {
+    try {
+      if (self->OkPressed()) return 0;
+    } catch (...) {
+      ui::Application.HandleException();
+    }
+  }
+  return DefSubclassProc(wnd, msg, w, l);
+}
 
 bool ExecuteOpenDialog(HWND owner, TOpenDialogSettings& settings) {
   return RunOpenDialog(owner, settings, nullptr, nullptr, nullptr);
@@ -253,6 +303,9 @@ void TMyCmdDialog::DoShow(HWND templ) {
     if (CmdPrefix == CommandPrefixes[i]) prefix = i + 1;
   FComboBox.SetItemIndex(prefix);
   CentreOverOwner(dialog_);
+  kept_.RelativeNow = [this] { return FCheckBox.Checked(); };
+  kept_.OnKept = [this] { DoClose(); };
+  kept_.Start(dialog_, Settings, IsRelFilePath);
 }
 
 void TMyCmdDialog::DoResize() {
@@ -388,6 +441,9 @@ void TMyOpenPictureDialog::DoShow(HWND templ) {
   FCheckBox.SetBounds(types.left - r.left, 0, RectWidth(types), check);
   FPanel.SetBounds(r.left, r.top, RectWidth(r), RectHeight(r));
   CentreOverOwner(dialog_);
+  kept_.RelativeNow = [this] { return FCheckBox.Checked(); };
+  kept_.OnKept = [this] { DoClose(); };
+  kept_.Start(dialog_, Settings, IsRelFilePath);
 }
 
 void TMyOpenPictureDialog::DoClose() { IsRelFilePath = FCheckBox.Checked(); }
@@ -459,12 +515,80 @@ struct TFolderBrowserState {
   bool Relative = false;
   bool RelativeDisabled = false;
   std::wstring Preselect;
+  PIDLIST_ABSOLUTE PreselectList = nullptr;  // below the tree's root, when it has one
+  int PreselectTry = 0;
+  std::wstring PreselectBelowRoot;  // its folder names below the tree's root
 };
 TFolderBrowserState FolderBrowser;
+
+// Selects the preselected folder: by its item list below the tree's root
+// when there is one, else by its path.
+void AskPreselect(HWND wnd, bool post) {
+  TFolderBrowserState& s = FolderBrowser;
+  bool byPath = s.PreselectList == nullptr;
+  auto what =
+      byPath ? reinterpret_cast<LPARAM>(s.Preselect.c_str()) : reinterpret_cast<LPARAM>(s.PreselectList);
+  if (post)
+    PostMessageW(wnd, BFFM_SETSELECTIONW, byPath, what);
+  else
+    SendMessageW(wnd, BFFM_SETSELECTIONW, byPath, what);
+}
+
+constexpr UINT_PTR PreselectTimerId = 0x5A02;
+constexpr int PreselectTries = 40;  // every 50 ms: two seconds
+
+// The child of the item whose text is the name, the item expanded first
+// (the browser fills a branch when it expands).
+HTREEITEM ChildNamed(HWND tree, HTREEITEM item, const std::wstring& name) {
+  TreeView_Expand(tree, item, TVE_EXPAND);
+  for (HTREEITEM c = TreeView_GetChild(tree, item); c; c = TreeView_GetNextSibling(tree, c)) {
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW tv = {};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = c;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    if (TreeView_GetItem(tree, &tv) && base::SameText(text, name)) return c;
+  }
+  return nullptr;
+}
+
+// Selects the preselected folder by walking the tree from its root, one
+// folder name at a time.
+void WalkToPreselect(HWND tree) {
+  TFolderBrowserState& s = FolderBrowser;
+  HTREEITEM item = TreeView_GetRoot(tree);
+  std::wstring rest = s.PreselectBelowRoot;
+  while (item && !rest.empty()) {
+    size_t slash = rest.find(L'\\');
+    item = ChildNamed(tree, item, rest.substr(0, slash));
+    rest = slash == std::wstring::npos ? L"" : rest.substr(slash + 1);
+  }
+  if (item) TreeView_SelectItem(tree, item);
+}
+
+// Asks again while the tree has no selection: Wine fills the branches of
+// its first browser of a process later than the first requests, and at
+// times finds no branch for them at all; then walks the tree by name.
+void RetryPreselect(HWND wnd) {
+  TFolderBrowserState& s = FolderBrowser;
+  if (s.Tree && TreeView_GetSelection(s.Tree) == nullptr && ++s.PreselectTry <= PreselectTries) {
+    AskPreselect(wnd, false);
+    if (TreeView_GetSelection(s.Tree) == nullptr && !s.PreselectBelowRoot.empty()) WalkToPreselect(s.Tree);
+  } else {
+    KillTimer(wnd, PreselectTimerId);
+    // Wine draws a selection without focus in a tint hardly seen.
+    if (s.Tree && TreeView_GetSelection(s.Tree)) SetFocus(s.Tree);
+  }
+}
 
 LRESULT CALLBACK FolderBrowserProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_COMMAND && LOWORD(w) == FolderRelativeCheckId && HIWORD(w) == BN_CLICKED) {
     FolderBrowser.Relative = IsDlgButtonChecked(wnd, FolderRelativeCheckId) == BST_CHECKED;
+    return 0;
+  }
+  if (msg == WM_TIMER && w == PreselectTimerId) {
+    RetryPreselect(wnd);
     return 0;
   }
   return CallWindowProcW(FolderBrowser.PrevProc, wnd, msg, w, l);
@@ -504,16 +628,47 @@ int CALLBACK FolderBrowserCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
     s.PrevProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderBrowserProc)));
     if (!s.Preselect.empty()) {
-      auto path = reinterpret_cast<LPARAM>(s.Preselect.c_str());
-      SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, path);
+      AskPreselect(wnd, false);
       // Wine's first browser of a process fills its tree only once its loop
-      // runs, and drops a selection asked for before: ask again then.
-      PostMessageW(wnd, BFFM_SETSELECTIONW, TRUE, path);
+      // runs, and drops a selection asked for before: ask again then, and
+      // while it has none.
+      AskPreselect(wnd, true);
+      SetTimer(wnd, PreselectTimerId, 50, nullptr);
     }
   } else if (msg == BFFM_SELCHANGED && s.Owner) {
     CenterWindowOver(s.Owner, wnd);
   }
   return 0;
+}
+
+// The folder's path below the root ("Apps\Foo"); empty when it is not
+// below it.
+std::wstring FolderBelow(const std::wstring& root, const std::wstring& folder) {
+  std::wstring r = base::IncludeTrailingPathDelimiter(root);
+  if (folder.size() <= r.size() || !base::SameText(folder.substr(0, r.size()), r)) return {};
+  return base::ExcludeTrailingPathDelimiter(folder.substr(r.size()));
+}
+
+// The folder as an item list that begins with the root's own: Wine's first
+// rooted browser of a process finds a folder parsed apart from its root in
+// no branch of the tree.
+PIDLIST_ABSOLUTE ListBelowRoot(PIDLIST_ABSOLUTE rootList, const std::wstring& rest) {
+  if (rest.empty()) return nullptr;
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
+  IShellFolder* rootFolder = nullptr;
+  HRESULT hr =
+      desktop->BindToObject(rootList, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&rootFolder));
+  desktop->Release();
+  if (FAILED(hr)) return nullptr;
+  PIDLIST_RELATIVE below = nullptr;
+  std::wstring name = rest;
+  hr = rootFolder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, &below, nullptr);
+  rootFolder->Release();
+  if (FAILED(hr)) return nullptr;
+  PIDLIST_ABSOLUTE list = ILCombine(rootList, below);
+  CoTaskMemFree(below);
+  return list;
 }
 
 BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM l) {
@@ -550,6 +705,10 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   PIDLIST_ABSOLUTE rootList = nullptr;
   if (!root.empty()) SHParseDisplayName(root.c_str(), nullptr, &rootList, 0, nullptr);
+  if (rootList) {
+    FolderBrowser.PreselectBelowRoot = FolderBelow(root, FolderBrowser.Preselect);
+    FolderBrowser.PreselectList = ListBelowRoot(rootList, FolderBrowser.PreselectBelowRoot);
+  }
   wchar_t name[MAX_PATH] = {};
   BROWSEINFOW bi = {};
   bi.hwndOwner = owner;
@@ -569,6 +728,7 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
   bool ok = chosen && SHGetPathFromIDListW(chosen, path) && path[0];
   if (chosen) CoTaskMemFree(chosen);
   if (rootList) CoTaskMemFree(rootList);
+  if (FolderBrowser.PreselectList) CoTaskMemFree(FolderBrowser.PreselectList);
   if (SUCCEEDED(com)) CoUninitialize();
   bool rel = FolderBrowser.Relative;
   FolderBrowser = TFolderBrowserState{};
@@ -579,6 +739,15 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
 }
 
 // ---- pickers
+
+namespace {
+
+template <class TDialog>
+std::wstring PickedFile(const std::wstring& root, const std::wstring& folder, const TDialog& dialog) {
+  return PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+}
+
+}  // namespace
 
 bool EditCommandLine(const std::wstring& root, const std::wstring& folder, std::wstring& commandLine) {
   TEditedCommand command = SplitEditedCommand(commandLine);
@@ -595,7 +764,7 @@ bool EditCommandLine(const std::wstring& root, const std::wstring& folder, std::
   dialog.IsRelFilePath = PickerStartsRelative(command.StartValue);
   dialog.ShowParamBox = true;
   if (!dialog.Execute(DialogOwner())) return false;
-  std::wstring file = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  std::wstring file = dialog.Settings.Kept ? command.Program : PickedFile(root, folder, dialog);
   commandLine = RebuildCommandLine(dialog.CmdPrefix, file, dialog.CmdParam);
   return true;
 }
@@ -609,7 +778,7 @@ bool SelectRegFile(const std::wstring& root, const std::wstring& folder, std::ws
   dialog.IsRelFilePath = PickerStartsRelative(file);
   dialog.ShowParamBox = false;
   if (!dialog.Execute(DialogOwner())) return false;
-  file = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  if (!dialog.Settings.Kept) file = PickedFile(root, folder, dialog);
   return true;
 }
 
@@ -626,7 +795,8 @@ bool SelectFile(const std::wstring& root, const std::wstring& folder, std::wstri
   dialog.IsRelFilePath = PickerStartsRelative(file);
   dialog.ShowParamBox = showParams;
   if (!dialog.Execute(DialogOwner())) return false;
-  std::wstring chosen = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  if (dialog.Settings.Kept && !showParams) return true;
+  std::wstring chosen = dialog.Settings.Kept ? file : PickedFile(root, folder, dialog);
   value = showParams ? JoinFileValue(chosen, dialog.CmdParam) : chosen;
   return true;
 }
@@ -638,7 +808,7 @@ bool SelectPictureFile(const std::wstring& root, const std::wstring& folder, std
   dialog.Settings.FileName = file;
   dialog.IsRelFilePath = PickerStartsRelative(file);
   if (!dialog.Execute(DialogOwner())) return false;
-  file = PickedFilePath(root, folder, dialog.Settings.FileName, dialog.IsRelFilePath);
+  if (!dialog.Settings.Kept) file = PickedFile(root, folder, dialog);
   return true;
 }
 

@@ -6,6 +6,7 @@
 // the configuration set.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,27 @@ struct TOpenDialogSettings {
   bool ShowHelp = false;
   bool HideReadOnly = true;
   bool NoValidate = false;  // no check that the typed name exists
+  // out: confirmed with the name box as it was filled; FileName is then the
+  // value as given, never resolved by the dialog.
+  bool Kept = false;
+};
+
+// Watches an open dialog's OK for a name the author left as it was shown
+// (see KeptAsWritten): such an answer ends the dialog without the system's
+// own check of the name, which a "|" marker or a variable would fail.
+class TKeptNameWatch {
+ public:
+  // Shows the settings' FileName in the name box and starts watching.
+  void Start(HWND dialog, TOpenDialogSettings& settings, bool startRelative);
+  std::function<bool()> RelativeNow;  // the relative option as it stands
+  std::function<void()> OnKept;       // takes the panel's answers
+
+ private:
+  static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR data);
+  bool OkPressed();
+  HWND dialog_ = nullptr;
+  TOpenDialogSettings* settings_ = nullptr;  // not owned
+  bool startRelative_ = false;
 };
 
 // The plain open dialog; true when a file was chosen.
@@ -82,6 +104,7 @@ class TMyCmdDialog {
   HWND templ_ = nullptr;
   HWND dialog_ = nullptr;
   std::wstring FPrefix;
+  TKeptNameWatch kept_;
 };
 
 // The picture pane's panel: with a picture the image paints it; a file that
@@ -125,6 +148,7 @@ class TMyOpenPictureDialog {
   HWND templ_ = nullptr;
   HWND dialog_ = nullptr;
   HBITMAP glyph_ = nullptr;
+  TKeptNameWatch kept_;
 };
 
 // The id of the check box added to the folder browser.

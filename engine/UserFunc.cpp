@@ -373,14 +373,15 @@ int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST b
 }
 
 std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image) {
-  if (image.empty()) {
-    if (CommonScreenShotImage.empty()) return {};
-    if (IsAbsolutePath(CommonScreenShotImage)) return StripPathPrefix(ExpandEnvStr(CommonScreenShotImage));
-    if (!CommonShotDir.empty())
-      return IncludeTrailingSlash(CommonShotDir) + StripPathPrefix(CommonScreenShotImage);
-    return {};
-  }
+  if (image.empty()) return ResolveCommonShotImage(CommonShotDir, CommonScreenShotImage);
   return ResolveShotPath(CommonShotDir, folder, image);
+}
+
+std::wstring ResolveCommonShotImage(const std::wstring& shotDir, const std::wstring& image) {
+  if (image.empty()) return {};
+  if (IsAbsolutePath(image)) return StripPathPrefix(ExpandEnvStr(image));
+  if (!shotDir.empty()) return IncludeTrailingSlash(shotDir) + StripPathPrefix(image);
+  return {};
 }
 
 std::wstring ResolveShotPath(const std::wstring& shotDir, const std::wstring& folder,

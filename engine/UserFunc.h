@@ -47,6 +47,9 @@ std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& ima
 // program's folder); empty for an empty value.
 std::wstring ResolveShotPath(const std::wstring& shotDir, const std::wstring& folder,
                              const std::wstring& image);
+// The common screenshot value (CommonScreenShotImage): absolute, or below the
+// screenshot folder; empty when there is neither.
+std::wstring ResolveCommonShotImage(const std::wstring& shotDir, const std::wstring& image);
 std::wstring ResolveItemFile(const std::wstring& folder, const std::wstring& file);
 
 // The shell's result of starting the command (above 32 when it started); 0

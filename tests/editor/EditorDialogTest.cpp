@@ -544,6 +544,69 @@ TEST_F(EditorDialogs, CommandLineKeepsItsPrefixAndQuotesAPathWithBlanks) {
   EXPECT_EQ(command, L"#HIDE:\"" + dir.Path(L"Program Files\\A\\setup.exe") + L"\" /S");
 }
 
+std::wstring CurrentFolder() {
+  wchar_t buf[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, buf);
+  return buf;
+}
+
+std::wstring NameBoxText(HWND dlg) {
+  HWND box = DialogItem(dlg, 1148);
+  if (!box) box = DialogItem(dlg, 1152);
+  return TextOf(box);
+}
+
+// Values the dialog cannot rebuild from a chosen file: shown as written, and
+// returned as written on OK without a new choice and on Cancel.
+TEST_F(EditorDialogs, AMarkedOrVariableValueConfirmedUnchangedComesBackAsWritten) {
+  edtest::TScratch dir(L"kept");
+  base::ForceDirectories(dir.Path(L"Apps"));
+  struct Case {
+    const wchar_t* value;
+    const wchar_t* shown;  // in the name box
+    std::function<bool(std::wstring&)> pick;
+  };
+  std::wstring root = dir.Path(L"");
+  const Case cases[] = {
+      {L"|C:\\windows\\x.reg", L"|C:\\windows\\x.reg",
+       [&](std::wstring& v) { return SelectRegFile(root, L"Apps", v); }},
+      {L"%SystemRoot%\\web\\a.jpg", L"%SystemRoot%\\web\\a.jpg",
+       [&](std::wstring& v) { return SelectPictureFile(root, L"", v); }},
+      {L"#HIDE:%ROOT%\\setup.exe /S", L"%ROOT%\\setup.exe",
+       [&](std::wstring& v) { return EditCommandLine(root, L"Apps", v); }},
+      {L"%ROOT%\\tools\\run.exe /q", L"%ROOT%\\tools\\run.exe",
+       [&](std::wstring& v) {
+         return SelectFile(root, L"Apps", v, true, L"Открыть файл пользователя", L"Все файлы (*.*)|*.*");
+       }},
+  };
+  const std::wstring folder = CurrentFolder();
+  for (const Case& c : cases) {
+    for (bool confirm : {true, false}) {
+      SCOPED_TRACE(base::WideToUtf8(c.value) + (confirm ? " OK" : " Cancel"));
+      std::wstring value = c.value;
+      DialogRun run(L"#32770", [&] { return c.pick(value); });
+      ASSERT_NE(run.Window(), nullptr);
+      EXPECT_EQ(NameBoxText(run.Window()), c.shown);
+      PostMessageW(run.Window(), WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
+      EXPECT_EQ(run.Result(), confirm);
+      EXPECT_EQ(value, c.value);
+      EXPECT_EQ(CurrentFolder(), folder);
+    }
+  }
+  // A file chosen in another folder leaves the current folder as it was too.
+  std::wstring file = L"";
+  HANDLE h =
+      CreateFileW(dir.Path(L"Apps\\x.reg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  DialogRun run(L"#32770", [&] { return SelectRegFile(root, L"", file); });
+  ASSERT_NE(run.Window(), nullptr);
+  ChooseFile(run.Window(), dir.Path(L"Apps\\x.reg"));
+  EXPECT_TRUE(run.Result());
+  EXPECT_EQ(file, L"Apps\\x.reg");
+  EXPECT_EQ(CurrentFolder(), folder);
+}
+
 // Selects the file in the dialog's file list, as a click would.
 void SelectListedFile(HWND dlg, const std::wstring& name) {
   HWND list = nullptr;
@@ -619,15 +682,20 @@ TEST_F(EditorDialogs, PicturePickerCancelLeavesTheValue) {
 // ---- folder browser
 
 TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
-  edtest::TScratch dir(L"browse");
-  std::wstring start = dir.Path(L"Apps");
+  edtest::TScratch dir(L"browse dir");
+  std::wstring start = dir.Path(L"Apps\\Foo");
   base::ForceDirectories(start);
-  for (bool allowed : {false, true}) {
+  const std::wstring folderBefore = CurrentFolder();
+  // Rooted at the folder first: the first browser of a process, whose tree
+  // Wine fills late, still preselects below its root.
+  for (bool allowed : {true, false}) {
     SCOPED_TRACE(allowed);
     bool relative = true;
     std::wstring folder = start;
     DialogRun run(L"#32770", [&] {
-      return SelectFolder(nullptr, L"Выбор папки программы", L"", allowed, relative, folder);
+      return SelectFolder(nullptr, L"Выбор папки программы",
+                          allowed ? base::ExcludeTrailingPathDelimiter(dir.Path(L"")) : L"", allowed,
+                          relative, folder);
     });
     ASSERT_NE(run.Window(), nullptr);
     HWND check = GetDlgItem(run.Window(), FolderRelativeCheckId);
@@ -637,6 +705,7 @@ TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
     EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), allowed ? BST_CHECKED : BST_UNCHECKED);
     RECT tree, box, ok;
     HWND treeWnd = FindWindowExW(run.Window(), nullptr, L"SysTreeView32", nullptr);
+    EXPECT_TRUE(WaitFor([&] { return TreeView_GetSelection(treeWnd) != nullptr; }));
     GetWindowRect(treeWnd, &tree);
     GetWindowRect(check, &box);
     GetWindowRect(GetDlgItem(run.Window(), IDOK), &ok);
@@ -653,6 +722,7 @@ TEST_F(EditorDialogs, FolderBrowserCarriesTheRelativeCheckBox) {
         << base::WideToUtf8(folder);
     // Clicked off when allowed; the caller's value when not.
     EXPECT_EQ(relative, !allowed);
+    EXPECT_EQ(CurrentFolder(), folderBefore);
   }
 }
 

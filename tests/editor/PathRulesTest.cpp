@@ -10,6 +10,7 @@
 #include "editor/IconPicker.h"
 #include "editor/PathPickers.h"
 #include "editor/PreviewPaths.h"
+#include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 #include "engine/EngineState.h"
 #include "engine/GlobalConst.h"
@@ -196,6 +197,64 @@ TEST_F(PathPickers, TheBaseFolderLiesBelowTheInstallersRoot) {
   base::SetEnv(L"SELF", oldSelf);
 }
 
+// Roots and folders as authors write them, with dots, a trailing backslash
+// or a climb out of the root: the stored value is what the installer opens
+// as the chosen file.
+TEST_F(PathPickers, RelativePathsComeFromNormalisedPaths) {
+  struct Case {
+    const wchar_t* root;
+    const wchar_t* folder;
+    const wchar_t* chosen;
+    const wchar_t* want;
+  };
+  const Case cases[] = {
+      {L"D:\\Dist\\Bin\\..", L"Apps", L"D:\\Dist\\Apps\\x.exe", L"x.exe"},
+      {L"D:\\Dist\\", L"", L"D:\\Dist\\a\\b.reg", L"a\\b.reg"},
+      {L"D:\\", L"", L"D:\\a.exe", L"a.exe"},
+      {L"D:\\Dist", L"..\\Common", L"D:\\Common\\c.reg", L"c.reg"},
+      {L"D:\\Dist", L"..\\Common", L"D:\\Dist\\x.reg", L"..\\Dist\\x.reg"},
+      {L"D:\\Dist\\.\\Soft", L"Apps\\.\\Foo", L"D:\\Dist\\Soft\\Apps\\Foo\\bin\\s.exe", L"bin\\s.exe"},
+      {L"D:\\Dist", L"Apps", L"D:\\Dist\\Apps\\..\\Other\\y.exe", L"..\\Other\\y.exe"},
+      {L"D:\\Dist\\Bin\\..", L"Apps", L"E:\\Dist\\Apps\\x.exe", L"E:\\Dist\\Apps\\x.exe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(std::wstring(c.root) + L" | " + c.folder + L" | " + c.chosen));
+    std::wstring stored = PickedFilePath(c.root, c.folder, c.chosen, true);
+    EXPECT_EQ(stored, c.want);
+    // Opened the installer's way: the base folder as written, then the value.
+    std::wstring opened = IsAbsolutePath(stored) ? stored : ItemFilePathBelow(c.root, c.folder, stored);
+    EXPECT_TRUE(base::SameText(base::ExpandFileName(opened), base::ExpandFileName(c.chosen)))
+        << base::WideToUtf8(opened);
+  }
+  EXPECT_TRUE(SamePath(L"D:\\Dist\\Bin\\..", L"d:\\dist\\"));
+  EXPECT_FALSE(SamePath(L"D:\\Dist", L"E:\\Dist"));
+  EXPECT_FALSE(SamePath(L"D:\\Dist", L"D:\\Dist\\Bin"));
+}
+
+// A name confirmed as it was shown comes back as written; a marked one even
+// when the relative option was touched.
+TEST(PathPickerKept, NameConfirmedAsShown) {
+  struct Case {
+    const wchar_t* shown;
+    const wchar_t* typed;
+    bool startRelative, relativeNow, kept;
+  };
+  const Case cases[] = {
+      {L"|C:\\Tools\\x.exe", L"|C:\\Tools\\x.exe", false, false, true},
+      {L"|C:\\Tools\\x.exe", L"|C:\\Tools\\x.exe", false, true, true},
+      {L"%ROOT%\\setup.exe", L"%ROOT%\\setup.exe", true, false, true},
+      {L"setup.exe", L"setup.exe", true, true, true},
+      {L"setup.exe", L"setup.exe", true, false, false},
+      {L"setup.exe", L"other.exe", true, true, false},
+      {L"%ROOT%\\setup.exe", L"setup.exe", true, true, false},
+      {L"", L"", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(std::wstring(c.shown) + L" -> " + c.typed));
+    EXPECT_EQ(KeptAsWritten(c.shown, c.typed, c.startRelative, c.relativeNow), c.kept);
+  }
+}
+
 class PreviewPaths : public ::testing::Test {
  protected:
   void SetUp() override { ResetEngineState(); }
@@ -223,6 +282,14 @@ TEST_F(PreviewPaths, PicturesAndTextsResolveFromTheCurrentSetupValues) {
   std::wstring root = base::GetEnv(L"SystemRoot");
   EXPECT_EQ(PreviewPicturePath(L"Apps", L"|%SystemRoot%\\web\\wallpaper.jpg"),
             root + L"\\web\\wallpaper.jpg");
+
+  // The common screenshot: only below the screenshot folder, as the
+  // installer finds it.
+  EXPECT_EQ(PreviewCommonShotPath(L"a.jpg"), L"");
+  EXPECT_EQ(PreviewCommonShotPath(L"|C:\\a.jpg"), L"C:\\a.jpg");
+  CommonShotFolder = L"Shots";
+  EXPECT_EQ(PreviewCommonShotPath(L"a.jpg"), L"F:\\New\\Shots\\a.jpg");
+  CommonShotFolder.clear();
 
   EXPECT_EQ(PreviewTextPath(L"Apps\\Foo", L"read.txt"), L"F:\\New\\Apps\\Foo\\read.txt");
   EXPECT_EQ(PreviewTextPath(L"Apps\\Foo", L"|C:\\a.txt"), L"C:\\a.txt");

@@ -97,6 +97,111 @@ std::wstring LogText(const std::wstring& file) {
   return ::testing::AssertionSuccess();
 }
 
+// The browse buttons ("...") of a box from top to bottom.
+std::vector<HWND> Dots(HWND box) {
+  std::vector<HWND> out;
+  for (HWND b : InBox(box, L"Button"))
+    if (TextOf(b) == L"...") out.push_back(b);
+  return out;
+}
+
+// The edit on the row of a side button, left of it.
+HWND RowEdit(HWND button) {
+  RECT br;
+  GetWindowRect(button, &br);
+  HWND best = nullptr;
+  for (HWND e : InBox(GetParent(button), L"Edit")) {
+    RECT er;
+    GetWindowRect(e, &er);
+    if (er.top < br.bottom && er.bottom > br.top && er.right <= br.left) best = e;
+  }
+  return best;
+}
+
+// Opens the box when it starts collapsed.
+void Expand(HWND box) {
+  if (HWND toggle = ButtonIn(box, L"+")) Quenby::Click(toggle);
+  ASSERT_TRUE(WaitUntil([&] { return ButtonIn(box, L"-") != nullptr; }));
+}
+
+void ShotOf(HWND w, const std::wstring& name) {
+  EXPECT_TRUE(SaveScreenshot(w, base::ExtractFilePath(base::ModuleFileName()) + L"shots\\" + name + L".bmp"));
+}
+
+// The open dialog with this title: the file typed into its name box as an
+// author does, and Open.
+void ChooseInOpenDialog(const Quenby& q, const std::wstring& title, const std::wstring& file,
+                        const std::wstring& shot = L"") {
+  HWND dlg = q.WaitTopLevel(L"#32770", title);
+  ASSERT_TRUE(dlg) << base::WideToUtf8(title);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(dlg) != FALSE; }));
+  if (!shot.empty()) ShotOf(dlg, shot);
+  HWND name = GetDlgItem(dlg, 1148);
+  if (name) {
+    if (HWND edit = FindWindowExW(name, nullptr, L"Edit", nullptr)) name = edit;
+  } else {
+    name = GetDlgItem(dlg, 1152);
+  }
+  ASSERT_TRUE(name);
+  Quenby::Type(name, file);
+  PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dlg); }));
+}
+
+// The folder browser (the one with the added check box): its preselected
+// folder confirmed, with the check box set as asked.
+void ConfirmFolder(const Quenby& q, bool relative, const std::wstring& shot = L"") {
+  HWND browser = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    HWND w = WaitForWindow(q.ProcessId(), 0, L"#32770", 50);
+    if (w && GetDlgItem(w, 100)) browser = w;
+    return browser != nullptr;
+  }));
+  HWND check = GetDlgItem(browser, 100);
+  HWND tree = FindWindowExW(browser, nullptr, L"SysTreeView32", nullptr);
+  ASSERT_TRUE(tree);
+  ASSERT_TRUE(WaitUntil([&] { return TreeView_GetSelection(tree) != nullptr; }));
+  if ((SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED) != relative) {
+    SendMessageW(check, BM_SETCHECK, relative ? BST_CHECKED : BST_UNCHECKED, 0);
+    PostMessageW(browser, WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), reinterpret_cast<LPARAM>(check));
+  }
+  if (!shot.empty()) ShotOf(browser, shot);
+  PostMessageW(browser, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
+}
+
+bool Contains(const std::wstring& text, const std::wstring& part) {
+  return base::UpperCase(text).find(base::UpperCase(part)) != std::wstring::npos;
+}
+
+// A picture the installer can load: one white pixel.
+std::string OnePixelBmp() {
+  std::string b = "BM";
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](uint16_t v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>(v >> 8);
+  };
+  put32(58);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(1);
+  put32(1);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(4);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(0);
+  b += std::string("\xFF\xFF\xFF\x00", 4);
+  return b;
+}
+
 class QuenbyRun : public ::testing::Test {
  protected:
   // A distribution folder: the shipped programs and skin, without the pause
@@ -173,6 +278,19 @@ class QuenbyRun : public ::testing::Test {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return code;
+  }
+
+  // Files for the pickers to choose, below the distribution folder.
+  void Fixtures(const std::wstring& root, const std::vector<std::wstring>& files) {
+    for (const std::wstring& f : files) {
+      base::ForceDirectories(base::ExtractFileDir(root + f));
+      bool picture = base::SameText(base::ExtractFileExt(f), L".bmp");
+      std::string bytes = picture ? OnePixelBmp()
+                          : base::SameText(base::ExtractFileExt(f), L".reg")
+                              ? "Windows Registry Editor Version 5.00\r\n\r\n"
+                              : "MZ";
+      ASSERT_TRUE(WriteBytes(root + f, bytes));
+    }
   }
 
   std::wstring dir;
@@ -274,6 +392,197 @@ TEST_F(QuenbyRun, AProgramAddedAndSavedUnchangedInstallsOnWindows7x64) {
                             L"Total Programs Succesfullu installed: 1", L"Total Errors: 0"}))
       << base::WideToUtf8(log);
   EXPECT_EQ(log.find(L"cannot be installed on this computer"), std::wstring::npos) << base::WideToUtf8(log);
+}
+
+// Every kind of browse button on pages 1, 2 and 5 with a common screenshot
+// folder, through the real dialogs: what each stores is what the installer
+// then finds.
+TEST_F(QuenbyRun, FilesPickedWithTheButtonsAreFoundByTheInstaller) {
+  const std::wstring set = dir + L"picked.ini";
+  Fixtures(dir, {L"Shots\\prog.bmp", L"Pre\\reg\\pre.reg", L"Pre\\bin\\tool.exe", L"Btn\\run.exe",
+                 L"Apps\\Foo\\setup.exe", L"Apps\\Foo\\reg\\foo.reg"});
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.ChooseProject(kNewRb, set);
+    ASSERT_TRUE(q.WaitPage(1));
+    HWND main = Box(q, L" Главные свойства проекта ");
+    ASSERT_TRUE(main);
+    Quenby::Type(InBox(main, L"Edit").at(0), L"%SELF%");
+    // The screenshot folder, shown absolute, taken relative with the box on.
+    HWND look = Box(q, L" Настройка интерфейса ");
+    ASSERT_TRUE(look);
+    Expand(look);
+    HWND shotFolderBt = Dots(look).at(1);
+    HWND shotFolder = RowEdit(shotFolderBt);
+    ASSERT_TRUE(shotFolder);
+    Quenby::Type(shotFolder, dir + L"Shots");
+    Quenby::Click(shotFolderBt);
+    ConfirmFolder(q, true, L"quenby_pick_shot_folder");
+    EXPECT_EQ(TextOf(shotFolder), L"Shots\\");
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(2));
+
+    HWND pre = Box(q, L" Выполнить до начала установки программ ");
+    ASSERT_TRUE(pre);
+    Expand(pre);
+    std::vector<HWND> preDots = Dots(pre);
+    ASSERT_GE(preDots.size(), 2u);
+    Quenby::Type(RowEdit(preDots[0]), dir + L"Pre");
+    Quenby::Click(preDots[0]);
+    ConfirmFolder(q, true);
+    EXPECT_EQ(TextOf(RowEdit(preDots[0])), L"Pre\\");
+    Quenby::Click(preDots[1]);
+    ChooseInOpenDialog(q, L"Открыть файл реестра", dir + L"Pre\\reg\\pre.reg", L"quenby_pick_pre_reg");
+    EXPECT_EQ(TextOf(RowEdit(preDots[1])), L"reg\\pre.reg");
+    Quenby::Click(ButtonIn(pre, L"Добавить"));
+    TypeIntoCell(InBox(pre, L"ZelvarDrawGrid").at(0), -1, 0, L"#HIDE:old.exe /S");
+    Quenby::Click(ButtonIn(pre, L"Изменить..."));
+    ChooseInOpenDialog(q, L"Открыть файл программы", dir + L"Pre\\bin\\tool.exe", L"quenby_pick_pre_command");
+
+    HWND user = Box(q, L" Назначаемые пользователем кнопка - 1 ");
+    ASSERT_TRUE(user);
+    Expand(user);
+    std::vector<HWND> userDots = Dots(user);
+    ASSERT_GE(userDots.size(), 2u);
+    Quenby::Type(RowEdit(userDots[0]), L"Btn");
+    Quenby::Type(RowEdit(userDots[1]), L"old.exe /q");
+    Quenby::Click(userDots[1]);
+    ChooseInOpenDialog(q, L"Открыть файл пользователя", dir + L"Btn\\run.exe");
+    EXPECT_EQ(TextOf(RowEdit(userDots[1])), L"run.exe /q");
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(3));
+    AddGroup(q, L"Picked", L"");
+    for (int page = 4; page <= 5; ++page) {
+      q.Next();
+      ASSERT_TRUE(q.WaitPage(page));
+    }
+    AddProgram(q);
+    HWND general = Box(q, L" Общие свойства ");
+    ASSERT_TRUE(general);
+    Quenby::Type(RowEdit(Dots(general).at(0)), L"Apps\\Foo");
+    HWND commands = Box(q, L" Команды установки ");
+    ASSERT_TRUE(commands);
+    Expand(commands);
+    Quenby::Click(ButtonIn(commands, L"Добавить"));
+    TypeIntoCell(InBox(commands, L"ZelvarDrawGrid").at(0), -1, 0, L"#hide:x.exe");
+    Quenby::Click(ButtonIn(commands, L"Изменить..."));
+    ChooseInOpenDialog(q, L"Открыть файл программы", dir + L"Apps\\Foo\\setup.exe");
+    HWND extra = Box(q, L"Дополнительные свойства ");
+    ASSERT_TRUE(extra);
+    Expand(extra);
+    HWND shotBt = RowEdit(ButtonIn(extra, L"?")) ? Dots(extra).at(1) : nullptr;
+    ASSERT_TRUE(shotBt);
+    Quenby::Click(shotBt);
+    ChooseInOpenDialog(q, L"Открыть файл изображения", dir + L"Shots\\prog.bmp", L"quenby_pick_program_shot");
+    EXPECT_EQ(TextOf(RowEdit(shotBt)), L"prog.bmp");
+    HWND reg = Box(q, L" Работа с реестром ");
+    ASSERT_TRUE(reg);
+    Expand(reg);
+    Quenby::Click(Dots(reg).at(0));
+    ChooseInOpenDialog(q, L"Открыть файл реестра", dir + L"Apps\\Foo\\reg\\foo.reg");
+    q.Shot(L"quenby_pick_program");
+    SaveAndClose(q);
+  }
+  EXPECT_EQ(IniValue(set, L"Setup", L"CommonShotFolder"), L"Shots\\");
+  EXPECT_EQ(IniValue(set, L"Preinstall", L"Folder"), L"Pre\\");
+  EXPECT_EQ(IniValue(set, L"Preinstall", L"PreRegFile"), L"reg\\pre.reg");
+  EXPECT_EQ(IniValue(set, L"Preinstall", L"Command1"), L"#HIDE:bin\\tool.exe /S");
+  EXPECT_EQ(IniValue(set, L"UserButton_1", L"Command"), L"run.exe /q");
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"Command1"), L"#HIDE:setup.exe");
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"ScreenShotImage"), L"prog.bmp");
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"PreRegFile"), L"reg\\foo.reg");
+  // A user button runs only when clicked: its command as the installer
+  // resolves it, below the button's folder.
+  EXPECT_TRUE(base::FileExists(
+      base::IncludeTrailingPathDelimiter(dir + IniValue(set, L"UserButton_1", L"Folder")) + L"run.exe"));
+  base::ForceDirectories(dir + L"log\\");
+  EXPECT_EQ(RunInstaller(set, {0}, L" /logfile:\"" + dir + L"log\\picked.log\""), 0u);
+  std::wstring log = LogText(dir + L"log\\picked.log");
+  for (const wchar_t* file :
+       {L"Pre\\reg\\pre.reg", L"Pre\\bin\\tool.exe", L"Apps\\Foo\\setup.exe", L"Apps\\Foo\\reg\\foo.reg"})
+    EXPECT_TRUE(Contains(log, dir + file)) << base::WideToUtf8(file) << "\n" << base::WideToUtf8(log);
+  EXPECT_FALSE(Contains(log, L"not found")) << base::WideToUtf8(log);
+  EXPECT_FALSE(Contains(log, L"cannot find")) << base::WideToUtf8(log);
+  EXPECT_TRUE(InOrder(log, {L"Total Errors: 0"})) << base::WideToUtf8(log);
+}
+
+// A set opened by a relative name, without a common screenshot folder: the
+// program's folder taken as a full path with the browser's box off, and its
+// files picked relative to it. The save after the pickers goes to the file
+// that was opened, and nowhere else.
+TEST_F(QuenbyRun, APickedProgramFolderAndItsFilesRunFromASetOpenedByARelativeName) {
+  // The set lies beside the installer, whose folder is %SELF% for it.
+  const std::wstring root = dir, set = root + L"rel.ini";
+  ASSERT_TRUE(WriteBytes(set,
+                         "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\n[SoftwareGroup]\r\n"
+                         "Tools=x\r\n[Installitem_00000]\r\nGroup=Tools\r\nCaption=Bar\r\n"));
+  Fixtures(root, {L"Apps\\Bar\\bar.bmp", L"Apps\\Bar\\r.reg", L"Apps\\Bar\\setup.exe"});
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    // Names relative to the editor's current folder, the distribution.
+    q.Click(kOpenRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Edits().at(0)) != FALSE; }));
+    Quenby::Type(q.Edits()[0], L"rel.ini");
+    Quenby::Type(q.Edits()[1], L".");
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(1));
+    for (int page = 2; page <= 5; ++page) {
+      q.Next();
+      ASSERT_TRUE(q.WaitPage(page));
+    }
+    HWND tree = nullptr;
+    for (const ChildWindow& c : q.Shown())
+      if (c.className == WC_TREEVIEWW) tree = c.wnd;
+    ASSERT_TRUE(tree);
+    HTREEITEM program = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    ASSERT_TRUE(program);
+    TreeView_SelectItem(tree, program);
+    ASSERT_TRUE(WaitUntil([&] { return q.EditWithText(L"Bar") != nullptr; }));
+    HWND general = Box(q, L" Общие свойства ");
+    ASSERT_TRUE(general);
+    HWND folderBt = Dots(general).at(0);
+    Quenby::Type(RowEdit(folderBt), L"Apps\\Bar");
+    Quenby::Click(folderBt);
+    ConfirmFolder(q, false, L"quenby_pick_program_folder_absolute");
+    EXPECT_EQ(TextOf(RowEdit(folderBt)), root + L"Apps\\Bar");
+    HWND extra = Box(q, L"Дополнительные свойства ");
+    ASSERT_TRUE(extra);
+    Expand(extra);
+    HWND shotBt = Dots(extra).at(1);
+    Quenby::Click(shotBt);
+    ChooseInOpenDialog(q, L"Открыть файл изображения", root + L"Apps\\Bar\\bar.bmp");
+    EXPECT_EQ(TextOf(RowEdit(shotBt)), L"bar.bmp");
+    HWND reg = Box(q, L" Работа с реестром ");
+    ASSERT_TRUE(reg);
+    Expand(reg);
+    Quenby::Click(Dots(reg).at(0));
+    ChooseInOpenDialog(q, L"Открыть файл реестра", root + L"Apps\\Bar\\r.reg");
+    HWND commands = Box(q, L" Команды установки ");
+    ASSERT_TRUE(commands);
+    Expand(commands);
+    Quenby::Click(ButtonIn(commands, L"Добавить"));
+    TypeIntoCell(InBox(commands, L"ZelvarDrawGrid").at(0), -1, 0, L"setup.exe /S");
+    q.Next();
+    ASSERT_TRUE(q.WaitPage(6));
+    q.Click(kSaveRb);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(q.Button(L"Готово")) != FALSE; }));
+    q.Next();
+    ASSERT_TRUE(q.Exited());
+  }
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"Folder"), root + L"Apps\\Bar");
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"ScreenShotImage"), L"bar.bmp");
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"PreRegFile"), L"r.reg");
+  // Not below the folder the last dialog showed, nor below the project.
+  EXPECT_FALSE(base::FileExists(root + L"Apps\\Bar\\rel.ini"));
+  base::ForceDirectories(dir + L"log\\");
+  EXPECT_EQ(RunInstaller(set, {0}, L" /logfile:\"" + dir + L"log\\rel.log\""), 0u);
+  std::wstring log = LogText(dir + L"log\\rel.log");
+  for (const wchar_t* file : {L"Apps\\Bar\\r.reg", L"Apps\\Bar\\setup.exe"})
+    EXPECT_TRUE(Contains(log, root + file)) << base::WideToUtf8(file) << "\n" << base::WideToUtf8(log);
+  EXPECT_FALSE(Contains(log, L"not found")) << base::WideToUtf8(log);
+  EXPECT_FALSE(Contains(log, L"cannot find")) << base::WideToUtf8(log);
 }
 
 }  // namespace
