@@ -33,9 +33,11 @@ void ReplaceRunnables(const std::wstring& dir) {
 }
 
 // The demo distribution with a licence, a log of an earlier run for the log
-// view, and a temporary folder of its own for the state file.
+// view, and a temporary folder of its own for the state file; one for each
+// test, since the tests run side by side.
 std::wstring MakeDemoDist() {
-  std::wstring dir = MakeDist(L"demo_pages");
+  std::wstring dir = MakeDist(
+      L"demo_pages_" + base::Utf8ToWide(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   CopyTree(DemoSource(), dir);
   ReplaceRunnables(dir);
   std::wstring ini;
