@@ -443,7 +443,6 @@ void RunInstallItems(TInstallFm& form) {
       TInstallItem& item = *g->ItemList[ii];
       if (!item.Selected || item.Installed) continue;
       LogItemBegin(item);
-      LogWrite(L"");
       form.MemoLabel2->SetCaption(base::IntToStr(doneGroups + 1) + L" " + MemoLabel2Caption + L" " +
                                   base::IntToStr(SelectedGroupCount()));
       form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item.Caption +

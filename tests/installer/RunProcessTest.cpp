@@ -504,6 +504,18 @@ TEST(RunStages, UnattendedTestRunOfTheDemoNeedsNoClick) {
                                  L"Log end at:"}),
             L"");
   EXPECT_EQ(CountOf(log, L"--- begin ---"), 5);
+  // Each program's opening lines as the log has them: one empty line after
+  // the banner and one after the detailed lines, never two.
+  for (size_t at = log.find(L"--- begin ---"); at != std::wstring::npos;
+       at = log.find(L"--- begin ---", at + 1)) {
+    size_t shot = log.find(L"\r\n", at) + 2;
+    EXPECT_EQ(log.compare(shot, 17, L"\r\nShot file name "), 0) << base::WideToUtf8(log.substr(at, 200));
+    size_t big = log.find(L"ImageId in big list ", at);
+    ASSERT_NE(big, std::wstring::npos);
+    size_t end = log.find(L"\r\n", big);
+    EXPECT_EQ(log.compare(end, 4, L"\r\n\r\n"), 0);
+    EXPECT_NE(log.compare(end + 4, 2, L"\r\n"), 0) << base::WideToUtf8(log.substr(big, 200));
+  }
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
 }
 
