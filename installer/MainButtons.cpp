@@ -170,8 +170,7 @@ void StopCountdown(TInstallFm& form) {
   LogLine(L"");
   CountdownActive = false;
   form.StartDefautInstallTimer.SetEnabled(false);
-  if (form.TimerCaption) form.TimerCaption->Hide();
-  if (form.TimerMsg) form.TimerMsg->Hide();
+  ShowCountdownStopped(form);
 }
 
 namespace {

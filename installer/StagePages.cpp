@@ -190,6 +190,14 @@ void SetStageLabels(TInstallFm& form, int done, int current) {
     form.LeftLabels[i]->SetCheckState(i < done ? csAfter : i == current ? csCurrent : csBefore);
 }
 
+std::wstring WelcomeDescription(bool timer, bool readmeShown) {
+  if (timer)
+    return readmeShown ? StartupDeskriptionLabelShortWatCaption
+                       : StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption;
+  return readmeShown ? StartupDeskriptionLabelShortNoWatCaption
+                     : StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption;
+}
+
 }  // namespace
 
 int LastLogStartLine(const std::vector<std::wstring>& Lines) {
@@ -237,15 +245,7 @@ void ShowWelcomePage(TInstallFm& form, bool Shown) {
   Vis(form.ReadMeMemo, readmeShown);
   Vis(form.TimerCaption, timer);
   Vis(form.TimerMsg, timer);
-  std::wstring text;
-  if (timer) {
-    text = readmeShown ? StartupDeskriptionLabelShortWatCaption
-                       : StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption;
-  } else {
-    text = readmeShown ? StartupDeskriptionLabelShortNoWatCaption
-                       : StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption;
-  }
-  form.WelcomeDeskriptionLabel->SetCaption(text);
+  form.WelcomeDeskriptionLabel->SetCaption(WelcomeDescription(timer, readmeShown));
   form.CaptionLabel->SetCaption(StartupCaptionLabelCaption);
   form.WelcomeSystemInfoLabel->SetCaption(StartupSystemInfoLabelCaption);
   form.WelcomeSystemInfoLabel2->SetCaption(StartupSystemInfoLabelCaption);
@@ -490,6 +490,22 @@ void ShowFinishPage(TInstallFm& form, bool Shown) {
                                                       : FinishNoCloseDeskriptionLabelCaption);
   form.TrayBt->SetEnabled(false);
   Focus(form.FinishBt->Visible() ? static_cast<ui::TWinControl&>(*form.FinishBt) : *form.CopyRightLabel);
+}
+
+void ShowCountdownStopped(TInstallFm& form) {
+  HideTimer(form);
+  if (!form.WelcomeDeskriptionLabel || !form.CheckAllBt) return;
+  if (form.InstallState == isWelcome) {
+    // The readme stays as the user scrolled it; only the texts change.
+    const bool readmeShown = form.ReadMeMemo->Visible();
+    form.CaptionLabel->SetCaption(StartupCaptionLabelCaption);
+    form.WelcomeDeskriptionLabel->SetCaption(WelcomeDescription(false, readmeShown));
+    Vis(form.WelcomeSystemInfoLabel, false);
+    Vis(form.WelcomeSystemInfoLabel2, !readmeShown);
+  } else if (form.InstallState == isSelectProg) {
+    for (auto* c : {form.CheckAllBt.get(), form.CheckNoneBt.get(), form.CheckDefBt.get()}) Vis(c, true);
+    Vis(form.FastSelectLabel, true);
+  }
 }
 
 void HideAllPages(TInstallFm& form) {

@@ -18,6 +18,7 @@
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "installer/InstallForm.h"
+#include "installer/StageMachine.h"
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
@@ -221,6 +222,35 @@ TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
   EXPECT_FALSE(CountdownActive);
   EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
   EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
+  form.reset();
+}
+
+TEST_F(MainWindow, StoppedCountdownTurnsTheWelcomeTextsToTheirNoWaitVersions) {
+  const std::wstring set = ProgramDir() + L"window.ini";
+  std::wstring ini;
+  base::TTextEncoding encoding;
+  ASSERT_TRUE(base::ReadTextFile(set, ini, encoding));
+  base::WriteTextFile(set, base::ReplaceAll(ini, L"[Setup]\r\n", L"[Setup]\r\nDefaultTimer=30\r\n"),
+                      base::TTextEncoding::Ansi);
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  form->StartDelayTimer.SetEnabled(false);
+  SetInstallState(*form, isStartup);
+  ASSERT_EQ(form->InstallState, isWelcome);
+  ASSERT_TRUE(CountdownActive);
+  EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
+            StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption);
+  EXPECT_TRUE(form->TimerMsg->Visible());
+  EXPECT_TRUE(form->WelcomeSystemInfoLabel->Visible());
+  SendMessageW(form->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(CountdownActive);
+  EXPECT_EQ(form->CaptionLabel->Caption(), StartupCaptionLabelCaption);
+  EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
+            StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption);
+  EXPECT_FALSE(form->TimerMsg->Visible());
+  EXPECT_FALSE(form->TimerCaption->Visible());
+  EXPECT_FALSE(form->WelcomeSystemInfoLabel->Visible());
+  EXPECT_TRUE(form->WelcomeSystemInfoLabel2->Visible());
   form.reset();
 }
 

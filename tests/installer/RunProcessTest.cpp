@@ -594,6 +594,45 @@ TEST(RunStages, AClickStopsTheCountdown) {
   EXPECT_EQ(ReadLog(dir).find(L"Pre-install task"), std::wstring::npos);
 }
 
+// A click on the program tree while the countdown runs: the run waits for
+// the user, and the quick-selection buttons come up beside the tree.
+TEST(RunStages, AClickOnTheTreeStopsTheCountdownAndShowsTheQuickSelection) {
+  std::wstring dir = DemoDist(L"countdown_tree");
+  EditIni(dir + L"ZELVAR.INI", {{L"EnableCloseMsg=1", L"EnableCloseMsg=0"},
+                                {L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
+                                {L"EnablePresetsPage=1", L"EnablePresetsPage=0"},
+                                {L"DefaultTimer=0", L"DefaultTimer=30"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(WaitButton(main, L"Next"), nullptr);
+  const dlgtest::ChildWindow* tree = nullptr;
+  auto kids = dlgtest::ChildrenOf(main);
+  for (const auto& c : kids)
+    if (c.className == L"SysTreeView32" && IsWindowVisible(c.wnd)) tree = &c;
+  ASSERT_NE(tree, nullptr);
+  const wchar_t* quick[] = {L"All", L"None", L"Defaults"};
+  for (const wchar_t* q : quick) EXPECT_EQ(ButtonByText(main, q), nullptr) << base::WideToUtf8(q);
+  Sleep(700);
+  Shot(main, L"run_tree_countdown");
+  // On the caption of the first row, where a click neither toggles nor expands.
+  PostMessageW(tree->wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 8));
+  PostMessageW(tree->wnd, WM_LBUTTONUP, 0, MAKELPARAM(120, 8));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Wait timer stopped. Use manually select mode."); }, 5000));
+  for (const wchar_t* q : quick) {
+    SCOPED_TRACE(base::WideToUtf8(q));
+    HWND b = WaitButton(main, q, 3000);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(b));
+  }
+  Sleep(300);
+  Shot(main, L"run_tree_countdown_stopped");
+  Click(CloseButton(main));
+  EXPECT_EQ(run.ExitCode(), 0u);
+  EXPECT_EQ(ReadLog(dir).find(L"Pre-install task"), std::wstring::npos);
+}
+
 TEST(RunStages, F10SavesAJpegOfTheWindow) {
   std::wstring dir = DemoDist(L"f10_shot");
   EditIni(dir + L"skin\\skin.ini", {{L"MakeShotsEnable=0", L"MakeShotsEnable=1"}});
