@@ -295,8 +295,14 @@ void Startup(TInstallFm& form) {
   UpdateRebootCaption(form);
   InitPresets(form);
   for (int n = 1; n <= 3; ++n) {
-    if (!UserFuncItems[n].Caption.empty()) form.UserFuncButton[n]->SetCaption(UserFuncItems[n].Caption);
-    form.UserFuncButton[n]->Hint = UserFuncItems[n].Hint;
+    TCoolButton& button = *form.UserFuncButton[n];
+    // The caption sizes the button, but never past the room its skin position
+    // gives it: a long caption ends in an ellipsis instead of running under
+    // the next button.
+    const int room = button.Width();
+    if (!UserFuncItems[n].Caption.empty()) button.SetCaption(UserFuncItems[n].Caption);
+    if (button.Width() > room) button.SetWidth(room);
+    button.Hint = UserFuncItems[n].Hint;
   }
   if (demo) {
     ShowDemoStage(form, DemoStage);

@@ -133,9 +133,12 @@ void FitRuleLines(TSmartMemo& memo, base::TStringList& lines) {
     if (!lines[i].empty() && lines[i].find_first_not_of(L'-') == std::wstring::npos) lines[i] = rule;
 }
 
+// A user button the set gives no caption has nothing to offer, not even in
+// a preview.
 void ShowUserButtons(TInstallFm& form, bool shown) {
   for (int n = 1; n <= 3; ++n)
-    Vis(form.UserFuncButton[n], shown && (UserFuncItems[n].Visible || DemoStage > 0));
+    Vis(form.UserFuncButton[n],
+        shown && !UserFuncItems[n].Caption.empty() && (UserFuncItems[n].Visible || DemoStage > 0));
 }
 
 // The screenshot of a run step, when the skin shows them.
