@@ -90,8 +90,8 @@ class PageLayout : public ::testing::Test {
     ResetConfigSettings();
     DemoStage = 0;
     base::SetCommandLineForTest(L"installer_tests.exe /demo:1 /w:" + base::IntToStr(width) + L" /h:" +
-                                base::IntToStr(height) + L" /altskin:\"" + skinFile_ + L"\" /ini:\"" + dist_ + set +
-                                L"\" /logfile:\"" + dist_ + L"install.log\"");
+                                base::IntToStr(height) + L" /altskin:\"" + skinFile_ + L"\" /ini:\"" + dist_ +
+                                set + L"\" /logfile:\"" + dist_ + L"install.log\"");
     EXPECT_TRUE(LoadSkinAndStrings());
     form_ = std::make_unique<TInstallFm>();
     form_->FormCreate();
@@ -230,6 +230,48 @@ TEST_F(PageLayout, NoUserButtonWithoutACaption) {
     DemoStage = stage;
     ShowDemoStage(form, stage);
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(form.UserFuncButton[n]->Visible()) << n;
+  }
+}
+
+// The control as it paints itself now, pixel by pixel.
+std::vector<COLORREF> Picture(ui::TWinControl& c) {
+  for (int i = 0; i < 5; ++i) ui::Application.ProcessMessages();
+  base::TWindowDC screen;
+  const int w = c.Width(), h = c.Height();
+  HDC mem = CreateCompatibleDC(screen.get());
+  HBITMAP bmp = CreateCompatibleBitmap(screen.get(), w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  PrintWindow(c.Handle(), mem, 0);
+  std::vector<COLORREF> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px.push_back(GetPixel(mem, x, y));
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  return px;
+}
+
+// Focus cues never appear: a focused button or link paints as it does
+// without the focus.
+TEST_F(PageLayout, FocusedControlsShowNoFocusFrame) {
+  TInstallFm& form = Open(800, 600);
+  form.Show();
+  struct {
+    int stage;
+    ui::TWinControl* control;
+  } cases[] = {{1, form.NextBt.get()}, {9, form.CopyRightLabel.get()}, {12, form.NoRebootBt.get()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.control->Name));
+    DemoStage = c.stage;
+    ShowDemoStage(form, c.stage);
+    ASSERT_TRUE(c.control->Visible());
+    c.control->SetFocus();
+    std::vector<COLORREF> focused = Picture(*c.control);
+    ASSERT_EQ(GetFocus(), c.control->Handle());
+    form.HelpBt->SetFocus();
+    std::vector<COLORREF> unfocused = Picture(*c.control);
+    ASSERT_NE(GetFocus(), c.control->Handle());
+    EXPECT_TRUE(focused == unfocused);
   }
 }
 
