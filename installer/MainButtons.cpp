@@ -274,6 +274,8 @@ void UserFuncBtClick(TInstallFm& form, int Tag) {
 void CheckRebootBtClick(TInstallFm& form, int Tag) {
   RebootFlag = Tag == 1;
   PowerOffFlag = Tag == 2;
+  // "Close" is a promise: the finish page then closes by itself.
+  if (Tag == 3) AutoClose = true;
   form.CheckRebootBt->SetChecked(Tag == 1);
   form.CheckPoweroffBt->SetChecked(Tag == 2);
   form.CheckCloseBt->SetChecked(Tag == 3);

@@ -374,11 +374,13 @@ void ShowPreparePage(TInstallFm& form, bool Shown) {
   const bool offer = !PEMode && !NoPostInstall;
   form.CheckRebootBt->SetEnabled(offer);
   form.CheckPoweroffBt->SetEnabled(offer);
-  const int choice = offer && RebootFlag ? 1 : offer && PowerOffFlag ? 2 : 3;
+  // The ticks say what the end of the run does: without AutoClose the window
+  // stays on the finish page, and "close" is ticked only once the user asks.
+  const int choice = offer && RebootFlag ? 1 : offer && PowerOffFlag ? 2 : AutoClose ? 3 : 0;
   form.CheckRebootBt->SetChecked(choice == 1);
   form.CheckPoweroffBt->SetChecked(choice == 2);
   form.CheckCloseBt->SetChecked(choice == 3);
-  form.LeftLabels[4]->SetCaption(LabelCaptions[choice + 4]);
+  form.LeftLabels[4]->SetCaption(LabelCaptions[choice == 0 ? 7 : choice + 4]);
 }
 
 namespace {

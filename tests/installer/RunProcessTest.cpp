@@ -741,6 +741,30 @@ TEST(RunStages, AttendedRunDrivenByClicks) {
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
 }
 
+// The set leaves the window open at the end (AutoClose 0); the user ticks
+// "Close the installer" on the summary, and the run closes it by itself.
+TEST(RunStages, CloseTickedOnTheSummaryClosesTheFinishedRun) {
+  std::wstring dir = DemoDist(L"summary_close");
+  EditIni(dir + L"ZELVAR.INI", {{L"AutoClose=1", L"AutoClose=0"},
+                                {L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
+                                {L"EnablePresetsPage=1", L"EnablePresetsPage=0"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  Click(WaitButton(main, L"Next"));
+  HWND close = WaitButton(main, L"Close the installer");
+  ASSERT_NE(close, nullptr);
+  Sleep(500);
+  Shot(main, L"run_summary_nothing_ticked");
+  Click(close);
+  Sleep(300);
+  Shot(main, L"run_summary_close_ticked");
+  Click(WaitButton(main, L"Install"));
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  EXPECT_EQ(MissingInOrder(ReadLog(dir), {L"Demo Archiver 2.4\r\n--- begin ---", L"Log end at:"}), L"");
+}
+
 // The page shown, told apart by the buttons only it has.
 std::wstring PageOf(HWND main) {
   if (ButtonByText(main, L"I accept the licence agreement")) return L"licence";

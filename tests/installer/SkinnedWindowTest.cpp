@@ -295,6 +295,16 @@ TEST_F(SkinnedWindow, SummaryOffersNoRebootWithoutThePostInstallStep) {
   EXPECT_TRUE(plain.CheckRebootBt->Enabled());
   EXPECT_TRUE(plain.CheckRebootBt->Checked());
   EXPECT_EQ(plain.LeftLabels[4]->Caption(), LabelCaptions[5]);
+  // Without AutoClose the window waits on the finish page: nothing is ticked
+  // until the user asks for one of the three.
+  RebootFlag = false;
+  AutoClose = false;
+  ShowPreparePage(plain, true);
+  EXPECT_FALSE(plain.CheckRebootBt->Checked());
+  EXPECT_FALSE(plain.CheckPoweroffBt->Checked());
+  EXPECT_FALSE(plain.CheckCloseBt->Checked());
+  EXPECT_EQ(plain.LeftLabels[4]->Caption(), LabelCaptions[7]);
+  AutoClose = true;
 }
 
 std::wstring Flat(std::wstring s) {
