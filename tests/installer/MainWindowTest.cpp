@@ -254,6 +254,30 @@ TEST_F(MainWindow, StoppedCountdownTurnsTheWelcomeTextsToTheirNoWaitVersions) {
   form.reset();
 }
 
+// The step panel on the restart page: a restart in the middle of the run
+// leaves it installing; a restart or power-off at its end has every step done.
+TEST_F(MainWindow, RestartPageStepsFollowWhereTheRunStands) {
+  struct {
+    bool resume;
+    std::vector<TCheckState> steps;
+  } cases[] = {
+      {true, {csAfter, csAfter, csCurrent, csBefore, csBefore}},
+      {false, {csAfter, csAfter, csAfter, csAfter, csAfter}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resume);
+    auto form = std::make_unique<TInstallFm>();
+    form->FormCreate();
+    RebootScheduled = c.resume;
+    RebootFlag = !c.resume;
+    SetInstallState(*form, isReboot);
+    form->RebootTimer.SetEnabled(false);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(form->LeftLabels[i]->CheckState(), c.steps[i]) << i;
+    form.reset();
+  }
+  RebootScheduled = RebootFlag = false;
+}
+
 TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
   auto form = CreateWindowWithTray();
   HWND wnd = form->Handle();

@@ -561,6 +561,114 @@ TEST(RunStages, RebootNeedStopsTheRunAndTheTestResumeFinishesIt) {
   EXPECT_TRUE(WaitFor([&] { return !base::FileExists(StateFile(dir)); }, 5000));
 }
 
+struct TOtherWindow {
+  DWORD notPid;
+  HWND found;
+};
+
+BOOL CALLBACK MatchOtherMainWindow(HWND w, LPARAM p) {
+  auto* f = reinterpret_cast<TOtherWindow*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == f->notPid || pid == GetCurrentProcessId() || !IsWindowVisible(w) ||
+      dlgtest::ClassOf(w) != L"ZelvarForm" || (GetWindowLongW(w, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+    return TRUE;
+  f->found = w;
+  return FALSE;
+}
+
+// The main window of another installer process than the one given.
+HWND OtherMainWindow(DWORD notPid) {
+  TOtherWindow f{notPid, nullptr};
+  EnumWindows(MatchOtherMainWindow, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+// The "h:mm:ss" after the label in the log (an "AM" or "PM" after it counts),
+// as seconds of the day; -1 without the label.
+int SecondsOfDayAfter(const std::wstring& log, const std::wstring& label) {
+  size_t at = log.find(label);
+  if (at == std::wstring::npos) return -1;
+  int h = 0, m = 0, sec = 0;
+  wchar_t half[3] = {};
+  int n = swscanf(log.c_str() + at + label.size(), L"%d:%d:%d %2l[APM]", &h, &m, &sec, half);
+  if (n < 3) return -1;
+  if (n == 4 && half[0] == L'P' && h < 12) h += 12;
+  if (n == 4 && half[0] == L'A' && h == 12) h = 0;
+  return h * 3600 + m * 60 + sec;
+}
+
+// A person's run through a reboot: the first instance ends on the resume
+// countdown, the resumed one (started by the test mode itself) goes on with
+// the later group and stays on its finish page, whose help is its own.
+TEST(RunStages, ResumedRunShowsItsOwnPagesToTheFinish) {
+  TDistOptions opt;
+  opt.config =
+      L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\n"
+      L"EnableCloseMsg=0\r\nEnableWelcomeDlg=0\r\nAutoClose=0\r\n"
+      L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nFirst=before the reboot\r\nSecond=after it\r\n"
+      L"[Installitem_00001]\r\nGroup=First\r\nCaption=Needs a reboot\r\nCommand1=sleeper32.exe 3\r\n"
+      L"RebootNeed=1\r\nDefault=1\r\n"
+      L"[Installitem_00002]\r\nGroup=Second\r\nCaption=After the reboot\r\nDescription=The program that "
+      L"waited\r\nCommand1=sleeper32.exe 4\r\nDefault=1\r\n"
+      L"[Installitem_00003]\r\nGroup=Second\r\nCaption=Last of "
+      L"all\r\nCommand1=sleeper32.exe\r\nDefault=1\r\n";
+  std::wstring dir = MakeDist(L"resume_pages", opt);
+  CopyFileW((DistDir() + L"..\\fixtures\\sleeper32.exe").c_str(), (dir + L"sleeper32.exe").c_str(), FALSE);
+  base::ForceDirectories(dir + L"temp\\");
+  DeleteFileW(StateFile(dir).c_str());
+  DeleteFileW((dir + L"install.log").c_str());
+  EditIni(dir + L"skin\\skin.ini", {{L"DemoWaitTime=1", L"DemoWaitTime=2"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  Click(WaitButton(main, L"Next"));
+  Click(WaitButton(main, L"Install"));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Items sheduled reboot!"); }, 20000));
+  // The restart page disables the close button.
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(CloseButton(main)); }, 10000));
+  Sleep(300);
+  Shot(main, L"run_resume_1_restarting");
+  EXPECT_EQ(run.ExitCode(20000), 0u);
+  HWND resumed = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (resumed = OtherMainWindow(run.Pid())) != nullptr; }, 20000));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(resumed, &pid);
+  base::THandle process(
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"After the reboot\r\n--- begin ---"); }, 20000));
+  Sleep(700);
+  Shot(resumed, L"run_resume_2_continuing");
+  HWND finish = WaitButton(resumed, L"Finish", 30000);
+  ASSERT_NE(finish, nullptr);
+  Sleep(500);
+  Shot(resumed, L"run_resume_3_finish");
+  RECT r;
+  GetClientRect(resumed, &r);
+  Click(ButtonAt(resumed, r.right - 50, 22));  // the help button
+  HWND help = WaitDialog(pid);
+  ASSERT_NE(help, nullptr);
+  EXPECT_NE(DialogText(help).find(L"Finished."), std::wstring::npos) << base::WideToUtf8(DialogText(help));
+  EXPECT_TRUE(ConfirmDialog(help));
+  Click(finish);
+  EXPECT_EQ(WaitForSingleObject(process.get(), 15000), WAIT_OBJECT_0);
+  std::wstring log = ReadLog(dir);
+  // The total time is the whole run's, from the first instance's start, the
+  // part before the reboot and the restart included.
+  const int started = SecondsOfDayAfter(log, L"Starts install process at: ");
+  const int ended = SecondsOfDayAfter(log, L"Install process end at: ");
+  ASSERT_GE(started, 0);
+  ASSERT_GE(ended, started + 3);
+  const int total = SecondsOfDayAfter(log, L"Total time: ");
+  EXPECT_NEAR(total, ended - started, 1);
+  EXPECT_EQ(MissingInOrder(log, {L"Starts install process at: ", L"Needs a reboot\r\n--- begin ---",
+                                 L"Log restarted at:", L"After the reboot\r\n--- begin ---",
+                                 L"Last of all\r\n--- begin ---", L"Total Programs Succesfullu installed: 3",
+                                 L"Log end at:"}),
+            L"");
+}
+
 TEST(RunStages, AutoStartCountdownStartsTheRunByItself) {
   std::wstring dir = DemoDist(L"countdown_auto");
   EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
