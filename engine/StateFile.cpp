@@ -40,14 +40,16 @@ int CounterValue(const wchar_t* name, int max) {
 std::wstring StartTimeText(const SYSTEMTIME& t) {
   if (t.wYear == 0) return L"";
   wchar_t buf[32];
-  swprintf(buf, 32, L"%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  swprintf(buf, 32, L"%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+           t.wSecond);
   return buf;
 }
 
 bool ParseStartTime(const std::wstring& text, SYSTEMTIME& t) {
   unsigned y, mo, d, h, mi, sec;
   wchar_t tail = 0;
-  if (swscanf(text.c_str(), L"%4u-%2u-%2u %2u:%2u:%2u%lc", &y, &mo, &d, &h, &mi, &sec, &tail) != 6) return false;
+  if (swscanf(text.c_str(), L"%4u-%2u-%2u %2u:%2u:%2u%lc", &y, &mo, &d, &h, &mi, &sec, &tail) != 6)
+    return false;
   SYSTEMTIME r{};
   r.wYear = static_cast<WORD>(y), r.wMonth = static_cast<WORD>(mo), r.wDay = static_cast<WORD>(d);
   r.wHour = static_cast<WORD>(h), r.wMinute = static_cast<WORD>(mi), r.wSecond = static_cast<WORD>(sec);
@@ -175,7 +177,8 @@ bool SaveStateFile() {
   SetCounterLine(L"ErrorCount", ErrorCount);
   SetCounterLine(L"TotalProgCount", TotalProgCount);
   SetCounterLine(L"InstalledProgCount", InstalledProgCount);
-  if (int i = StateText.IndexOfName(L"StartTime"); i >= 0) StateText[i] = L"StartTime=" + StartTimeText(StartTime);
+  if (int i = StateText.IndexOfName(L"StartTime"); i >= 0)
+    StateText[i] = L"StartTime=" + StartTimeText(StartTime);
   StateText.encoding = base::TTextEncoding::Utf16LE;
   std::wstring path = GetStateFileName();
   if (StateText.SaveToFile(path)) return true;
