@@ -278,6 +278,39 @@ TEST_F(MainWindow, RestartPageStepsFollowWhereTheRunStands) {
   RebootScheduled = RebootFlag = false;
 }
 
+// A resumed run whose last program was the one that asked for the restart:
+// nothing is left to install, and the install page shows that program done
+// rather than an empty page.
+TEST_F(MainWindow, ResumedRunWithNothingLeftShowsItsLastProgramDone) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  form->StartDelayTimer.SetEnabled(false);
+  AutoClose = false;
+  PInstallGroup group = AddGroup(L"Runtimes", L"");
+  for (int n = 1; n <= 2; ++n) {
+    auto item = NewInstallItem(group);
+    item->Number = n;
+    item->Caption = n == 1 ? L"Before it" : L"Needs the restart";
+    item->Description = L"A shared|run-time";
+    item->Selected = item->Installed = true;
+    AddItemToGroup(group, std::move(item));
+  }
+  StateRestored = true;
+  SetInstallState(*form, isInstallProg);
+  // The run went on to its end; the install page keeps what it showed.
+  EXPECT_EQ(form->InstallState, isFinish);
+  EXPECT_EQ(form->InstallDeskriptionLabel->Caption(),
+            InstallProcDeskriptionLabelCaption + L" Needs the restart\r\n\r\nA shared\r\nrun-time");
+  EXPECT_EQ(form->MemoLabel1->Caption(), MemoLabel1Caption + L"\r\nRuntimes");
+  EXPECT_EQ(form->GrpPrBar->MaxValue(), 2);
+  EXPECT_EQ(form->GrpPrBar->Progress(), 2);
+  EXPECT_EQ(form->AllPrBar->Progress(), form->AllPrBar->MaxValue());
+  EXPECT_GE(form->ItemImage->ImageIndex(), 0);
+  form.reset();
+  StateRestored = false;
+  AutoClose = true;
+}
+
 TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
   auto form = CreateWindowWithTray();
   HWND wnd = form->Handle();
