@@ -242,6 +242,11 @@ void DrawParentBackgroundRect(const ui::TControl* Control, HDC DC, const RECT& R
   DrawParentBackground(Control, DC);
 }
 
+bool FocusCuesHidden(HWND Control) {
+  HWND root = Control ? GetAncestor(Control, GA_ROOT) : nullptr;
+  return root && (SendMessageW(root, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+}
+
 void DrawDesignerFrame(ui::TCanvas& Canvas, const RECT& Rect, const ui::TControl* Control) {
   bool selected = Control && Control == DesignerSelControl;
   if (!DesignerBorders && !selected) return;

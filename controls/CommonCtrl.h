@@ -66,4 +66,7 @@ int DrawUnicodeText(HDC DC, const std::wstring& Text, RECT& Rect, UINT Flags);
 void DrawParentBackground(const ui::TControl* Control, HDC DC);
 void DrawParentBackgroundRect(const ui::TControl* Control, HDC DC, const RECT& Rect);
 // Outlines Rect for the skin designer when it wants this control outlined.
+// Whether the control's top-level window hides focus cues (its UI state,
+// asked of the top-level window: Wine keeps no UI state for the children).
+bool FocusCuesHidden(HWND Control);
 void DrawDesignerFrame(ui::TCanvas& Canvas, const RECT& Rect, const ui::TControl* Control);

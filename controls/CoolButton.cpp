@@ -109,7 +109,8 @@ void TCoolButton::AdjustBounds() {
 
 void TCoolButton::DrawItem(const DRAWITEMSTRUCT& item) {
   BeginDrawItem(item);
-  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+  // A caption wider than the button its layout allows ends in an ellipsis.
+  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS;
   if (!Enabled()) flags |= DT_HIDEPREFIX;
   RECT client = ClientRect();
   int cell = GlyphCellIndex(FState, FMouseInControl, FMode, FChecked);

@@ -416,7 +416,7 @@ void TCoolCheckListBox::DrawCoolItem(const DRAWITEMSTRUCT& dis) {
   c.Font.Assign(Font());
   c.Brush.SetColor(Color());
   if (dis.itemAction == ODA_FOCUS) {
-    c.DrawFocusRect(rect);
+    if (!FocusCuesHidden(Handle())) c.DrawFocusRect(rect);
     return;
   }
   int index = static_cast<int>(dis.itemID);

@@ -249,6 +249,7 @@ void TTransparentButton::DrawCaptionText(RECT r, UINT flags) {
 }
 
 void TTransparentButton::DrawFocusFrame(RECT r, bool wholeClient, ui::TColor pen) {
+  if (FocusCuesHidden(Handle())) return;
   if (wholeClient) {
     r = ClientRect();
   } else {

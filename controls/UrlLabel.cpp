@@ -115,7 +115,7 @@ void TUrlLabel::DrawItem(const DRAWITEMSTRUCT& item) {
     }
     DrawLabelText(r, flags);
   }
-  if (FActive) {
+  if (FActive && !FocusCuesHidden(Handle())) {
     if (Caption().empty() || FAutoSize) {
       r = ClientRect();
     } else {

@@ -213,7 +213,9 @@ void DoPreInstallTask() {
 }
 
 void BeginResumedInstall() {
-  GetLocalTime(&StartTime);
+  // The state file carries the run's start; an older one without it leaves
+  // the resumed run's own.
+  if (StartTime.wYear == 0) GetLocalTime(&StartTime);
   InstallRunning = true;
   SkipRequested = false;
 }

@@ -15,8 +15,8 @@ void DoPreInstallTask();
 void DoPostInstallTask();
 void InstallItem(PInstallItem item);
 // A resumed run skips the pre-install task; its install stage still has to
-// mark the run as under way (so skip and close reach the running program) and
-// start the clock of the total time.
+// mark the run as under way (so skip and close reach the running program),
+// and its clock goes on from the start the state file kept (from now without one).
 void BeginResumedInstall();
 
 void WriteLogHeader();

@@ -206,12 +206,17 @@ bool PresetInList(std::wstring_view list, int number) {
 
 bool GetItemDefault(const TInstallItem& item) { return item.SelectDefault; }
 
+// Only the programs the tree shows count: a program the filters hid cannot be
+// seen or changed there, so it never makes a group look partly selected.
 uint8_t GroupCheckState(const TInstallGroup& group) {
-  if (group.ItemList.empty()) return 2;
-  bool first = group.ItemList.front()->Selected;
-  for (auto& it : group.ItemList)
-    if (it->Selected != first) return 2;
-  return first ? 1 : 0;
+  int shown = 0, selected = 0;
+  for (auto& it : group.ItemList) {
+    if (!it->Visible) continue;
+    ++shown;
+    selected += it->Selected ? 1 : 0;
+  }
+  if (shown == 0) return 2;
+  return selected == 0 ? 0 : selected == shown ? 1 : 2;
 }
 
 bool GroupHasVisibleItems(const TInstallGroup& group) {

@@ -1,6 +1,7 @@
 #include "engine/StateFile.h"
 
 #include <climits>
+#include <cwchar>
 
 #include "base/Files.h"
 #include "base/Str.h"
@@ -32,6 +33,30 @@ void SetCounterLine(const wchar_t* name, int value) {
 int CounterValue(const wchar_t* name, int max) {
   int v = 0;
   return base::TryStrToInt(StateText.Value(name), v) && v >= 0 && v <= max ? v : 0;
+}
+
+// The run's start as local date and time; kept across the reboot so that the
+// resumed run's total time is the whole run's.
+std::wstring StartTimeText(const SYSTEMTIME& t) {
+  if (t.wYear == 0) return L"";
+  wchar_t buf[32];
+  swprintf(buf, 32, L"%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+           t.wSecond);
+  return buf;
+}
+
+bool ParseStartTime(const std::wstring& text, SYSTEMTIME& t) {
+  unsigned y, mo, d, h, mi, sec;
+  wchar_t tail = 0;
+  if (swscanf(text.c_str(), L"%4u-%2u-%2u %2u:%2u:%2u%lc", &y, &mo, &d, &h, &mi, &sec, &tail) != 6)
+    return false;
+  SYSTEMTIME r{};
+  r.wYear = static_cast<WORD>(y), r.wMonth = static_cast<WORD>(mo), r.wDay = static_cast<WORD>(d);
+  r.wHour = static_cast<WORD>(h), r.wMinute = static_cast<WORD>(mi), r.wSecond = static_cast<WORD>(sec);
+  FILETIME check;
+  if (y < 1601 || !SystemTimeToFileTime(&r, &check)) return false;
+  t = r;
+  return true;
 }
 
 int ProgramCount() {
@@ -71,6 +96,7 @@ void InitStateFile() {
                                 L"ErrorCount=" + base::IntToStr(ErrorCount),
                                 L"TotalProgCount=" + base::IntToStr(TotalProgCount),
                                 L"InstalledProgCount=" + base::IntToStr(InstalledProgCount),
+                                L"StartTime=" + StartTimeText(StartTime),
                                 std::wstring(),
                                 std::wstring(L"[Install_Events]"),
                                 std::wstring(),
@@ -122,6 +148,9 @@ bool RestoreStateFile() {
   ErrorCount = CounterValue(L"ErrorCount", MaxStepCount);
   TotalProgCount = CounterValue(L"TotalProgCount", ProgramCount());
   InstalledProgCount = CounterValue(L"InstalledProgCount", ProgramCount());
+  // A file of an older run has no start: the resumed run then counts from its own.
+  SYSTEMTIME start{};
+  StartTime = ParseStartTime(StateText.Value(L"StartTime"), start) ? start : SYSTEMTIME{};
 
   TStringList lines;
   ReadSectionLines(L"Selected_Items", StateText, lines);
@@ -148,6 +177,8 @@ bool SaveStateFile() {
   SetCounterLine(L"ErrorCount", ErrorCount);
   SetCounterLine(L"TotalProgCount", TotalProgCount);
   SetCounterLine(L"InstalledProgCount", InstalledProgCount);
+  if (int i = StateText.IndexOfName(L"StartTime"); i >= 0)
+    StateText[i] = L"StartTime=" + StartTimeText(StartTime);
   StateText.encoding = base::TTextEncoding::Utf16LE;
   std::wstring path = GetStateFileName();
   if (StateText.SaveToFile(path)) return true;

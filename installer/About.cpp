@@ -27,6 +27,8 @@ std::unique_ptr<ui::TImage> MakeLogo(ui::TWinControl* parent) {
   auto img = std::make_unique<ui::TImage>();
   img->SetParent(parent);
   img->SetBounds(10, 10, 90, 90);
+  img->Center = true;
+  img->Transparent = true;
   return img;
 }
 

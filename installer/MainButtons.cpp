@@ -170,8 +170,7 @@ void StopCountdown(TInstallFm& form) {
   LogLine(L"");
   CountdownActive = false;
   form.StartDefautInstallTimer.SetEnabled(false);
-  if (form.TimerCaption) form.TimerCaption->Hide();
-  if (form.TimerMsg) form.TimerMsg->Hide();
+  ShowCountdownStopped(form);
 }
 
 namespace {
@@ -275,6 +274,8 @@ void UserFuncBtClick(TInstallFm& form, int Tag) {
 void CheckRebootBtClick(TInstallFm& form, int Tag) {
   RebootFlag = Tag == 1;
   PowerOffFlag = Tag == 2;
+  // "Close" is a promise: the finish page then closes by itself.
+  if (Tag == 3) AutoClose = true;
   form.CheckRebootBt->SetChecked(Tag == 1);
   form.CheckPoweroffBt->SetChecked(Tag == 2);
   form.CheckCloseBt->SetChecked(Tag == 3);

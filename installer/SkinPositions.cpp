@@ -1,6 +1,7 @@
 #include "installer/SkinPositions.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "base/Files.h"
 #include "base/IniFile.h"
@@ -24,6 +25,27 @@ TPosRect BoundsOf(const ui::TControl* c) { return TPosRect{c->Left(), c->Top(), 
 
 std::wstring Num(int v) { return base::IntToStr(v); }
 
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// A decimal with an optional sign, saturated far beyond the int range, so
+// that negating or adding to it never overflows.
+bool TryWideDecimal(std::wstring_view text, long long& value) {
+  std::wstring_view t = text;
+  while (!t.empty() && t.front() <= L' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() <= L' ') t.remove_suffix(1);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) negative = t[i++] == L'-';
+  if (i == t.size()) return false;
+  long long v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < L'0' || t[i] > L'9') return false;
+    v = std::min<long long>(v * 10 + (t[i] - L'0'), 1ll << 40);
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
 // Only the first occurrence of each key counts: the search stops there.
 size_t FindKey(std::wstring_view s, std::wstring_view key) {
   std::wstring upper = base::UpperCase(s);
@@ -44,25 +66,25 @@ std::wstring GetPosField(std::wstring_view S, std::wstring_view Key) {
 }
 
 int ParsePosValue(int Def, std::wstring_view Value) {
-  int v = 0;
-  if (!Value.empty() && Value.front() == L'-') {
-    return TryDecimal(Value.substr(1), v) ? -v : 0;
-  }
-  return TryDecimal(Value, v) ? v : Def;
+  long long v = 0;
+  if (!Value.empty() && Value.front() == L'-') return TryWideDecimal(Value.substr(1), v) ? ClampToInt(-v) : 0;
+  return TryWideDecimal(Value, v) ? ClampToInt(v) : Def;
 }
 
 TPosRect PlaceByPosString(const TPosRect& b, std::wstring_view S, int FW, int FH) {
   std::wstring l = GetPosField(S, L"L:"), t = GetPosField(S, L"T:"), w = GetPosField(S, L"W:"),
                h = GetPosField(S, L"H:"), r = GetPosField(S, L"R:"), bt = GetPosField(S, L"B:");
-  int L = ParsePosValue(b.Left, l);
+  // Edges from a skin may lie anywhere in the int range: their sums and
+  // differences are taken wide and clamped once.
+  long long L = ParsePosValue(b.Left, l);
   if (L < 0) L += FW;
-  int T = ParsePosValue(b.Top, t);
+  long long T = ParsePosValue(b.Top, t);
   if (T < 0) T += FH;
-  int W = ParsePosValue(b.Width, w);
-  int H = ParsePosValue(b.Height, h);
-  int R = ParsePosValue(b.Left + b.Width, r);
+  long long W = ParsePosValue(b.Width, w);
+  long long H = ParsePosValue(b.Height, h);
+  long long R = ParsePosValue(ClampToInt(static_cast<long long>(b.Left) + b.Width), r);
   if (R < 0) R += FW;
-  int B = ParsePosValue(b.Top + b.Height, bt);
+  long long B = ParsePosValue(ClampToInt(static_cast<long long>(b.Top) + b.Height), bt);
   if (B < 0) B += FH;
   if (!r.empty() && !l.empty()) {
     W = R - L;
@@ -74,7 +96,7 @@ TPosRect PlaceByPosString(const TPosRect& b, std::wstring_view S, int FW, int FH
   } else if (!bt.empty()) {
     T = B - H;
   }
-  return TPosRect{L, T, W, H};
+  return TPosRect{ClampToInt(L), ClampToInt(T), ClampToInt(W), ClampToInt(H)};
 }
 
 std::wstring FullPosString(const TPosRect& b, int FW, int FH) {

@@ -135,6 +135,29 @@ int DoneInGroup(const TInstallGroup& g) {
   return n;
 }
 
+// A resumed run whose programs all ran before the restart: the page shows
+// the last of them done, its group and the whole run complete, not an empty
+// page.
+void ShowLastInstalledItem(TInstallFm& form) {
+  PInstallGroup group = nullptr;
+  TInstallItem* last = nullptr;  // not owned
+  for (int gi = 0; gi < GroupCount(); ++gi)
+    if (PInstallGroup g = GetGroup(gi))
+      for (const auto& it : g->ItemList)
+        if (it->Selected && it->Installed) group = g, last = it.get();
+  if (!last) return;
+  const int sel = SelectedInGroup(*group);
+  form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group->Group);
+  form.GrpPrBar->SetMaxValue(sel);
+  form.GrpPrBar->SetProgress(sel);
+  form.MemoLabel2->SetCaption(base::IntToStr(SelectedGroupCount()) + L" " + MemoLabel2Caption + L" " +
+                              base::IntToStr(SelectedGroupCount()));
+  form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + last->Caption +
+                                           L"\r\n\r\n" + BarsToLineBreaks(last->Description));
+  form.ItemImage->SetImageIndex(ItemBigImage(*last));
+  form.AllPrBar->SetProgress(CompletedGroupCount());
+}
+
 void FillProgramTreeOnce(TInstallFm& form) {
   if (TSoftwareTree(form.SelectProgTree->Handle()).Count() == 0) form.SelectTree->Fill();
 }
@@ -241,7 +264,12 @@ void SetInstallState(TInstallFm& form, TInstallState state) {
       ShowRebootPage(form, true);
       if (!RebootScheduled) PlaySkinSound(SkinDir + DoneSound, false);
       form.RebootTimer.SetEnabled(true);
-      SetStageLabels(form, 5, -1);
+      // A restart in the middle of the run leaves it installing: finishing
+      // and the end are still to come after it.
+      if (RebootScheduled)
+        SetStageLabels(form, 2, 2);
+      else
+        SetStageLabels(form, 5, -1);
       break;
     case isFinish:
       SetStageLabels(form, 4, 4);
@@ -295,8 +323,14 @@ void Startup(TInstallFm& form) {
   UpdateRebootCaption(form);
   InitPresets(form);
   for (int n = 1; n <= 3; ++n) {
-    if (!UserFuncItems[n].Caption.empty()) form.UserFuncButton[n]->SetCaption(UserFuncItems[n].Caption);
-    form.UserFuncButton[n]->Hint = UserFuncItems[n].Hint;
+    TCoolButton& button = *form.UserFuncButton[n];
+    // The caption sizes the button, but never past the room its skin position
+    // gives it: a long caption ends in an ellipsis instead of running under
+    // the next button.
+    const int room = button.Width();
+    if (!UserFuncItems[n].Caption.empty()) button.SetCaption(UserFuncItems[n].Caption);
+    if (button.Width() > room) button.SetWidth(room);
+    button.Hint = UserFuncItems[n].Hint;
   }
   if (demo) {
     ShowDemoStage(form, DemoStage);
@@ -426,6 +460,7 @@ void RunInstallItems(TInstallFm& form) {
   form.AllPrBar->SetMaxValue(SelectedGroupCount());
   form.AllPrBar->SetProgress(CompletedGroupCount());
   int doneGroups = CompletedGroupCount();
+  bool ranAny = false;
   std::wstring lastShot;
   for (int gi = 0; gi < GroupCount(); ++gi) {
     if (InstallCancelled) return;
@@ -443,7 +478,6 @@ void RunInstallItems(TInstallFm& form) {
       TInstallItem& item = *g->ItemList[ii];
       if (!item.Selected || item.Installed) continue;
       LogItemBegin(item);
-      LogWrite(L"");
       form.MemoLabel2->SetCaption(base::IntToStr(doneGroups + 1) + L" " + MemoLabel2Caption + L" " +
                                   base::IntToStr(SelectedGroupCount()));
       form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item.Caption +
@@ -477,6 +511,7 @@ void RunInstallItems(TInstallFm& form) {
       TrayForStep(form, item.MinToTray, false);
       form.ScipBt->SetEnabled(!UserInputLocked);
       form.ScipMi->Enabled = !UserInputLocked;
+      ranAny = true;
       InstallItem(&item);
       LogWrite(MakeBannerLine(L" end ", L'-', 3, 80));
       ++processed;
@@ -487,6 +522,7 @@ void RunInstallItems(TInstallFm& form) {
     form.AllPrBar->SetProgress(CompletedGroupCount());
   }
   if (DemoStage > 0) return;
+  if (!ranAny) ShowLastInstalledItem(form);
   RestoreFromTray(form);
   SetInstallState(form, RebootScheduled ? isReboot : isPostInstall);
 }

@@ -124,9 +124,12 @@ void FitRuleLines(TSmartMemo& memo, base::TStringList& lines) {
     if (!lines[i].empty() && lines[i].find_first_not_of(L'-') == std::wstring::npos) lines[i] = rule;
 }
 
+// A user button the set gives no caption has nothing to offer, not even in
+// a preview.
 void ShowUserButtons(TInstallFm& form, bool shown) {
   for (int n = 1; n <= 3; ++n)
-    Vis(form.UserFuncButton[n], shown && (UserFuncItems[n].Visible || DemoStage > 0));
+    Vis(form.UserFuncButton[n],
+        shown && !UserFuncItems[n].Caption.empty() && (UserFuncItems[n].Visible || DemoStage > 0));
 }
 
 // The screenshot of a run step, when the skin shows them.
@@ -181,6 +184,14 @@ void SetStageLabels(TInstallFm& form, int done, int current) {
     form.LeftLabels[i]->SetCheckState(i < done ? csAfter : i == current ? csCurrent : csBefore);
 }
 
+std::wstring WelcomeDescription(bool timer, bool readmeShown) {
+  if (timer)
+    return readmeShown ? StartupDeskriptionLabelShortWatCaption
+                       : StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption;
+  return readmeShown ? StartupDeskriptionLabelShortNoWatCaption
+                     : StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption;
+}
+
 }  // namespace
 
 int LastLogStartLine(const std::vector<std::wstring>& Lines) {
@@ -228,15 +239,7 @@ void ShowWelcomePage(TInstallFm& form, bool Shown) {
   Vis(form.ReadMeMemo, readmeShown);
   Vis(form.TimerCaption, timer);
   Vis(form.TimerMsg, timer);
-  std::wstring text;
-  if (timer) {
-    text = readmeShown ? StartupDeskriptionLabelShortWatCaption
-                       : StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption;
-  } else {
-    text = readmeShown ? StartupDeskriptionLabelShortNoWatCaption
-                       : StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption;
-  }
-  form.WelcomeDeskriptionLabel->SetCaption(text);
+  form.WelcomeDeskriptionLabel->SetCaption(WelcomeDescription(timer, readmeShown));
   form.CaptionLabel->SetCaption(StartupCaptionLabelCaption);
   form.WelcomeSystemInfoLabel->SetCaption(StartupSystemInfoLabelCaption);
   form.WelcomeSystemInfoLabel2->SetCaption(StartupSystemInfoLabelCaption);
@@ -362,11 +365,13 @@ void ShowPreparePage(TInstallFm& form, bool Shown) {
   const bool offer = !PEMode && !NoPostInstall;
   form.CheckRebootBt->SetEnabled(offer);
   form.CheckPoweroffBt->SetEnabled(offer);
-  const int choice = offer && RebootFlag ? 1 : offer && PowerOffFlag ? 2 : 3;
+  // The ticks say what the end of the run does: without AutoClose the window
+  // stays on the finish page, and "close" is ticked only once the user asks.
+  const int choice = offer && RebootFlag ? 1 : offer && PowerOffFlag ? 2 : AutoClose ? 3 : 0;
   form.CheckRebootBt->SetChecked(choice == 1);
   form.CheckPoweroffBt->SetChecked(choice == 2);
   form.CheckCloseBt->SetChecked(choice == 3);
-  form.LeftLabels[4]->SetCaption(LabelCaptions[choice + 4]);
+  form.LeftLabels[4]->SetCaption(LabelCaptions[choice == 0 ? 7 : choice + 4]);
 }
 
 namespace {
@@ -481,6 +486,22 @@ void ShowFinishPage(TInstallFm& form, bool Shown) {
                                                       : FinishNoCloseDeskriptionLabelCaption);
   form.TrayBt->SetEnabled(false);
   Focus(form.FinishBt->Visible() ? static_cast<ui::TWinControl&>(*form.FinishBt) : *form.CopyRightLabel);
+}
+
+void ShowCountdownStopped(TInstallFm& form) {
+  HideTimer(form);
+  if (!form.WelcomeDeskriptionLabel || !form.CheckAllBt) return;
+  if (form.InstallState == isWelcome) {
+    // The readme stays as the user scrolled it; only the texts change.
+    const bool readmeShown = form.ReadMeMemo->Visible();
+    form.CaptionLabel->SetCaption(StartupCaptionLabelCaption);
+    form.WelcomeDeskriptionLabel->SetCaption(WelcomeDescription(false, readmeShown));
+    Vis(form.WelcomeSystemInfoLabel, false);
+    Vis(form.WelcomeSystemInfoLabel2, !readmeShown);
+  } else if (form.InstallState == isSelectProg) {
+    for (auto* c : {form.CheckAllBt.get(), form.CheckNoneBt.get(), form.CheckDefBt.get()}) Vis(c, true);
+    Vis(form.FastSelectLabel, true);
+  }
 }
 
 void HideAllPages(TInstallFm& form) {

@@ -16,6 +16,9 @@ void ShowInstallPage(TInstallFm& form, bool Shown);
 void ShowPostInstallPage(TInstallFm& form, bool Shown);
 void ShowRebootPage(TInstallFm& form, bool Shown);
 void ShowFinishPage(TInstallFm& form, bool Shown);
+// The page shown when the countdown stops: the welcome texts without waiting,
+// the quick-selection buttons on the program page.
+void ShowCountdownStopped(TInstallFm& form);
 // Every page hidden (the window's creation starts from a bare surface).
 void HideAllPages(TInstallFm& form);
 

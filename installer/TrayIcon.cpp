@@ -228,6 +228,9 @@ LRESULT TInstallFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
     case WM_CHANGEUISTATE:
       // Focus and accelerator cues never appear.
       return 1;
+    case WM_QUERYUISTATE:
+      // Asked by the skinned controls before they draw a focus frame.
+      return UISF_HIDEFOCUS | UISF_HIDEACCEL;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_CLOSE) CloseCommandToTray(*this);
       // Every system command is the window's own: a close command never

@@ -13,15 +13,16 @@ void Centre(TWindowBounds& b, int areaW, int areaH) {
   b.top = (areaH - b.height) / 2;
 }
 
-// The given size, at least the minimum; limited by the area outside demo mode
-// (a demo preview keeps the skin's size even when it overflows the screen).
+// The given size, limited by the area outside demo mode (a demo preview keeps
+// the skin's size even when it overflows the screen), and never below the
+// minimum that every skin layout fits: a smaller window cannot be used.
 void SizeFrom(TWindowBounds& b, int w, int h, int demoStage, int areaW, int areaH) {
+  if (demoStage == 0) {
+    w = std::min(w, areaW);
+    h = std::min(h, areaH);
+  }
   b.width = std::max(w, MinWindowWidth);
   b.height = std::max(h, MinWindowHeight);
-  if (demoStage == 0) {
-    b.width = std::min(w, areaW);
-    b.height = std::min(h, areaH);
-  }
 }
 
 }  // namespace

@@ -17,8 +17,11 @@ void TImage::Paint() {
   if (icon_) {
     DrawIconEx(c.Handle(), 0, 0, icon_, Width(), Height(), 0, nullptr, DI_NORMAL);
   } else if (!picture_.Empty()) {
+    if (Transparent) picture_.Bitmap().SetTransparent(true);
     if (Stretch) {
       c.StretchDraw(ClientRect(), picture_.Bitmap());
+    } else if (Center) {
+      picture_.Draw(c, (Width() - picture_.Width()) / 2, (Height() - picture_.Height()) / 2);
     } else {
       picture_.Draw(c, 0, 0);
     }

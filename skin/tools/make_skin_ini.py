@@ -182,8 +182,9 @@ def layout(side, header, footer, row, col=246, compact=False):
         if compact:
             pos.append(("UserFuncBt%d" % (i + 1), "L:16 T:%d W:%d H:26" % (stages_end + 72 + 30 * i, side - 32)))
         else:
-            # Each button is as wide as its caption: the middle one has the room for a long one.
-            pos.append(("UserFuncBt%d" % (i + 1), "L:%d B:-14 W:120 H:28" % (x + (0, 110, 264)[i])))
+            # Each button is as wide as its caption, up to the room before the next one: the
+            # second and third have the room for a long one.
+            pos.append(("UserFuncBt%d" % (i + 1), "L:%d B:-14 W:%d H:28" % (x + (0, 110, 264)[i], (102, 146, 146)[i])))
     pos += [
         ("PrevBt", "R:-176 B:-14 W:110 H:28"),
         ("NextBt", "R:-16 B:-14 W:150 H:28"),

@@ -176,21 +176,26 @@ TEXTS = {
 
 STAGES = ["Choice", "Preparing", "Installing", "Finishing", "Restart", "Turn off", "Finish"]
 
+# One per stage, numbered as the stages are (welcome 1 to finish 10), then the
+# countdown's variants of the first four.
 HELP_PAGES = [
-    "The welcome page. Press Next to go on, or wait for the automatic start.",
-    "The readme. Read the notes of this distribution, then press Next.",
+    "The welcome page. Read the notes, then press Next to choose the programs.",
     "The licence agreement. Tick the box to accept it, then press Next.",
-    "The presets. Choose a ready-made set of programs.",
+    "The presets. Choose a ready-made set of programs, then press Next.",
     "The programs. Tick the programs to install; point at one to read about it.",
-    "The summary. Check your choice and press Install.",
+    "The summary. Check your choice and what happens at the end, then press Install.",
     "Preparing. The tasks before the installation run now.",
     "Installing. Each program is installed in turn; Skip leaves the current one out.",
     "Finishing. The tasks after the installation run now.",
-    "Restart. The computer restarts when the countdown ends.",
-    "Turn off. The computer turns off when the countdown ends.",
-    "Finished. The installation log is shown below.",
-    "Finished. Press Finish to close the window.",
-    "Test mode. Nothing is installed; each step is only simulated.",
+    "Restart. The computer restarts or turns off when the countdown ends.",
+    "Finished. The installation is complete; press Finish to close the window.",
+    "The welcome page. The installation starts by itself when the countdown ends; "
+    "press Next or click the window to choose yourself.",
+    "The licence agreement. Tick the box to accept it, then press Next.",
+    "The presets. The chosen preset installs by itself when the countdown ends; "
+    "click a preset to choose yourself.",
+    "The programs. The ticked programs install by themselves when the countdown ends; "
+    "click the list to choose yourself.",
 ]
 
 WIZARD_PAGES = ["Welcome", "Preset", "Programs", "Options", "Writing", "Finish"]

@@ -266,8 +266,15 @@ TEST_F(SelectModel, GroupCheckState) {
     std::vector<int> selected;
     int state;
   } cases[] = {
-      {{}, {}, 2},          {{{1}, {2}}, {}, 0},       {{{1}, {2}}, {1, 2}, 1},
-      {{{1}, {2}}, {2}, 2}, {{{1, "b"}, {2}}, {2}, 2},
+      {{}, {}, 2},
+      {{{1}, {2}}, {}, 0},
+      {{{1}, {2}}, {1, 2}, 1},
+      {{{1}, {2}}, {2}, 2},
+      // Programs the tree does not show (hidden, blocked) do not count.
+      {{{1, "b"}, {2}}, {2}, 1},
+      {{{1}, {2, "h"}}, {1}, 1},
+      {{{1, "h"}, {2}}, {1}, 0},
+      {{{1, "h"}, {2, "h"}}, {1}, 2},
   };
   for (auto& c : cases) {
     ClearInstallGroups(true);

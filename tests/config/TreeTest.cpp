@@ -78,7 +78,8 @@ TEST_F(Tree, FillShowsGroupsAndProgramsWithTheirImages) {
   EXPECT_EQ(tree.Text(g), L"--- G1 ---");
   EXPECT_EQ(tree.GroupOf(g), office);
   EXPECT_EQ(tree.Image(g), 0);
-  EXPECT_EQ(tree.StateImage(g), 3);  // some selected: 1 and 3 of 1, 2, 3
+  // All the tree shows are selected (1 and 3); the hidden 2 does not count.
+  EXPECT_EQ(tree.StateImage(g), 2);
   HTREEITEM first = tree.FirstChild(g);
   EXPECT_EQ(tree.ItemOf(first), office->ItemList[0].get());
   EXPECT_EQ(tree.Text(first), L"P1");

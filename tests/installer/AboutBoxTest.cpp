@@ -126,4 +126,60 @@ TEST_F(AboutBox, AuthorTextAddsItsPaneAndEnterClosesIt) {
   EXPECT_TRUE(run.Closed());
 }
 
+// A 24-bit BMP file: a square of the key colour (its bottom-left pixel) with
+// a smaller square of ink in its middle.
+void WriteLogoFile(const std::wstring& file, int size, int ink, COLORREF key, COLORREF inkColour) {
+  const int stride = (size * 3 + 3) & ~3;
+  std::string bytes(54 + stride * size, '\0');
+  auto put32 = [&bytes](size_t at, uint32_t v) { memcpy(&bytes[at], &v, 4); };
+  bytes[0] = 'B', bytes[1] = 'M';
+  put32(2, static_cast<uint32_t>(bytes.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, size);
+  put32(22, size);
+  bytes[26] = 1, bytes[28] = 24;
+  const int from = (size - ink) / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      bool inked = x >= from && x < from + ink && y >= from && y < from + ink;
+      COLORREF c = inked ? inkColour : key;
+      char* px = &bytes[54 + y * stride + x * 3];
+      px[0] = static_cast<char>(GetBValue(c)), px[1] = static_cast<char>(GetGValue(c)),
+      px[2] = static_cast<char>(GetRValue(c));
+    }
+  ASSERT_TRUE(base::WriteFileBytesAtomic(file, bytes));
+}
+
+COLORREF ScreenPixel(HWND w, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(w, &p);
+  HDC screen = GetDC(nullptr);
+  COLORREF c = GetPixel(screen, p.x, p.y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+// The author's logo, smaller than its 90-pixel box at 10, 10: drawn in the
+// middle of the box, its key colour showing the pane's colour through.
+TEST_F(AboutBox, TheAuthorLogoStandsCentredAndTransparentInItsBox) {
+  const COLORREF key = RGB(255, 0, 255), ink = RGB(0, 0, 200);
+  const std::wstring logo = ProgramDir() + L"author_logo.bmp";
+  WriteLogoFile(logo, 40, 20, key, ink);
+  CustomAboutCaption = L"About this distribution";
+  CustomAboutString = L"Collected by the test";
+  CustomAboutLogo = L"|" + logo;
+  AboutRun run;
+  ASSERT_NE(run.Window(), nullptr);
+  insttest::Shot(run.Window(), L"about_box_author_logo");
+  const COLORREF pane = ScreenPixel(run.Window(), 5, 5);
+  EXPECT_NE(pane, key);
+  EXPECT_EQ(ScreenPixel(run.Window(), 55, 55), ink);   // the middle of the box
+  EXPECT_EQ(ScreenPixel(run.Window(), 12, 12), pane);  // the box's corner: no logo there
+  EXPECT_EQ(ScreenPixel(run.Window(), 37, 37), pane);  // the logo's own corner: key colour
+  EXPECT_EQ(ScreenPixel(run.Window(), 37, 72), pane);
+  dlgtest::PressKey(run.ThreadId(), run.Window(), VK_ESCAPE);
+  EXPECT_TRUE(run.Closed());
+}
+
 }  // namespace

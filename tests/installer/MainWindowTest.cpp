@@ -18,6 +18,7 @@
 #include "engine/SkinLoader.h"
 #include "engine/SkinTexts.h"
 #include "installer/InstallForm.h"
+#include "installer/StageMachine.h"
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
@@ -222,6 +223,92 @@ TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
   EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
   EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
   form.reset();
+}
+
+TEST_F(MainWindow, StoppedCountdownTurnsTheWelcomeTextsToTheirNoWaitVersions) {
+  const std::wstring set = ProgramDir() + L"window.ini";
+  std::wstring ini;
+  base::TTextEncoding encoding;
+  ASSERT_TRUE(base::ReadTextFile(set, ini, encoding));
+  base::WriteTextFile(set, base::ReplaceAll(ini, L"[Setup]\r\n", L"[Setup]\r\nDefaultTimer=30\r\n"),
+                      base::TTextEncoding::Ansi);
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  form->StartDelayTimer.SetEnabled(false);
+  SetInstallState(*form, isStartup);
+  ASSERT_EQ(form->InstallState, isWelcome);
+  ASSERT_TRUE(CountdownActive);
+  EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
+            StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption);
+  EXPECT_TRUE(form->TimerMsg->Visible());
+  EXPECT_TRUE(form->WelcomeSystemInfoLabel->Visible());
+  SendMessageW(form->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_FALSE(CountdownActive);
+  EXPECT_EQ(form->CaptionLabel->Caption(), StartupCaptionLabelCaption);
+  EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
+            StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption);
+  EXPECT_FALSE(form->TimerMsg->Visible());
+  EXPECT_FALSE(form->TimerCaption->Visible());
+  EXPECT_FALSE(form->WelcomeSystemInfoLabel->Visible());
+  EXPECT_TRUE(form->WelcomeSystemInfoLabel2->Visible());
+  form.reset();
+}
+
+// The step panel on the restart page: a restart in the middle of the run
+// leaves it installing; a restart or power-off at its end has every step done.
+TEST_F(MainWindow, RestartPageStepsFollowWhereTheRunStands) {
+  struct {
+    bool resume;
+    std::vector<TCheckState> steps;
+  } cases[] = {
+      {true, {csAfter, csAfter, csCurrent, csBefore, csBefore}},
+      {false, {csAfter, csAfter, csAfter, csAfter, csAfter}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resume);
+    auto form = std::make_unique<TInstallFm>();
+    form->FormCreate();
+    RebootScheduled = c.resume;
+    RebootFlag = !c.resume;
+    SetInstallState(*form, isReboot);
+    form->RebootTimer.SetEnabled(false);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(form->LeftLabels[i]->CheckState(), c.steps[i]) << i;
+    form.reset();
+  }
+  RebootScheduled = RebootFlag = false;
+}
+
+// A resumed run whose last program was the one that asked for the restart:
+// nothing is left to install, and the install page shows that program done
+// rather than an empty page.
+TEST_F(MainWindow, ResumedRunWithNothingLeftShowsItsLastProgramDone) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  form->StartDelayTimer.SetEnabled(false);
+  AutoClose = false;
+  PInstallGroup group = AddGroup(L"Runtimes", L"");
+  for (int n = 1; n <= 2; ++n) {
+    auto item = NewInstallItem(group);
+    item->Number = n;
+    item->Caption = n == 1 ? L"Before it" : L"Needs the restart";
+    item->Description = L"A shared|run-time";
+    item->Selected = item->Installed = true;
+    AddItemToGroup(group, std::move(item));
+  }
+  StateRestored = true;
+  SetInstallState(*form, isInstallProg);
+  // The run went on to its end; the install page keeps what it showed.
+  EXPECT_EQ(form->InstallState, isFinish);
+  EXPECT_EQ(form->InstallDeskriptionLabel->Caption(),
+            InstallProcDeskriptionLabelCaption + L" Needs the restart\r\n\r\nA shared\r\nrun-time");
+  EXPECT_EQ(form->MemoLabel1->Caption(), MemoLabel1Caption + L"\r\nRuntimes");
+  EXPECT_EQ(form->GrpPrBar->MaxValue(), 2);
+  EXPECT_EQ(form->GrpPrBar->Progress(), 2);
+  EXPECT_EQ(form->AllPrBar->Progress(), form->AllPrBar->MaxValue());
+  EXPECT_GE(form->ItemImage->ImageIndex(), 0);
+  form.reset();
+  StateRestored = false;
+  AutoClose = true;
 }
 
 TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {

@@ -49,6 +49,17 @@ SIZE NeededTextSize(const ui::TLabel& label) {
   return SIZE{r.right - r.left + shadow, r.bottom - r.top + shadow};
 }
 
+// The width a skinned button needs to show its caption whole.
+int NeededButtonWidth(const TCoolButton& b) {
+  base::TWindowDC screen;
+  base::TSelectObject sel(screen.get(), const_cast<ui::TFont&>(b.Font()).Handle());
+  RECT r{0, 0, 0, 0};
+  DrawTextW(screen.get(), b.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  return TCoolButton::BoundsFor(SIZE{b.GlyphCellWidth(), b.GlyphCellHeight()}, b.Spacing(), true,
+                                SIZE{r.right - r.left, r.bottom - r.top}, SIZE{0, 0})
+      .cx;
+}
+
 bool Intersect(const RECT& a, const RECT& b) {
   RECT x;
   return IntersectRect(&x, &a, &b) != FALSE;
@@ -73,14 +84,14 @@ class PageLayout : public ::testing::Test {
     ui::Application.ResetTerminated();
   }
   // The window as a preview starts it, on its first page.
-  TInstallFm& Open(int width, int height) {
+  TInstallFm& Open(int width, int height, const std::wstring& set = L"ZELVAR.INI") {
     form_.reset();
     ResetRunState();
     ResetConfigSettings();
     DemoStage = 0;
     base::SetCommandLineForTest(L"installer_tests.exe /demo:1 /w:" + base::IntToStr(width) + L" /h:" +
                                 base::IntToStr(height) + L" /altskin:\"" + skinFile_ + L"\" /ini:\"" + dist_ +
-                                L"ZELVAR.INI\" /logfile:\"" + dist_ + L"install.log\"");
+                                set + L"\" /logfile:\"" + dist_ + L"install.log\"");
     EXPECT_TRUE(LoadSkinAndStrings());
     form_ = std::make_unique<TInstallFm>();
     form_->FormCreate();
@@ -101,6 +112,11 @@ class PageLayout : public ::testing::Test {
       for (size_t j = i + 1; j < shown.size(); ++j)
         if (Intersect(InkOf(*shown[i]), InkOf(*shown[j])))
           out.push_back(Describe(*shown[i]) + " overlaps " + Describe(*shown[j]));
+      auto* button = dynamic_cast<const TCoolButton*>(shown[i]);
+      if (button && !button->Caption().empty() && button->FocusGlyph().Empty() &&
+          NeededButtonWidth(*button) > button->Width())
+        out.push_back(Describe(*button) + " cuts its caption \"" + base::WideToUtf8(button->Caption()) +
+                      "\" needing " + std::to_string(NeededButtonWidth(*button)));
       auto* label = dynamic_cast<const ui::TLabel*>(shown[i]);
       if (!label || label->Caption().empty()) continue;
       SIZE need = NeededTextSize(*label);
@@ -169,6 +185,93 @@ TEST_F(PageLayout, EveryDemoPageKeepsItsControlsApartAndItsTextsWhole) {
       for (const auto& d : defects) all += "\n  " + d;
       EXPECT_TRUE(defects.empty()) << all;
     }
+  }
+}
+
+// The user buttons as a set may give them: a caption too long for its room,
+// none at all, a short one. The welcome previews show only the buttons with a
+// caption, each apart from its neighbours.
+TEST_F(PageLayout, UserButtonsShowOnlyWithACaptionAndKeepApart) {
+  std::wstring ini;
+  base::TTextEncoding encoding;
+  ASSERT_TRUE(base::ReadTextFile(dist_ + L"ZELVAR.INI", ini, encoding));
+  ini = base::ReplaceAll(ini, L"Caption=Read me", L"Caption=Read all about the programs of this demo first");
+  ini = base::ReplaceAll(ini, L"Caption=Program folder", L"Caption=");
+  ini += L"\r\n[UserButton_3]\r\nCaption=Web\r\nText=readme.txt\r\nVisible=1\r\n";
+  base::WriteTextFile(dist_ + L"USERBT.INI", ini, base::TTextEncoding::Ansi);
+  const SIZE sizes[] = {{640, 480}, {800, 600}, {1024, 768}};
+  for (SIZE size : sizes) {
+    TInstallFm& form = Open(size.cx, size.cy, L"USERBT.INI");
+    form.Show();
+    for (int stage = 1; stage <= 4; ++stage) {
+      SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy) + " stage " +
+                   std::to_string(stage));
+      DemoStage = stage;
+      ShowDemoStage(form, stage);
+      EXPECT_TRUE(form.UserFuncButton[1]->Visible());
+      EXPECT_FALSE(form.UserFuncButton[2]->Visible());
+      EXPECT_TRUE(form.UserFuncButton[3]->Visible());
+      EXPECT_EQ(form.UserFuncButton[3]->Width(), NeededButtonWidth(*form.UserFuncButton[3]));
+      std::string all;
+      for (const auto& d : Defects(form))
+        if (d.find("cuts its caption") == std::string::npos) all += "\n  " + d;
+      EXPECT_TRUE(all.empty()) << all;
+    }
+  }
+}
+
+// A set without user buttons: none of them in any preview of the welcome page.
+TEST_F(PageLayout, NoUserButtonWithoutACaption) {
+  base::WriteTextFile(dist_ + L"NOBT.INI", insttest::SmallConfig, base::TTextEncoding::Ansi);
+  TInstallFm& form = Open(800, 600, L"NOBT.INI");
+  form.Show();
+  for (int stage = 1; stage <= 4; ++stage) {
+    SCOPED_TRACE(stage);
+    DemoStage = stage;
+    ShowDemoStage(form, stage);
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(form.UserFuncButton[n]->Visible()) << n;
+  }
+}
+
+// The control as it paints itself now, pixel by pixel.
+std::vector<COLORREF> Picture(ui::TWinControl& c) {
+  for (int i = 0; i < 5; ++i) ui::Application.ProcessMessages();
+  base::TWindowDC screen;
+  const int w = c.Width(), h = c.Height();
+  HDC mem = CreateCompatibleDC(screen.get());
+  HBITMAP bmp = CreateCompatibleBitmap(screen.get(), w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  PrintWindow(c.Handle(), mem, 0);
+  std::vector<COLORREF> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px.push_back(GetPixel(mem, x, y));
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  return px;
+}
+
+// Focus cues never appear: a focused button or link paints as it does
+// without the focus.
+TEST_F(PageLayout, FocusedControlsShowNoFocusFrame) {
+  TInstallFm& form = Open(800, 600);
+  form.Show();
+  struct {
+    int stage;
+    ui::TWinControl* control;
+  } cases[] = {{1, form.NextBt.get()}, {9, form.CopyRightLabel.get()}, {12, form.NoRebootBt.get()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.control->Name));
+    DemoStage = c.stage;
+    ShowDemoStage(form, c.stage);
+    ASSERT_TRUE(c.control->Visible());
+    c.control->SetFocus();
+    std::vector<COLORREF> focused = Picture(*c.control);
+    ASSERT_EQ(GetFocus(), c.control->Handle());
+    form.HelpBt->SetFocus();
+    std::vector<COLORREF> unfocused = Picture(*c.control);
+    ASSERT_NE(GetFocus(), c.control->Handle());
+    EXPECT_TRUE(focused == unfocused);
   }
 }
 

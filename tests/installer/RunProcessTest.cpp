@@ -504,6 +504,18 @@ TEST(RunStages, UnattendedTestRunOfTheDemoNeedsNoClick) {
                                  L"Log end at:"}),
             L"");
   EXPECT_EQ(CountOf(log, L"--- begin ---"), 5);
+  // Each program's opening lines as the log has them: one empty line after
+  // the banner and one after the detailed lines, never two.
+  for (size_t at = log.find(L"--- begin ---"); at != std::wstring::npos;
+       at = log.find(L"--- begin ---", at + 1)) {
+    size_t shot = log.find(L"\r\n", at) + 2;
+    EXPECT_EQ(log.compare(shot, 17, L"\r\nShot file name "), 0) << base::WideToUtf8(log.substr(at, 200));
+    size_t big = log.find(L"ImageId in big list ", at);
+    ASSERT_NE(big, std::wstring::npos);
+    size_t end = log.find(L"\r\n", big);
+    EXPECT_EQ(log.compare(end, 4, L"\r\n\r\n"), 0);
+    EXPECT_NE(log.compare(end + 4, 2, L"\r\n"), 0) << base::WideToUtf8(log.substr(big, 200));
+  }
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
 }
 
@@ -549,6 +561,114 @@ TEST(RunStages, RebootNeedStopsTheRunAndTheTestResumeFinishesIt) {
   EXPECT_TRUE(WaitFor([&] { return !base::FileExists(StateFile(dir)); }, 5000));
 }
 
+struct TOtherWindow {
+  DWORD notPid;
+  HWND found;
+};
+
+BOOL CALLBACK MatchOtherMainWindow(HWND w, LPARAM p) {
+  auto* f = reinterpret_cast<TOtherWindow*>(p);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  if (pid == f->notPid || pid == GetCurrentProcessId() || !IsWindowVisible(w) ||
+      dlgtest::ClassOf(w) != L"ZelvarForm" || (GetWindowLongW(w, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+    return TRUE;
+  f->found = w;
+  return FALSE;
+}
+
+// The main window of another installer process than the one given.
+HWND OtherMainWindow(DWORD notPid) {
+  TOtherWindow f{notPid, nullptr};
+  EnumWindows(MatchOtherMainWindow, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+// The "h:mm:ss" after the label in the log (an "AM" or "PM" after it counts),
+// as seconds of the day; -1 without the label.
+int SecondsOfDayAfter(const std::wstring& log, const std::wstring& label) {
+  size_t at = log.find(label);
+  if (at == std::wstring::npos) return -1;
+  int h = 0, m = 0, sec = 0;
+  wchar_t half[3] = {};
+  int n = swscanf(log.c_str() + at + label.size(), L"%d:%d:%d %2l[APM]", &h, &m, &sec, half);
+  if (n < 3) return -1;
+  if (n == 4 && half[0] == L'P' && h < 12) h += 12;
+  if (n == 4 && half[0] == L'A' && h == 12) h = 0;
+  return h * 3600 + m * 60 + sec;
+}
+
+// A person's run through a reboot: the first instance ends on the resume
+// countdown, the resumed one (started by the test mode itself) goes on with
+// the later group and stays on its finish page, whose help is its own.
+TEST(RunStages, ResumedRunShowsItsOwnPagesToTheFinish) {
+  TDistOptions opt;
+  opt.config =
+      L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\n"
+      L"EnableCloseMsg=0\r\nEnableWelcomeDlg=0\r\nAutoClose=0\r\n"
+      L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nFirst=before the reboot\r\nSecond=after it\r\n"
+      L"[Installitem_00001]\r\nGroup=First\r\nCaption=Needs a reboot\r\nCommand1=sleeper32.exe 3\r\n"
+      L"RebootNeed=1\r\nDefault=1\r\n"
+      L"[Installitem_00002]\r\nGroup=Second\r\nCaption=After the reboot\r\nDescription=The program that "
+      L"waited\r\nCommand1=sleeper32.exe 4\r\nDefault=1\r\n"
+      L"[Installitem_00003]\r\nGroup=Second\r\nCaption=Last of "
+      L"all\r\nCommand1=sleeper32.exe\r\nDefault=1\r\n";
+  std::wstring dir = MakeDist(L"resume_pages", opt);
+  CopyFileW((DistDir() + L"..\\fixtures\\sleeper32.exe").c_str(), (dir + L"sleeper32.exe").c_str(), FALSE);
+  base::ForceDirectories(dir + L"temp\\");
+  DeleteFileW(StateFile(dir).c_str());
+  DeleteFileW((dir + L"install.log").c_str());
+  EditIni(dir + L"skin\\skin.ini", {{L"DemoWaitTime=1", L"DemoWaitTime=2"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  Click(WaitButton(main, L"Next"));
+  Click(WaitButton(main, L"Install"));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Items sheduled reboot!"); }, 20000));
+  // The restart page disables the close button.
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(CloseButton(main)); }, 10000));
+  Sleep(300);
+  Shot(main, L"run_resume_1_restarting");
+  EXPECT_EQ(run.ExitCode(20000), 0u);
+  HWND resumed = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (resumed = OtherMainWindow(run.Pid())) != nullptr; }, 20000));
+  DWORD pid = 0;
+  GetWindowThreadProcessId(resumed, &pid);
+  base::THandle process(
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"After the reboot\r\n--- begin ---"); }, 20000));
+  Sleep(700);
+  Shot(resumed, L"run_resume_2_continuing");
+  HWND finish = WaitButton(resumed, L"Finish", 30000);
+  ASSERT_NE(finish, nullptr);
+  Sleep(500);
+  Shot(resumed, L"run_resume_3_finish");
+  RECT r;
+  GetClientRect(resumed, &r);
+  Click(ButtonAt(resumed, r.right - 50, 22));  // the help button
+  HWND help = WaitDialog(pid);
+  ASSERT_NE(help, nullptr);
+  EXPECT_NE(DialogText(help).find(L"Finished."), std::wstring::npos) << base::WideToUtf8(DialogText(help));
+  EXPECT_TRUE(ConfirmDialog(help));
+  Click(finish);
+  EXPECT_EQ(WaitForSingleObject(process.get(), 15000), WAIT_OBJECT_0);
+  std::wstring log = ReadLog(dir);
+  // The total time is the whole run's, from the first instance's start, the
+  // part before the reboot and the restart included.
+  const int started = SecondsOfDayAfter(log, L"Starts install process at: ");
+  const int ended = SecondsOfDayAfter(log, L"Install process end at: ");
+  ASSERT_GE(started, 0);
+  ASSERT_GE(ended, started + 3);
+  const int total = SecondsOfDayAfter(log, L"Total time: ");
+  EXPECT_NEAR(total, ended - started, 1);
+  EXPECT_EQ(MissingInOrder(log, {L"Starts install process at: ", L"Needs a reboot\r\n--- begin ---",
+                                 L"Log restarted at:", L"After the reboot\r\n--- begin ---",
+                                 L"Last of all\r\n--- begin ---", L"Total Programs Succesfullu installed: 3",
+                                 L"Log end at:"}),
+            L"");
+}
+
 TEST(RunStages, AutoStartCountdownStartsTheRunByItself) {
   std::wstring dir = DemoDist(L"countdown_auto");
   EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
@@ -577,6 +697,45 @@ TEST(RunStages, AClickStopsTheCountdown) {
   ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Wait timer stopped. Use manually select mode."); }, 5000));
   Sleep(300);
   Shot(main, L"run_countdown_stopped");
+  Click(CloseButton(main));
+  EXPECT_EQ(run.ExitCode(), 0u);
+  EXPECT_EQ(ReadLog(dir).find(L"Pre-install task"), std::wstring::npos);
+}
+
+// A click on the program tree while the countdown runs: the run waits for
+// the user, and the quick-selection buttons come up beside the tree.
+TEST(RunStages, AClickOnTheTreeStopsTheCountdownAndShowsTheQuickSelection) {
+  std::wstring dir = DemoDist(L"countdown_tree");
+  EditIni(dir + L"ZELVAR.INI", {{L"EnableCloseMsg=1", L"EnableCloseMsg=0"},
+                                {L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
+                                {L"EnablePresetsPage=1", L"EnablePresetsPage=0"},
+                                {L"DefaultTimer=0", L"DefaultTimer=30"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(WaitButton(main, L"Next"), nullptr);
+  const dlgtest::ChildWindow* tree = nullptr;
+  auto kids = dlgtest::ChildrenOf(main);
+  for (const auto& c : kids)
+    if (c.className == L"SysTreeView32" && IsWindowVisible(c.wnd)) tree = &c;
+  ASSERT_NE(tree, nullptr);
+  const wchar_t* quick[] = {L"All", L"None", L"Defaults"};
+  for (const wchar_t* q : quick) EXPECT_EQ(ButtonByText(main, q), nullptr) << base::WideToUtf8(q);
+  Sleep(700);
+  Shot(main, L"run_tree_countdown");
+  // On the caption of the first row, where a click neither toggles nor expands.
+  PostMessageW(tree->wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 8));
+  PostMessageW(tree->wnd, WM_LBUTTONUP, 0, MAKELPARAM(120, 8));
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Wait timer stopped. Use manually select mode."); }, 5000));
+  for (const wchar_t* q : quick) {
+    SCOPED_TRACE(base::WideToUtf8(q));
+    HWND b = WaitButton(main, q, 3000);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(b));
+  }
+  Sleep(300);
+  Shot(main, L"run_tree_countdown_stopped");
   Click(CloseButton(main));
   EXPECT_EQ(run.ExitCode(), 0u);
   EXPECT_EQ(ReadLog(dir).find(L"Pre-install task"), std::wstring::npos);
@@ -688,6 +847,30 @@ TEST(RunStages, AttendedRunDrivenByClicks) {
                                  L"Total Programs Succesfullu installed: 3", L"Log end at:"}),
             L"");
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
+}
+
+// The set leaves the window open at the end (AutoClose 0); the user ticks
+// "Close the installer" on the summary, and the run closes it by itself.
+TEST(RunStages, CloseTickedOnTheSummaryClosesTheFinishedRun) {
+  std::wstring dir = DemoDist(L"summary_close");
+  EditIni(dir + L"ZELVAR.INI", {{L"AutoClose=1", L"AutoClose=0"},
+                                {L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
+                                {L"EnablePresetsPage=1", L"EnablePresetsPage=0"}});
+  TZelvar run(dir, L"/test /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  Click(WaitButton(main, L"Next"));
+  HWND close = WaitButton(main, L"Close the installer");
+  ASSERT_NE(close, nullptr);
+  Sleep(500);
+  Shot(main, L"run_summary_nothing_ticked");
+  Click(close);
+  Sleep(300);
+  Shot(main, L"run_summary_close_ticked");
+  Click(WaitButton(main, L"Install"));
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  EXPECT_EQ(MissingInOrder(ReadLog(dir), {L"Demo Archiver 2.4\r\n--- begin ---", L"Log end at:"}), L"");
 }
 
 // The page shown, told apart by the buttons only it has.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "DialogDriver.h"
@@ -50,6 +51,11 @@ TEST(PositionStrings, PlaceAControlAsTheStringSays) {
       {L"L: 7  T:  8", {7, 8, 40, 20}},        // spaces around values
       {L"", {5, 6, 40, 20}},
       {L"L:10 L:-790 T:20 T:-580 R:110 R:-690 B:50 B:-550 W:100 H:30", {10, 20, 100, 30}},
+      // Values at and past the int range are clamped, never wrapped.
+      {L"L:--2147483648", {INT_MAX, 6, 40, 20}},
+      {L"L:-2147483648 R:2147483647", {INT_MIN + 800, 6, INT_MAX, 20}},
+      {L"W:99999999999 H:-99999999999", {5, 6, INT_MAX, INT_MIN}},
+      {L"T:2147483647 B:--5", {5, INT_MAX, 40, INT_MIN + 6}},
   };
   for (const TPlaceCase& c : cases) {
     SCOPED_TRACE(base::WideToUtf8(c.pos));
@@ -315,6 +321,16 @@ TEST_F(SkinnedWindow, SummaryOffersNoRebootWithoutThePostInstallStep) {
   EXPECT_TRUE(plain.CheckRebootBt->Enabled());
   EXPECT_TRUE(plain.CheckRebootBt->Checked());
   EXPECT_EQ(plain.LeftLabels[4]->Caption(), LabelCaptions[5]);
+  // Without AutoClose the window waits on the finish page: nothing is ticked
+  // until the user asks for one of the three.
+  RebootFlag = false;
+  AutoClose = false;
+  ShowPreparePage(plain, true);
+  EXPECT_FALSE(plain.CheckRebootBt->Checked());
+  EXPECT_FALSE(plain.CheckPoweroffBt->Checked());
+  EXPECT_FALSE(plain.CheckCloseBt->Checked());
+  EXPECT_EQ(plain.LeftLabels[4]->Caption(), LabelCaptions[7]);
+  AutoClose = true;
 }
 
 std::wstring Flat(std::wstring s) {

@@ -121,7 +121,8 @@ TEST(InstallerStartup, WindowSizeAndPlaceThroughTheRealWindow) {
     const wchar_t* args;
     RECT want;
   } cases[] = {
-      {L"switch_size_below_minimum", dir, L"/w:300 /h:200", {490, 412, 790, 612}},
+      {L"switch_size_below_minimum", dir, L"/w:300 /h:200", {320, 272, 960, 752}},
+      {L"negative_switch_size", dir, L"/w:-50 /h:-50", {320, 272, 960, 752}},
       {L"demo_keeps_the_minimum", dir, L"/w:300 /h:200 /demo:3", {320, 272, 960, 752}},
       {L"left_top_limited_by_the_screen", dir, L"/w:1024 /h:768 /l:5000 /t:5000", {256, 256, 1280, 1024}},
       {L"size_limited_by_the_screen", dir, L"/w:2000 /h:1500", {0, 0, 1280, 1024}},

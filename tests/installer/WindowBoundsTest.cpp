@@ -11,7 +11,9 @@ TEST(WindowBounds, SwitchesSkinSettingsAndTheArea) {
     TWindowBoundsInput in;
     TWindowBounds want;
   } cases[] = {
-      {"switch size below the minimum", {L"300", L"200", L"", L"", 0}, {490, 412, 300, 200, false}},
+      {"switch size below the minimum", {L"300", L"200", L"", L"", 0}, {320, 272, 640, 480, false}},
+      {"negative switch size", {L"-50", L"-50", L"", L"", 0}, {320, 272, 640, 480, false}},
+      {"negative size placed", {L"-50", L"-50", L"10", L"20", 0}, {10, 20, 640, 480, false}},
       {"demo stage keeps the minimum", {L"300", L"200", L"", L"", 3}, {320, 272, 640, 480, false}},
       {"left and top limited by the area",
        {L"1024", L"768", L"5000", L"5000", 0},
@@ -29,7 +31,7 @@ TEST(WindowBounds, SwitchesSkinSettingsAndTheArea) {
        {240, 212, 800, 600, false}},
       {"skin left and top", {L"", L"", L"", L"", 0, 800, 600, 100, 50}, {100, 50, 800, 600, false}},
       {"skin left and top limited", {L"", L"", L"", L"", 0, 800, 600, 900, 900}, {480, 424, 800, 600, false}},
-      {"skin size below the minimum", {L"", L"", L"", L"", 0, 320, 240}, {480, 392, 320, 240, false}},
+      {"skin size below the minimum", {L"", L"", L"", L"", 0, 320, 240}, {320, 272, 640, 480, false}},
       {"skin size below the minimum in demo", {L"", L"", L"", L"", 2, 320, 240}, {320, 272, 640, 480, false}},
   };
   for (auto& c : cases) {

@@ -236,6 +236,7 @@ TEST_F(RunFiles, StateFileIsUtf16AndRestoresTheRun) {
   TotalProgCount = 3;
   InstalledProgCount = 2;
   ErrorCount = 1;
+  StartTime = SYSTEMTIME{2026, 12, 1, 21, 23, 59, 58, 0};  // the run's start, kept for its total time
   ASSERT_TRUE(SaveStateFile());
 
   std::wstring expected =
@@ -245,7 +246,8 @@ TEST_F(RunFiles, StateFileIsUtf16AndRestoresTheRun) {
       L"Ver=2.1\r\nConfigFile=" +
       ConfigFileName + L"\r\nCRC=" + base::Utf8ToWide(SetCrc()) +
       L"\r\nIsTest=1\r\nRebootFlag=0\r\nPowerOffFlag=0\r\nAutoClose=1\r\nWarningCount=2\r\nErrorCount=1\r\n"
-      L"TotalProgCount=3\r\nInstalledProgCount=2\r\n\r\n[Install_Events]\r\n\r\n[Selected_Items]\r\n"
+      L"TotalProgCount=3\r\nInstalledProgCount=2\r\nStartTime=2026-12-21 "
+      L"23:59:58\r\n\r\n[Install_Events]\r\n\r\n[Selected_Items]\r\n"
       L"installitem_00040\r\ninstallitem_00012\r\ninstallitem_00003\r\n\r\n[Installed_Items]\r\n"
       L"Installitem_00012\r\nInstallitem_00003\r\n\r\n[Scipped_Items]\r\nInstallitem_00040\r\n";
   EXPECT_EQ(FileBytes(GetStateFileName()), Utf16Bom(expected));
@@ -264,6 +266,10 @@ TEST_F(RunFiles, StateFileIsUtf16AndRestoresTheRun) {
   EXPECT_EQ(ErrorCount, 1);
   EXPECT_EQ(TotalProgCount, 3);
   EXPECT_EQ(InstalledProgCount, 2);
+  EXPECT_EQ(StartTime.wYear, 2026);
+  EXPECT_EQ(StartTime.wDay, 21);
+  EXPECT_EQ(StartTime.wHour, 23);
+  EXPECT_EQ(StartTime.wSecond, 58);
   EXPECT_EQ(Selected(), (std::vector<int>{3, 12, 40}));
   EXPECT_TRUE(FindItemByNumber(3)->Installed);
   EXPECT_TRUE(FindItemByNumber(12)->Installed);
@@ -349,6 +355,29 @@ TEST_F(RunFiles, StateFileCountersOutsideTheirRangeReadAsZero) {
     EXPECT_EQ(InstalledProgCount, c.programs) << Narrow(c.text);
     EXPECT_EQ(ErrorCount, c.steps) << Narrow(c.text);
     EXPECT_EQ(WarningCount, c.steps) << Narrow(c.text);
+  }
+}
+
+// A start the file cannot give (none in an older file, a hand edit) leaves
+// the resumed run to count from its own start.
+TEST_F(RunFiles, StateFileStartTimeThatIsNoTimeIsDropped) {
+  Select({3});
+  StartTime = SYSTEMTIME{2026, 12, 1, 21, 10, 0, 0, 0};
+  InitStateFile();
+  SaveStateFile();
+  const std::wstring good = Utf16Text(FileBytes(GetStateFileName()));
+  const wchar_t* bad[] = {L"",
+                          L"yesterday",
+                          L"2026-13-40 10:00:00",
+                          L"2026-12-21 25:00:00",
+                          L"2026-12-21 10:00:00 PM",
+                          L"1066-10-14 09:00:00"};
+  for (const wchar_t* b : bad) {
+    WriteBytes(GetStateFileName(), Utf16Bom(base::ReplaceAll(good, L"StartTime=2026-12-21 10:00:00",
+                                                             std::wstring(L"StartTime=") + b)));
+    StartTime = SYSTEMTIME{2020, 1, 3, 1, 1, 1, 1, 0};
+    ASSERT_TRUE(RestoreStateFile());
+    EXPECT_EQ(StartTime.wYear, 0) << Narrow(b);
   }
 }
 
