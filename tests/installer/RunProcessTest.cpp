@@ -9,6 +9,8 @@
 
 #include "InstallerTestUtil.h"
 #include "base/Handle.h"
+#include "base/Registry.h"
+#include "engine/ResumeReg.h"
 #include "installer/InstallForm.h"
 #include "installer/MainButtons.h"
 #include "installer/StageMachine.h"
@@ -355,6 +357,108 @@ TEST(RunStages, ResumeOverABadStateFileStartsAfresh) {
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
 }
 
+const wchar_t* const ResumeValue = L"TEMP_ZELVAR_RESUME_QUESTION_TEST";
+
+bool ResumeValueExists() {
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  return reg.OpenKeyReadOnly(RunKeyPath) && reg.ValueExists(ResumeValue);
+}
+
+// What a run that stopped for a reboot leaves: its state file and its Run entry.
+void LeaveUnfinishedRun(const std::wstring& dir) {
+  base::WriteTextFile(
+      StateFile(dir),
+      L"[Common_Info]\r\nVer=2.1\r\nConfigFile=" + dir + L"ZELVAR.INI\r\nCRC=" +
+          base::UIntToStr(FileCrc(dir + L"ZELVAR.INI")) +
+          L"\r\nIsTest=1\r\nAutoClose=0\r\n[Install_Events]\r\n[Selected_Items]\r\n"
+          L"Installitem_00001\r\nInstallitem_00002\r\n[Installed_Items]\r\nInstallitem_00001\r\n"
+          L"[Scipped_Items]\r\n",
+      base::TTextEncoding::Ansi);
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  ASSERT_TRUE(reg.OpenKey(RunKeyPath, true));
+  ASSERT_TRUE(reg.WriteString(ResumeValue, L"\"" + dir + L"Zelvar.exe\" /rest"));
+}
+
+// The question whether to go on with an unfinished run: only No discards it;
+// leaving through the tray menu keeps it for the next start, with code 6.
+TEST(RunStages, ResumeQuestionDiscardsTheRunOnlyOnNo) {
+  for (bool no : {false, true}) {
+    SCOPED_TRACE(no ? "No" : "tray menu's exit");
+    std::wstring dir = DemoDist(no ? L"resume_no" : L"resume_exit");
+    EditIni(dir + L"ZELVAR.INI",
+            {{L"EnableCloseMsg=1", L"EnableCloseMsg=0"},
+             {L"UseRunKey=1", std::wstring(L"UseRunKey=1\r\nRunValyeName=") + ResumeValue}});
+    LeaveUnfinishedRun(dir);
+    ASSERT_TRUE(ResumeValueExists());
+    TZelvar run(dir, L"/test");
+    ASSERT_TRUE(run.ok);
+    HWND dlg = WaitDialog(run.Pid());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(DialogText(dlg).find(L"An unfinished installation was found"), std::wstring::npos)
+        << base::WideToUtf8(DialogText(dlg));
+    HWND main = WaitMainWindow(run.Pid());
+    ASSERT_NE(main, nullptr);
+    if (no) {
+      ASSERT_TRUE(AnswerDialog(dlg, L"No"));
+      // A fresh run: its first page, and nothing left of the old one.
+      ASSERT_NE(WaitButton(main, L"Next"), nullptr);
+      EXPECT_FALSE(base::FileExists(StateFile(dir)));
+      EXPECT_FALSE(ResumeValueExists());
+      Click(CloseButton(main));
+      EXPECT_EQ(run.ExitCode(), 0u);
+    } else {
+      Shot(dlg, L"run_resume_question");
+      PostMessageW(main, TrayCallbackMsg, TrayIconId, WM_RBUTTONDOWN);
+      HWND menu = dlgtest::WaitForWindow(run.Pid(), 0, L"#32768", 5000);
+      ASSERT_NE(menu, nullptr);
+      Sleep(300);
+      // The last item is Exit.
+      PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+      PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+      EXPECT_EQ(run.ExitCode(), 6u);
+      EXPECT_TRUE(base::FileExists(StateFile(dir)));
+      EXPECT_TRUE(ResumeValueExists());
+      EXPECT_TRUE(LogHas(dir, L"Installation is terminated manually!!!"));
+      EXPECT_FALSE(LogHas(dir, L"Pre-install task"));
+    }
+    base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+    if (reg.OpenKey(RunKeyPath, false) && reg.ValueExists(ResumeValue)) reg.DeleteValue(ResumeValue);
+  }
+}
+
+// A readme and a licence named relatively, the installer started in another
+// folder (as from a shortcut or the resume entry): both are found beside the set.
+TEST(RunStages, RelativeReadmeAndLicenceAreFoundFromAnotherFolder) {
+  std::wstring dir = DemoDist(L"relative_texts");
+  base::WriteTextFile(dir + L"license.txt", L"The demo licence of the relative test.\r\n",
+                      base::TTextEncoding::Ansi);
+  EditIni(dir + L"ZELVAR.INI",
+          {{L"EnableCloseMsg=1", L"EnableCloseMsg=0"},
+           {L"ReadMeText=readme.txt", L"ReadMeText=readme.txt\r\nLicenseText=license.txt"}});
+  const std::wstring elsewhere = ProgramDir() + L"cases\\elsewhere\\";
+  base::ForceDirectories(elsewhere);
+  TZelvar run(dir, L"/test /w:800 /h:600", elsewhere);
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  auto visibleText = [&](const std::wstring& part) {
+    for (const auto& c : dlgtest::ChildrenOf(main))
+      if (IsWindowVisible(c.wnd) && c.text.find(part) != std::wstring::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor([&] { return visibleText(L"This folder is a small installation source."); }, 10000));
+  Shot(main, L"run_relative_readme");
+  Click(WaitButton(main, L"Next"));
+  HWND accept = WaitButton(main, L"I accept the licence agreement");
+  ASSERT_NE(accept, nullptr);
+  EXPECT_TRUE(visibleText(L"The demo licence of the relative test."));
+  EXPECT_FALSE(visibleText(L"is missing"));
+  Sleep(300);
+  Shot(main, L"run_relative_licence");
+  Click(CloseButton(main));
+  EXPECT_EQ(run.ExitCode(), 0u);
+}
+
 TEST(RunStages, RefusedLicenceEndsWithEight) {
   std::wstring dir = DemoDist(L"exit_licence");
   base::WriteTextFile(dir + L"license.txt", L"Licence\r\n", base::TTextEncoding::Ansi);
@@ -559,6 +663,57 @@ TEST(RunStages, AutoStartCountdownStartsTheRunByItself) {
                            {L"Wait time is out. Start install to default settings", L"Pre-install task",
                             L"Demo Archiver 2.4\r\n--- begin ---", L"Log end at:"}),
             L"");
+}
+
+// A set far too large to be read within its countdown: every fourth program
+// is off by default, every fourth other one is for 32-bit systems only.
+std::wstring LargeCountdownSet(int programs, int groups) {
+  std::wstring ini =
+      L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\n"
+      L"EnableWelcomeDlg=1\r\nDefaultTimer=1\r\nEnableCloseMsg=0\r\n[Preinstall]\r\n[Postinstall]\r\n"
+      L"[SoftwareGroup]\r\n";
+  for (int g = 1; g <= groups; ++g)
+    ini += L"G" + base::IntToStr(g) + L"=Group " + base::IntToStr(g) + L"\r\n";
+  for (int n = 1; n <= programs; ++n) {
+    wchar_t section[40];
+    swprintf(section, 40, L"[Installitem_%05d]\r\n", n);
+    const wchar_t* kind = n % 4 == 0 ? L"Off" : n % 4 == 1 ? L"Old" : L"Keep";
+    ini += section;
+    ini += L"Group=G" + base::IntToStr((n - 1) % groups + 1) + L"\r\nCaption=" + kind + L" " +
+           base::IntToStr(n) + L"\r\nCommand1=setup.exe\r\n";
+    ini += n % 4 == 0 ? L"Default=0\r\n" : L"Default=1\r\n";
+    if (n % 4 == 1) ini += L"WinBits=x86\r\n";
+  }
+  return ini;
+}
+
+// The countdown ends long before the programs are read: the run waits for
+// the whole selection, and the log lists exactly what the rules chose.
+TEST(RunStages, CountdownEndingDuringTheReadingWaitsForTheWholeSelection) {
+  TDistOptions opt;
+  opt.config = LargeCountdownSet(40000, 400);
+  std::wstring dir = MakeDist(L"countdown_large", opt);
+  base::ForceDirectories(dir + L"temp\\");
+  DeleteFileW((dir + L"install.log").c_str());
+  DeleteFileW(StateFile(dir).c_str());
+  const DWORD start = GetTickCount();
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Pre-install task"); }, 240000));
+  const DWORD waited = GetTickCount() - start;
+  std::wstring log = ReadLog(dir);
+  const size_t from = log.find(L"Selected Program"), to = log.find(L"Pre-install task");
+  ASSERT_NE(from, std::wstring::npos);
+  const std::wstring selection = log.substr(from, to - from);
+  EXPECT_NE(selection.find(L"Selected: 20000 programs in 400 groups"), std::wstring::npos);
+  EXPECT_EQ(CountOf(selection, L"\r\nKeep "), 20000);
+  EXPECT_EQ(CountOf(selection, L"\r\nOld "), 0);
+  EXPECT_EQ(CountOf(selection, L"\r\nOff "), 0);
+  EXPECT_EQ(
+      MissingInOrder(log, {L"Wait time is out. Start install to default settings", L"Selected Program"}),
+      L"");
+  // A one-second countdown: the run began only once the reading was done.
+  EXPECT_GT(waited, 3000u);
 }
 
 TEST(RunStages, AClickStopsTheCountdown) {
