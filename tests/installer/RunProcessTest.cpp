@@ -665,24 +665,42 @@ TEST(RunStages, AutoStartCountdownStartsTheRunByItself) {
             L"");
 }
 
-// A set far too large to be read within its countdown: every fourth program
-// is off by default, every fourth other one is for 32-bit systems only.
+// A set far too large to be read within its countdown, whose selection each
+// load-time rule changes: the preset selects the programs that are off by
+// default and clears those that are on; the 32-bit-only ones go on a 64-bit
+// system. The programs show a thousand icons of one icon file and check for
+// a tag file beside the set: seconds of reading.
 std::wstring LargeCountdownSet(int programs, int groups) {
   std::wstring ini =
       L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\n"
-      L"EnableWelcomeDlg=1\r\nDefaultTimer=1\r\nEnableCloseMsg=0\r\n[Preinstall]\r\n[Postinstall]\r\n"
-      L"[SoftwareGroup]\r\n";
+      L"EnableWelcomeDlg=1\r\nEnablePresetsPage=1\r\nDefaultPreset=1\r\nDefaultTimer=1\r\nEnableCloseMsg="
+      L"0\r\n"
+      L"[Preinstall]\r\n[Postinstall]\r\n[SoftwarePreSets]\r\n1=Chosen##\r\n2=Other##\r\n[SoftwareGroup]\r\n";
   for (int g = 1; g <= groups; ++g)
     ini += L"G" + base::IntToStr(g) + L"=Group " + base::IntToStr(g) + L"\r\n";
   for (int n = 1; n <= programs; ++n) {
     wchar_t section[40];
     swprintf(section, 40, L"[Installitem_%05d]\r\n", n);
+    // Keep: in the preset, off by default; Off: on by default, not in the
+    // preset; Old: 32-bit systems only.
     const wchar_t* kind = n % 4 == 0 ? L"Off" : n % 4 == 1 ? L"Old" : L"Keep";
     ini += section;
     ini += L"Group=G" + base::IntToStr((n - 1) % groups + 1) + L"\r\nCaption=" + kind + L" " +
-           base::IntToStr(n) + L"\r\nCommand1=setup.exe\r\n";
-    ini += n % 4 == 0 ? L"Default=0\r\n" : L"Default=1\r\n";
-    if (n % 4 == 1) ini += L"WinBits=x86\r\n";
+           base::IntToStr(n) +
+           L"\r\nCommand1=setup.exe\r\nVisibleInPresets=1;2;\r\nCheckTagFile=tag.txt\r\nIconFile=notepad."
+           L"ico\r\nIconNumber=" +
+           base::IntToStr(n % 1000) + L"\r\n";
+    if (n % 4 == 0)
+      ini += L"Default=1\r\nPresets=2;\r\n";
+    else if (n % 4 == 1)
+      ini += L"Default=1\r\nPresets=1;\r\nWinBits=x86\r\n";
+    else
+      ini += L"Default=0\r\nPresets=1;\r\n";
+    if (n % 4 == 3) {
+      wchar_t depends[40];
+      swprintf(depends, 40, L"Depends=Installitem_%05d\r\n", n - 1);
+      ini += depends;
+    }
   }
   return ini;
 }
@@ -693,6 +711,9 @@ TEST(RunStages, CountdownEndingDuringTheReadingWaitsForTheWholeSelection) {
   TDistOptions opt;
   opt.config = LargeCountdownSet(40000, 400);
   std::wstring dir = MakeDist(L"countdown_large", opt);
+  base::WriteTextFile(dir + L"tag.txt", L"tag\r\n", base::TTextEncoding::Ansi);
+  CopyFileW((DemoSource() + L"Programs\\Notepad\\notepad.ico").c_str(), (dir + L"notepad.ico").c_str(),
+            FALSE);
   base::ForceDirectories(dir + L"temp\\");
   DeleteFileW((dir + L"install.log").c_str());
   DeleteFileW(StateFile(dir).c_str());
@@ -705,7 +726,7 @@ TEST(RunStages, CountdownEndingDuringTheReadingWaitsForTheWholeSelection) {
   const size_t from = log.find(L"Selected Program"), to = log.find(L"Pre-install task");
   ASSERT_NE(from, std::wstring::npos);
   const std::wstring selection = log.substr(from, to - from);
-  EXPECT_NE(selection.find(L"Selected: 20000 programs in 400 groups"), std::wstring::npos);
+  EXPECT_NE(selection.find(L"Selected: 20000 programs in 200 groups"), std::wstring::npos);
   EXPECT_EQ(CountOf(selection, L"\r\nKeep "), 20000);
   EXPECT_EQ(CountOf(selection, L"\r\nOld "), 0);
   EXPECT_EQ(CountOf(selection, L"\r\nOff "), 0);
