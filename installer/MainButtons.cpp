@@ -75,10 +75,11 @@ bool IsPlusKey(WORD key) { return key == VK_ADD || key == VK_OEM_PLUS; }
 // The computer reboots or powers off; when the system refuses, the reason
 // goes to the log and the program ends with its own code.
 void ShutDown(bool powerOff) {
-  if (powerOff ? PowerOffComputer() : RebootComputer()) {
-    ShutdownRequested = true;
-    return;
-  }
+  // Set first: the session's end may reach the window while the system is
+  // still being asked, and it is this run's own, not a cancel.
+  ShutdownRequested = true;
+  if (powerOff ? PowerOffComputer() : RebootComputer()) return;
+  ShutdownRequested = false;
   const DWORD error = GetLastError();
   LogLine(L"");
   LogErrorCode(error ? error : ERROR_PRIVILEGE_NOT_HELD);
