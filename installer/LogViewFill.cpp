@@ -52,8 +52,20 @@ void TLogViewFill::FillPiece() {
     Stop();
     return;
   }
+  // The last run's start is where the view opens, once its lines are in and
+  // laid out (a tick later; a hidden rich edit does not scroll either); a
+  // user who scrolled meanwhile keeps his place.
+  const bool done = at_ >= text_.size();
+  if (!scrolled_ && (done || lines_ > topLine_ + 200) && IsWindowVisible(memo_->Handle())) {
+    scrolled_ = true;
+    if (memo_->FirstVisibleLine() == 0) memo_->ScrollToLine(topLine_);
+  }
+  if (done) {
+    if (scrolled_) Stop();
+    return;
+  }
   const ULONGLONG start = GetTickCount64();
-  do {
+  while (at_ < text_.size()) {
     size_t end = std::min(text_.size(), at_ + PieceChars);
     const size_t lineEnd = text_.find(L'\n', end);
     end = lineEnd == std::wstring::npos ? text_.size() : lineEnd + 1;
@@ -61,26 +73,25 @@ void TLogViewFill::FillPiece() {
     lines_ += static_cast<int>(std::count(piece.begin(), piece.end(), L'\n'));
     AppendKeepingView(piece);
     at_ = end;
-  } while (at_ < text_.size() && GetTickCount64() - start < TickBudgetMs);
-  const bool done = at_ >= text_.size();
-  // The first run's start is where the view opens; a user who scrolled
-  // meanwhile keeps his place.
-  if (!scrolled_ && (done || lines_ > topLine_ + 200)) {
-    scrolled_ = true;
-    if (memo_->FirstVisibleLine() == 0) memo_->ScrollToLine(topLine_);
+    if (GetTickCount64() - start >= TickBudgetMs) break;
   }
-  if (done) Stop();
 }
 
 void TLogViewFill::AppendKeepingView(const std::wstring& piece) {
   HWND h = memo_->Handle();
   CHARRANGE keep{};
   SendMessageW(h, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&keep));
-  POINT scroll{};
-  SendMessageW(h, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  const int first = memo_->FirstVisibleLine();
   CHARRANGE end{-1, -1};
+  SendMessageW(h, WM_SETREDRAW, FALSE, 0);
   SendMessageW(h, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
   SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
   SendMessageW(h, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&keep));
-  SendMessageW(h, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  // Back to the same first line by lines: the rich edit's scroll position in
+  // pixels is scaled to 16 bits once the text is taller than that, and
+  // cannot be given back as read.
+  const int now = memo_->FirstVisibleLine();
+  if (now != first) memo_->ScrollToLine(first - now);
+  SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(h, nullptr, FALSE);
 }

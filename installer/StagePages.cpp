@@ -111,13 +111,12 @@ void ShowLogView(TInstallFm& form, bool shown) {
     return;
   }
   SetMemoWordWrap(memo, false);
-  memo.HandleNeeded();
+  memo.Hint = LogMemoHint;
+  memo.Show();
   std::wstring text = ReadLogText(GetLogFileName());
   const int top = LastLogStartLine(SplitLines(text));
   // A long log goes in piece by piece: the window answers meanwhile.
   form.LogViewFill.Start(memo, std::move(text), top);
-  memo.Hint = LogMemoHint;
-  memo.Show();
 }
 
 // The text width of the memo: its formatting rectangle less a vertical

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "InstallerTestUtil.h"
@@ -735,6 +736,56 @@ TEST(RunStages, CountdownEndingDuringTheReadingWaitsForTheWholeSelection) {
       L"");
   // A one-second countdown: the run began only once the reading was done.
   EXPECT_GT(waited, 3000u);
+}
+
+// The finish page over the log of a run of 6,000 programs that followed a
+// short earlier run: the window answers within a second all the while its
+// log view fills, and the view opens at the last run's start.
+TEST(RunStages, FinishPageOverALongLogAnswersWhileItsViewFills) {
+  std::wstring dir = DemoDist(L"finish_long_log");
+  std::wstring log =
+      L"Zelvar Installer V1.0.0.0\r\n\r\n*** Log started at: 1/3/2027 9:00:00 AM ***\r\n\r\nAn earlier "
+      L"run\r\n\r\nZelvar Installer V1.0.0.0\r\n\r\n*** Log started at: 1/4/2027 10:00:00 AM ***\r\n\r\n";
+  const int lastStart = 8;  // the line of the last run's start
+  for (int n = 1; n <= 6000; ++n) {
+    const std::wstring num = base::IntToStr(n);
+    log += L"\r\n10:00:00 Program " + num + L" 1.0\r\n--- begin ---\r\n\r\n  Command1: \"Z:\\dist\\setup" +
+           num + L".exe\" /S\r\n  Exit Code: 0\r\n  Registry file: Z:\\dist\\program" + num +
+           L".reg\r\n  Registry file imported.\r\n\r\n--- end ---\r\n";
+  }
+  log += L"\r\nTotal Programs installed: 6000\r\n";
+  const int lines = CountOf(log, L"\r\n");
+  ASSERT_TRUE(base::WriteFileBytesAtomic(
+      dir + L"install.log", std::string(reinterpret_cast<const char*>(log.data()), log.size() * 2)));
+  TZelvar run(dir, L"/demo:14 /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const auto& c : dlgtest::ChildrenOf(main))
+          if (c.className.find(L"RichEdit") != std::wstring::npos && IsWindowVisible(c.wnd) &&
+              SendMessageW(c.wnd, WM_GETTEXTLENGTH, 0, 0) > 0)
+            view = c.wnd;
+        return view != nullptr;
+      },
+      15000));
+  DWORD start = GetTickCount(), slowest = 0;
+  for (;;) {
+    const DWORD sent = GetTickCount();
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer))
+        << "the window did not answer within 1 s";
+    slowest = std::max(slowest, GetTickCount() - sent);
+    if (SendMessageW(view, EM_GETLINECOUNT, 0, 0) >= lines) break;
+    ASSERT_LT(GetTickCount() - start, 120000u) << "the log view was not filled";
+    Sleep(20);
+  }
+  EXPECT_LT(slowest, 1000u);
+  // Two lines above the banner: the run's title.
+  EXPECT_EQ(SendMessageW(view, EM_GETFIRSTVISIBLELINE, 0, 0), lastStart - 2);
+  Shot(main, L"run_finish_long_log");
 }
 
 TEST(RunStages, AClickStopsTheCountdown) {
