@@ -21,7 +21,6 @@ class TLogViewFill {
   void Start(TSmartMemo& memo, std::wstring text, int topLine);
   // Stops filling; what is in the memo stays.
   void Stop();
-  bool Filling() const { return memo_ != nullptr; }
 
  private:
   void FillPiece();
