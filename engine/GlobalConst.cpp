@@ -13,6 +13,7 @@ bool SkipRequested = false;
 bool InstallCancelled = false;
 bool InstallRunning = false;
 bool RebootScheduled = false;
+bool RebootLineLogged = false;
 bool RunningInStub = false;
 
 int CommandIndex = 0;
@@ -27,7 +28,8 @@ uint32_t ConfigCrc = 0;
 void ResetRunState() {
   WarningCount = ErrorCount = TotalProgCount = InstalledProgCount = 0;
   IsTest = DetailedLog = Is64BitOS = PEMode = false;
-  SkipRequested = InstallCancelled = InstallRunning = RebootScheduled = RunningInStub = false;
+  SkipRequested = InstallCancelled = InstallRunning = RebootScheduled = RunningInStub = RebootLineLogged =
+      false;
   CommandIndex = CommandCount = 0;
   RunningProcess = nullptr;
   StartTime = EndTime = SYSTEMTIME{};

@@ -21,6 +21,8 @@ extern bool SkipRequested;
 extern bool InstallCancelled;
 extern bool InstallRunning;
 extern bool RebootScheduled;
+// The line of the pending resume reboot is in the log already.
+extern bool RebootLineLogged;
 extern bool RunningInStub;
 
 // The command being run and the size of its list.

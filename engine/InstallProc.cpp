@@ -95,10 +95,14 @@ void FreeInstallLists() {
   AnswersText.Clear();
   StateText.Clear();
   UserEnvVars.Clear();
-  if (RebootScheduled) {
-    LogWrite(L"");
-    LogWrite(RebootSheduledLMsg + L" " + NowTimeText());
-  }
+  LogRebootScheduled();
+}
+
+void LogRebootScheduled() {
+  if (!RebootScheduled || RebootLineLogged) return;
+  RebootLineLogged = true;
+  LogWrite(L"");
+  LogWrite(RebootSheduledLMsg + L" " + NowTimeText());
 }
 
 int GroupCount() { return (int)GroupList.size(); }

@@ -120,7 +120,11 @@ void CreateInstallLists();
 // Back to an empty model. The image lists belong to the window that made
 // them: they are let go, not destroyed.
 void ResetInstallModel();
+// Also writes the line of a pending resume reboot, when it is not written yet.
 void FreeInstallLists();
+// The line of a pending resume reboot with the time, once per run: written
+// before the system is asked to restart, which may end this process at once.
+void LogRebootScheduled();
 void ClearInstallGroups(bool clearAllImages);
 
 int GroupCount();

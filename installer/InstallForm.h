@@ -19,6 +19,7 @@
 #include "controls/SmartMemo.h"
 #include "controls/UrlLabel.h"
 #include "installer/LiveDesignerSeam.h"
+#include "installer/LogViewFill.h"
 #include "installer/SelectTree.h"
 #include "installer/StageMachine.h"
 #include "ui/Form.h"
@@ -55,6 +56,8 @@ class TInstallFm : public ui::TForm {
   ui::TTimer StartDefautInstallTimer;
   ui::TTimer TrayTimer;
   ui::TTimer RebootTimer;
+  // Fills the finish page's log view.
+  TLogViewFill LogViewFill;
   ui::TImageList SelectTreeImg;
   ui::TImageList SelectTreeStateImg;
   ui::TImageList BigImg;

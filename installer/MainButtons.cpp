@@ -63,7 +63,7 @@ void CancelInstallation(TInstallFm& form) {
     KillRunningProcess();
     PumpFor(100);
   }
-  bool terminated = RebootScheduled || InstallRunning;
+  bool terminated = RebootScheduled || InstallRunning || ResumeQuestionOpen;
   ExitCode = terminated ? 6 : 0;
   LogLine(L"");
   LogLine(terminated ? UserTerminatedInstallationLMsg : UserCancelledInstallationLMsg);
@@ -75,10 +75,11 @@ bool IsPlusKey(WORD key) { return key == VK_ADD || key == VK_OEM_PLUS; }
 // The computer reboots or powers off; when the system refuses, the reason
 // goes to the log and the program ends with its own code.
 void ShutDown(bool powerOff) {
-  if (powerOff ? PowerOffComputer() : RebootComputer()) {
-    ShutdownRequested = true;
-    return;
-  }
+  // Set first: the session's end may reach the window while the system is
+  // still being asked, and it is this run's own, not a cancel.
+  ShutdownRequested = true;
+  if (powerOff ? PowerOffComputer() : RebootComputer()) return;
+  ShutdownRequested = false;
   const DWORD error = GetLastError();
   LogLine(L"");
   LogErrorCode(error ? error : ERROR_PRIVILEGE_NOT_HELD);
@@ -133,6 +134,7 @@ void EndSessionClose(TInstallFm& form) {
   // engine's lists: then only the tray icon and the log are let go now.
   if (InstallRunning) {
     RemoveTrayIcon(form);
+    LogRebootScheduled();
     LogStop(!RebootScheduled);
   } else {
     form.FormDestroy();
@@ -312,6 +314,10 @@ void StartDefautInstallTimerTimer(TInstallFm& form) {
     form.TimerMsg->SetCaption(FormatCountdown(form.StartinstallDelay));
     return;
   }
+  // The run needs the whole selection: while the programs are still being
+  // read (this tick then comes from inside the reading's message pump), the
+  // countdown stays at its end and the next tick tries again.
+  if (!SelectionPrepared) return;
   form.StartDefautInstallTimer.SetEnabled(false);
   CountdownActive = false;
   LogLine(StartWaitTimeIsOutLMsg);
@@ -326,7 +332,12 @@ void RebootTimerTimer(TInstallFm& form) {
     return;
   }
   form.RebootTimer.SetEnabled(false);
-  if (!InstallCancelled && RebootScheduled) ScheduleResume();
+  if (!InstallCancelled && RebootScheduled) {
+    // Before the resumed start can append to the log, and before the
+    // system's restart can end this process.
+    LogRebootScheduled();
+    ScheduleResume();
+  }
   // Nothing is shut down in test mode or during Windows setup.
   if (!IsTest && !PEMode) {
     if (RebootScheduled)

@@ -36,6 +36,7 @@ bool ResumeRun = false;
 bool AnswersRun = false;
 bool LicensePageEnabled = false;
 bool UserInputLocked = false;
+bool ResumeQuestionOpen = false;
 
 namespace {
 
@@ -158,6 +159,28 @@ void ShowLastInstalledItem(TInstallFm& form) {
   form.AllPrBar->SetProgress(CompletedGroupCount());
 }
 
+// The resume question: true to continue; an explicit No discards the
+// unfinished run; any other end (a close, the tray menu's exit, the session's
+// end) keeps the state file and the resume entry and ends the program.
+bool AskResume() {
+  ResumeQuestionOpen = true;
+  const int answer = MyMessageDlg(ConfirmRestartInstallMsg, ConfirmRestartInstallCaption, mtConfirmation,
+                                  MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo));
+  ResumeQuestionOpen = false;
+  if (answer == ui::mrYes || answer == ui::mrNo) {
+    RemoveRunValue();
+    return answer == ui::mrYes;
+  }
+  if (!InstallCancelled) {
+    InstallCancelled = true;
+    LogLine(L"");
+    LogLine(UserTerminatedInstallationLMsg);
+  }
+  ExitCode = 6;
+  ui::Application.Terminate();
+  throw base::ESilentAbort{};
+}
+
 void FillProgramTreeOnce(TInstallFm& form) {
   if (TSoftwareTree(form.SelectProgTree->Handle()).Count() == 0) form.SelectTree->Fill();
 }
@@ -172,6 +195,9 @@ std::wstring FormatCountdown(int hundredths) {
 }
 
 void SetInstallState(TInstallFm& form, TInstallState state) {
+  // Never a run on a half-read list: a way in that reaches here from inside
+  // the reading's message pump changes nothing (the countdown tries again).
+  if (state == isPreInstall && PreparingSelection) return;
   form.HelpIndex = state;
   if (state == form.InstallState && state != isStartup) return;
   ui::Application.CancelHint();
@@ -305,7 +331,10 @@ void Startup(TInstallFm& form) {
   }
   if (!MissingSkinKeys.empty())
     LogWrite(WarningLMsg + L" " + SkinLocalizeErrorMsg + L"\r\n\r\n" + MissingSkinKeys);
-  if (!demo) RemoveRunValue();
+  // The resume entry stays until the user has answered the resume question:
+  // a run that is not continued now must still continue at the next logon.
+  const bool askResume = !demo && !HasSwitch(L"/force") && !HasSwitch(L"/rest") && IsValidStateFile();
+  if (!demo && !askResume) RemoveRunValue();
   if (AdminRightsRequired && !IsAdmin())
     StartupFailure(7, NoAdminRightsMsg, NoAdminRightsCaption,
                    {AdminRightsRequiredLMsg, ProcessRunNotAdminLMsg});
@@ -365,9 +394,7 @@ void Startup(TInstallFm& form) {
     SetInstallState(form, isPreInstall);
     return;
   }
-  if (IsValidStateFile() && (HasSwitch(L"/rest") ||
-                             MyMessageDlg(ConfirmRestartInstallMsg, ConfirmRestartInstallCaption,
-                                          mtConfirmation, MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo)) == ui::mrYes)) {
+  if (askResume ? AskResume() : HasSwitch(L"/rest") && IsValidStateFile()) {
     ResumeRun = true;
     SetInstallState(form, isPreInstall);
     return;

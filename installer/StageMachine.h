@@ -29,6 +29,9 @@ extern bool LicensePageEnabled;
 // An unattended run without EnableUserInput: nothing in the window may skip a
 // program or end the run.
 extern bool UserInputLocked;
+// The question whether to continue an unfinished run is open: closing now
+// keeps that run for the next start.
+extern bool ResumeQuestionOpen;
 
 class TInstallFm;
 

@@ -66,6 +66,10 @@ void HideTimer(TInstallFm& form) {
   Vis(form.TimerMsg, false);
 }
 
+// A readme or licence named in the set: a relative name lies below the
+// installer's base folder, whatever folder the process was started in.
+std::wstring SetupTextFile(const std::wstring& name) { return ItemFilePath(L"", name); }
+
 std::wstring LicenseMissingText(const std::wstring& path) {
   return L"Error!\r\nLicense file \"" + path + L"\" is missing.";
 }
@@ -78,24 +82,32 @@ std::wstring ReadLogText(const std::wstring& file) {
   return base::DecodeText(bytes, encoding);
 }
 
+// The log's lines, as the view numbers them.
+std::vector<std::wstring> SplitLines(const std::wstring& text) {
+  std::vector<std::wstring> lines;
+  size_t from = 0;
+  for (size_t at = text.find(L'\n'); at != std::wstring::npos; at = text.find(L'\n', from)) {
+    lines.emplace_back(text, from, at - from - (at > from && text[at - 1] == L'\r' ? 1 : 0));
+    from = at + 1;
+  }
+  if (from < text.size()) lines.emplace_back(text, from);
+  return lines;
+}
+
 void ShowLogView(TInstallFm& form, bool shown) {
   TSmartMemo& memo = *form.FinishLogMemo;
   if (!shown) {
+    form.LogViewFill.Stop();
     memo.Hide();
     return;
   }
   SetMemoWordWrap(memo, false);
-  std::wstring text = ReadLogText(GetLogFileName());
-  memo.SetPlainText(true);
-  memo.LoadFromText(text);
-  memo.UpdateText(false);
-  base::TStringList lines;
-  lines.SetText(text);
-  std::vector<std::wstring> all;
-  for (int i = 0; i < lines.Count(); ++i) all.push_back(lines[i]);
-  memo.ScrollToLine(LastLogStartLine(all));
   memo.Hint = LogMemoHint;
   memo.Show();
+  std::wstring text = ReadLogText(GetLogFileName());
+  const int top = LastLogStartLine(SplitLines(text));
+  // A long log goes in piece by piece: the window answers meanwhile.
+  form.LogViewFill.Start(memo, std::move(text), top);
 }
 
 // The text width of the memo: its formatting rectangle less a vertical
@@ -216,7 +228,7 @@ void ShowWelcomePage(TInstallFm& form, bool Shown) {
     Vis(form.WelcomeSystemInfoLabel2, false);
     return;
   }
-  std::wstring readme = ReadMeText.empty() ? std::wstring() : ExpandEnvStr(ReadMeText);
+  std::wstring readme = SetupTextFile(ReadMeText);
   bool readmeShown = !readme.empty() && base::FileExists(readme);
   bool timer = CountdownActive;
   switch (DemoStage) {
@@ -270,7 +282,7 @@ void ShowLicensePage(TInstallFm& form, bool Shown) {
     SetButton(*form.NextBt, CheckLicenseCancelBtCaption, CheckLicenseCancelBtHint);
   TSmartMemo& memo = *form.LicenseMemo;
   SetMemoWordWrap(memo, true);
-  std::wstring file = ExpandEnvStr(LicenseText);
+  std::wstring file = SetupTextFile(LicenseText);
   bool exists = !LicenseText.empty() && base::FileExists(file);
   if (exists) {
     memo.LoadText(file);

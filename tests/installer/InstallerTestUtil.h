@@ -63,11 +63,13 @@ inline std::wstring MakeDist(const std::wstring& name, const TDistOptions& opt =
 struct TZelvar {
   PROCESS_INFORMATION pi{};
   bool ok = false;
-  TZelvar(const std::wstring& dir, const std::wstring& args) {
+  // cwd: the current folder of the process; the distribution folder when empty.
+  TZelvar(const std::wstring& dir, const std::wstring& args, const std::wstring& cwd = {}) {
     std::wstring cmd = L"\"" + dir + L"Zelvar.exe\" " + args + L" /logfile:\"" + dir + L"install.log\"";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
-    ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi);
+    ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        (cwd.empty() ? dir : cwd).c_str(), &si, &pi);
   }
   TZelvar(const TZelvar&) = delete;
   TZelvar& operator=(const TZelvar&) = delete;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "InstallerTestUtil.h"
 #include "base/Handle.h"
+#include "base/Registry.h"
+#include "engine/ResumeReg.h"
 #include "installer/InstallForm.h"
 #include "installer/MainButtons.h"
 #include "installer/StageMachine.h"
@@ -355,6 +358,108 @@ TEST(RunStages, ResumeOverABadStateFileStartsAfresh) {
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
 }
 
+const wchar_t* const ResumeValue = L"TEMP_ZELVAR_RESUME_QUESTION_TEST";
+
+bool ResumeValueExists() {
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  return reg.OpenKeyReadOnly(RunKeyPath) && reg.ValueExists(ResumeValue);
+}
+
+// What a run that stopped for a reboot leaves: its state file and its Run entry.
+void LeaveUnfinishedRun(const std::wstring& dir) {
+  base::WriteTextFile(
+      StateFile(dir),
+      L"[Common_Info]\r\nVer=2.1\r\nConfigFile=" + dir + L"ZELVAR.INI\r\nCRC=" +
+          base::UIntToStr(FileCrc(dir + L"ZELVAR.INI")) +
+          L"\r\nIsTest=1\r\nAutoClose=0\r\n[Install_Events]\r\n[Selected_Items]\r\n"
+          L"Installitem_00001\r\nInstallitem_00002\r\n[Installed_Items]\r\nInstallitem_00001\r\n"
+          L"[Scipped_Items]\r\n",
+      base::TTextEncoding::Ansi);
+  base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+  ASSERT_TRUE(reg.OpenKey(RunKeyPath, true));
+  ASSERT_TRUE(reg.WriteString(ResumeValue, L"\"" + dir + L"Zelvar.exe\" /rest"));
+}
+
+// The question whether to go on with an unfinished run: only No discards it;
+// leaving through the tray menu keeps it for the next start, with code 6.
+TEST(RunStages, ResumeQuestionDiscardsTheRunOnlyOnNo) {
+  for (bool no : {false, true}) {
+    SCOPED_TRACE(no ? "No" : "tray menu's exit");
+    std::wstring dir = DemoDist(no ? L"resume_no" : L"resume_exit");
+    EditIni(dir + L"ZELVAR.INI",
+            {{L"EnableCloseMsg=1", L"EnableCloseMsg=0"},
+             {L"UseRunKey=1", std::wstring(L"UseRunKey=1\r\nRunValyeName=") + ResumeValue}});
+    LeaveUnfinishedRun(dir);
+    ASSERT_TRUE(ResumeValueExists());
+    TZelvar run(dir, L"/test");
+    ASSERT_TRUE(run.ok);
+    HWND dlg = WaitDialog(run.Pid());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(DialogText(dlg).find(L"An unfinished installation was found"), std::wstring::npos)
+        << base::WideToUtf8(DialogText(dlg));
+    HWND main = WaitMainWindow(run.Pid());
+    ASSERT_NE(main, nullptr);
+    if (no) {
+      ASSERT_TRUE(AnswerDialog(dlg, L"No"));
+      // A fresh run: its first page, and nothing left of the old one.
+      ASSERT_NE(WaitButton(main, L"Next"), nullptr);
+      EXPECT_FALSE(base::FileExists(StateFile(dir)));
+      EXPECT_FALSE(ResumeValueExists());
+      Click(CloseButton(main));
+      EXPECT_EQ(run.ExitCode(), 0u);
+    } else {
+      Shot(dlg, L"run_resume_question");
+      PostMessageW(main, TrayCallbackMsg, TrayIconId, WM_RBUTTONDOWN);
+      HWND menu = dlgtest::WaitForWindow(run.Pid(), 0, L"#32768", 5000);
+      ASSERT_NE(menu, nullptr);
+      Sleep(300);
+      // The last item is Exit.
+      PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+      PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+      EXPECT_EQ(run.ExitCode(), 6u);
+      EXPECT_TRUE(base::FileExists(StateFile(dir)));
+      EXPECT_TRUE(ResumeValueExists());
+      EXPECT_TRUE(LogHas(dir, L"Installation is terminated manually!!!"));
+      EXPECT_FALSE(LogHas(dir, L"Pre-install task"));
+    }
+    base::TRegistry reg(HKEY_LOCAL_MACHINE, base::TRegView::View64);
+    if (reg.OpenKey(RunKeyPath, false) && reg.ValueExists(ResumeValue)) reg.DeleteValue(ResumeValue);
+  }
+}
+
+// A readme and a licence named relatively, the installer started in another
+// folder (as from a shortcut or the resume entry): both are found beside the set.
+TEST(RunStages, RelativeReadmeAndLicenceAreFoundFromAnotherFolder) {
+  std::wstring dir = DemoDist(L"relative_texts");
+  base::WriteTextFile(dir + L"license.txt", L"The demo licence of the relative test.\r\n",
+                      base::TTextEncoding::Ansi);
+  EditIni(dir + L"ZELVAR.INI",
+          {{L"EnableCloseMsg=1", L"EnableCloseMsg=0"},
+           {L"ReadMeText=readme.txt", L"ReadMeText=readme.txt\r\nLicenseText=license.txt"}});
+  const std::wstring elsewhere = ProgramDir() + L"cases\\elsewhere\\";
+  base::ForceDirectories(elsewhere);
+  TZelvar run(dir, L"/test /w:800 /h:600", elsewhere);
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  auto visibleText = [&](const std::wstring& part) {
+    for (const auto& c : dlgtest::ChildrenOf(main))
+      if (IsWindowVisible(c.wnd) && c.text.find(part) != std::wstring::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor([&] { return visibleText(L"This folder is a small installation source."); }, 10000));
+  Shot(main, L"run_relative_readme");
+  Click(WaitButton(main, L"Next"));
+  HWND accept = WaitButton(main, L"I accept the licence agreement");
+  ASSERT_NE(accept, nullptr);
+  EXPECT_TRUE(visibleText(L"The demo licence of the relative test."));
+  EXPECT_FALSE(visibleText(L"is missing"));
+  Sleep(300);
+  Shot(main, L"run_relative_licence");
+  Click(CloseButton(main));
+  EXPECT_EQ(run.ExitCode(), 0u);
+}
+
 TEST(RunStages, RefusedLicenceEndsWithEight) {
   std::wstring dir = DemoDist(L"exit_licence");
   base::WriteTextFile(dir + L"license.txt", L"Licence\r\n", base::TTextEncoding::Ansi);
@@ -679,6 +784,128 @@ TEST(RunStages, AutoStartCountdownStartsTheRunByItself) {
                            {L"Wait time is out. Start install to default settings", L"Pre-install task",
                             L"Demo Archiver 2.4\r\n--- begin ---", L"Log end at:"}),
             L"");
+}
+
+// A set far too large to be read within its countdown, whose selection each
+// load-time rule changes: the preset selects the programs that are off by
+// default and clears those that are on; the 32-bit-only ones go on a 64-bit
+// system. The programs show a thousand icons of one icon file and check for
+// a tag file beside the set: seconds of reading.
+std::wstring LargeCountdownSet(int programs, int groups) {
+  std::wstring ini =
+      L"[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%SELF%\r\nTempDir=%SELF%\\temp\r\n"
+      L"EnableWelcomeDlg=1\r\nEnablePresetsPage=1\r\nDefaultPreset=1\r\nDefaultTimer=1\r\nEnableCloseMsg="
+      L"0\r\n"
+      L"[Preinstall]\r\n[Postinstall]\r\n[SoftwarePreSets]\r\n1=Chosen##\r\n2=Other##\r\n[SoftwareGroup]\r\n";
+  for (int g = 1; g <= groups; ++g)
+    ini += L"G" + base::IntToStr(g) + L"=Group " + base::IntToStr(g) + L"\r\n";
+  for (int n = 1; n <= programs; ++n) {
+    wchar_t section[40];
+    swprintf(section, 40, L"[Installitem_%05d]\r\n", n);
+    // Keep: in the preset, off by default; Off: on by default, not in the
+    // preset; Old: 32-bit systems only.
+    const wchar_t* kind = n % 4 == 0 ? L"Off" : n % 4 == 1 ? L"Old" : L"Keep";
+    ini += section;
+    ini += L"Group=G" + base::IntToStr((n - 1) % groups + 1) + L"\r\nCaption=" + kind + L" " +
+           base::IntToStr(n) +
+           L"\r\nCommand1=setup.exe\r\nVisibleInPresets=1;2;\r\nCheckTagFile=tag.txt\r\nIconFile=notepad."
+           L"ico\r\nIconNumber=" +
+           base::IntToStr(n % 1000) + L"\r\n";
+    if (n % 4 == 0)
+      ini += L"Default=1\r\nPresets=2;\r\n";
+    else if (n % 4 == 1)
+      ini += L"Default=1\r\nPresets=1;\r\nWinBits=x86\r\n";
+    else
+      ini += L"Default=0\r\nPresets=1;\r\n";
+    if (n % 4 == 3) {
+      wchar_t depends[40];
+      swprintf(depends, 40, L"Depends=Installitem_%05d\r\n", n - 1);
+      ini += depends;
+    }
+  }
+  return ini;
+}
+
+// The countdown ends long before the programs are read: the run waits for
+// the whole selection, and the log lists exactly what the rules chose.
+TEST(RunStages, CountdownEndingDuringTheReadingWaitsForTheWholeSelection) {
+  TDistOptions opt;
+  opt.config = LargeCountdownSet(40000, 400);
+  std::wstring dir = MakeDist(L"countdown_large", opt);
+  base::WriteTextFile(dir + L"tag.txt", L"tag\r\n", base::TTextEncoding::Ansi);
+  CopyFileW((DemoSource() + L"Programs\\Notepad\\notepad.ico").c_str(), (dir + L"notepad.ico").c_str(),
+            FALSE);
+  base::ForceDirectories(dir + L"temp\\");
+  DeleteFileW((dir + L"install.log").c_str());
+  DeleteFileW(StateFile(dir).c_str());
+  const DWORD start = GetTickCount();
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Pre-install task"); }, 240000));
+  const DWORD waited = GetTickCount() - start;
+  std::wstring log = ReadLog(dir);
+  const size_t from = log.find(L"Selected Program"), to = log.find(L"Pre-install task");
+  ASSERT_NE(from, std::wstring::npos);
+  const std::wstring selection = log.substr(from, to - from);
+  EXPECT_NE(selection.find(L"Selected: 20000 programs in 200 groups"), std::wstring::npos);
+  EXPECT_EQ(CountOf(selection, L"\r\nKeep "), 20000);
+  EXPECT_EQ(CountOf(selection, L"\r\nOld "), 0);
+  EXPECT_EQ(CountOf(selection, L"\r\nOff "), 0);
+  EXPECT_EQ(
+      MissingInOrder(log, {L"Wait time is out. Start install to default settings", L"Selected Program"}),
+      L"");
+  // A one-second countdown: the run began only once the reading was done.
+  EXPECT_GT(waited, 3000u);
+}
+
+// The finish page over the log of a run of 6,000 programs that followed a
+// short earlier run: the window answers within a second all the while its
+// log view fills, and the view opens at the last run's start.
+TEST(RunStages, FinishPageOverALongLogAnswersWhileItsViewFills) {
+  std::wstring dir = DemoDist(L"finish_long_log");
+  std::wstring log =
+      L"Zelvar Installer V1.0.0.0\r\n\r\n*** Log started at: 1/3/2027 9:00:00 AM ***\r\n\r\nAn earlier "
+      L"run\r\n\r\nZelvar Installer V1.0.0.0\r\n\r\n*** Log started at: 1/4/2027 10:00:00 AM ***\r\n\r\n";
+  const int lastStart = 8;  // the line of the last run's start
+  for (int n = 1; n <= 6000; ++n) {
+    const std::wstring num = base::IntToStr(n);
+    log += L"\r\n10:00:00 Program " + num + L" 1.0\r\n--- begin ---\r\n\r\n  Command1: \"Z:\\dist\\setup" +
+           num + L".exe\" /S\r\n  Exit Code: 0\r\n  Registry file: Z:\\dist\\program" + num +
+           L".reg\r\n  Registry file imported.\r\n\r\n--- end ---\r\n";
+  }
+  log += L"\r\nTotal Programs installed: 6000\r\n";
+  const int lines = CountOf(log, L"\r\n");
+  ASSERT_TRUE(base::WriteFileBytesAtomic(
+      dir + L"install.log", std::string(reinterpret_cast<const char*>(log.data()), log.size() * 2)));
+  TZelvar run(dir, L"/demo:14 /w:800 /h:600");
+  ASSERT_TRUE(run.ok);
+  HWND main = WaitMainWindow(run.Pid());
+  ASSERT_NE(main, nullptr);
+  HWND view = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const auto& c : dlgtest::ChildrenOf(main))
+          if (c.className.find(L"RichEdit") != std::wstring::npos && IsWindowVisible(c.wnd) &&
+              SendMessageW(c.wnd, WM_GETTEXTLENGTH, 0, 0) > 0)
+            view = c.wnd;
+        return view != nullptr;
+      },
+      15000));
+  DWORD start = GetTickCount(), slowest = 0;
+  for (;;) {
+    const DWORD sent = GetTickCount();
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer))
+        << "the window did not answer within 1 s";
+    slowest = std::max(slowest, GetTickCount() - sent);
+    if (SendMessageW(view, EM_GETLINECOUNT, 0, 0) >= lines) break;
+    ASSERT_LT(GetTickCount() - start, 120000u) << "the log view was not filled";
+    Sleep(20);
+  }
+  EXPECT_LT(slowest, 1000u);
+  // Two lines above the banner: the run's title.
+  EXPECT_EQ(SendMessageW(view, EM_GETFIRSTVISIBLELINE, 0, 0), lastStart - 2);
+  Shot(main, L"run_finish_long_log");
 }
 
 TEST(RunStages, AClickStopsTheCountdown) {

@@ -9,6 +9,9 @@
 //   programs "/demo:7": the program page; every program is read with its
 //            icons and filtered and the tree filled, all that a user waits
 //            for before choosing.
+// Last, the finish page "/demo:14" with the log view over the log of a run of
+// 6,000 programs (5.7 MB): the time until the window answers with the view
+// showing text, and the peak working set.
 // "Painted" is seen from outside: the main window is visible, the page's own
 // control is shown (the Next button; the program tree with its rows), the
 // window's thread answers a sent message, and neither the window nor any of
@@ -19,7 +22,7 @@
 // the same way: Wine's own part of every figure, which no change of ours
 // can take away.
 // Not a test; run it by hand under Xvfb:
-//   tools/winerun build/tests/installer/start_bench.exe [RUNS]
+//   tools/winerun build/tests/installer/start_bench.exe [RUNS] [finish]
 #include <windows.h>
 // psapi.h and commctrl.h need the Windows types first.
 #include <commctrl.h>
@@ -150,6 +153,9 @@ struct TPage {
   int stage;
   // True when the page's own control is shown.
   bool (*shown)(HWND main);
+  // When given: true once the page has all its contents (which may come
+  // after it is shown).
+  bool (*filled)(HWND main) = nullptr;
 };
 
 bool WelcomeShown(HWND main) {
@@ -167,15 +173,59 @@ bool ProgramsShown(HWND main) {
   return tree && SendMessageW(tree->wnd, TVM_GETCOUNT, 0, 0) > 0;
 }
 
+HWND FinishLogView(HWND main) {
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (c.className.find(L"RichEdit") != std::wstring::npos && IsWindowVisible(c.wnd)) return c.wnd;
+  return nullptr;
+}
+
+// The finish page's log view holds text: the first lines a user reads; the
+// rest of a long log may still be on its way.
+bool FinishLogShown(HWND main) {
+  HWND view = FinishLogView(main);
+  return view && SendMessageW(view, WM_GETTEXTLENGTH, 0, 0) > 0;
+}
+
+int FinishLogLines = 0;  // lines of the log the case writes
+
+bool FinishLogFilled(HWND main) {
+  HWND view = FinishLogView(main);
+  return view && SendMessageW(view, EM_GETLINECOUNT, 0, 0) >= FinishLogLines;
+}
+
 const TPage Pages[] = {{"welcome", 1, WelcomeShown}, {"programs", 7, ProgramsShown}};
+const TPage FinishPage = {"finish", 14, FinishLogShown, FinishLogFilled};
+
+constexpr DWORD PageTimeoutMs = 600000;
 
 struct TSample {
   bool ok = false;
   double seconds = 0;
   double peakMb = 0;
+  // Pages with contents that follow: until they are all there, and the
+  // longest the window took meanwhile to answer a sent message.
+  double filledSeconds = 0;
+  double slowestAnswer = 0;
 };
 
-constexpr DWORD PageTimeoutMs = 600000;
+// Waits until the page has all its contents, sending the window a message
+// every few milliseconds and timing each answer.
+void WaitFilled(HWND main, const TPage& page, double t0, TSample& s) {
+  const DWORD started = GetTickCount();
+  while (GetTickCount() - started < PageTimeoutMs) {
+    const double sent = Now();
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, PageTimeoutMs, &answer)) break;
+    s.slowestAnswer = std::max(s.slowestAnswer, Now() - sent);
+    if (page.filled(main)) {
+      s.filledSeconds = Now() - t0;
+      return;
+    }
+    Sleep(5);
+  }
+  s.ok = false;
+}
+
 constexpr double SlowCaseSeconds = 10;
 
 TSample RunOnce(std::wstring cmd, const std::wstring& dir, const TPage& page) {
@@ -196,6 +246,7 @@ TSample RunOnce(std::wstring cmd, const std::wstring& dir, const TPage& page) {
         NothingLeftToPaint(main)) {
       s.seconds = Now() - t0;
       s.ok = true;
+      if (page.filled) WaitFilled(main, page, t0, s);
       break;
     }
     Sleep(1);
@@ -259,6 +310,62 @@ void PrintFloor(int runs) {
   std::fflush(stdout);
 }
 
+// The log of an unattended run of as many programs, in the log's own format
+// (UTF-16LE without a byte-order mark): about 950 bytes per program.
+bool WriteRunLog(const std::wstring& file, int programs) {
+  std::wstring text = L"\r\n******** Log started at: 1/4/2027 10:00:00 ********\r\n\r\n";
+  text += L"Zelvar Installer V1.0.0.0\r\nCommand-line: Zelvar.exe /force\r\n\r\n";
+  for (int n = 1; n <= programs; ++n) {
+    const std::wstring num = base::IntToStr(n);
+    text += L"\r\n10:00:00 Program " + num + L" 1.0\r\n---------------------------------- begin " +
+            L"----------------------------------\r\n\r\n  Shot file name: Z:\\dist\\Shots\\player.png\r\n" +
+            L"  Command1: \"Z:\\dist\\Programs\\Pack" + num + L"\\setup" + num + L".exe\" /S\r\n" +
+            L"  Start time: 10:00:00\r\n  Exit Code: 0\r\n  End time: 10:00:01\r\n" +
+            L"  Registry file: Z:\\dist\\Programs\\Pack" + num + L"\\program" + num + L".reg\r\n" +
+            L"  Registry file imported.\r\n\r\n----------------------------------- end " +
+            L"-----------------------------------\r\n";
+  }
+  text += L"\r\nTotal Programs installed: " + base::IntToStr(programs) + L"\r\n";
+  FinishLogLines = static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
+  std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+  return base::WriteFileBytesAtomic(file, bytes);
+}
+
+// The finish page of a long run, with ShowLog: from the start until the
+// window answers with its log view showing text; then until the view holds
+// the whole log, with the longest wait for an answer meanwhile.
+bool FinishCase(const std::wstring& root, int runs) {
+  const char* name = "6,000-prog. log";
+  const std::wstring dir = root + L"finish\\";
+  if (!MakeDemoSet(dir) || !WriteRunLog(dir + L"install.log", 6000)) {
+    std::printf("%-17s could not be written to %ls\n", name, dir.c_str());
+    return false;
+  }
+  const std::wstring cmd = ZelvarCommand(dir, FinishPage) + L" \"/logfile:" + dir + L"install.log\"";
+  std::vector<double> times, filled, answers, peaks;
+  for (int r = 0; r <= runs; ++r) {
+    TSample s = RunOnce(cmd, dir, FinishPage);
+    if (!s.ok) {
+      std::printf("%-17s %-9s the log was not shown within %lu s\n", name, FinishPage.name,
+                  PageTimeoutMs / 1000);
+      return false;
+    }
+    if (r == 0) continue;  // the warm-up run
+    times.push_back(s.seconds);
+    filled.push_back(s.filledSeconds);
+    answers.push_back(s.slowestAnswer);
+    peaks.push_back(s.peakMb);
+  }
+  const double t = Median(times), mb = Median(peaks);
+  const double slowestAnswer = *std::max_element(answers.begin(), answers.end());
+  std::printf("%-17s %-9s %7.3f s %7.3f s %7.1f MB  answers within 1 s: %s\n", name, FinishPage.name, t,
+              *std::max_element(times.begin(), times.end()), mb, slowestAnswer < 1.0 ? "met" : "MISSED");
+  std::printf("%-17s %-9s log whole after %.1f s (median); slowest answer meanwhile %.3f s\n", "", "",
+              Median(filled), slowestAnswer);
+  std::fflush(stdout);
+  return true;
+}
+
 struct TSet {
   const char* name;
   int programs;          // 0: the demo set
@@ -270,6 +377,8 @@ struct TSet {
 int wmain(int argc, wchar_t** argv) {
   int runs = argc > 1 ? _wtoi(argv[1]) : 5;
   if (runs < 1) runs = 5;
+  // "finish" as the second argument: only the finish page's case.
+  const bool finishOnly = argc > 2 && _wcsicmp(argv[2], L"finish") == 0;
   if (!base::FileExists(DistDir() + L"Zelvar.exe")) {
     std::fprintf(stderr, "start_bench: %ls missing; build the dist target first\n",
                  (DistDir() + L"Zelvar.exe").c_str());
@@ -287,6 +396,7 @@ int wmain(int argc, wchar_t** argv) {
   PrintFloor(runs);
   bool allOk = true;
   for (const TSet& set : sets) {
+    if (finishOnly) break;
     const std::wstring dir = root + (set.programs ? L"set" + base::IntToStr(set.programs) : L"demo") + L"\\";
     const double g0 = Now();
     const bool made = set.programs ? GenerateSet(dir, set.programs) : MakeDemoSet(dir);
@@ -319,6 +429,7 @@ int wmain(int argc, wchar_t** argv) {
       std::fflush(stdout);
     }
   }
+  if (!FinishCase(root, runs)) allOk = false;
   testutil::RemoveTree(root);
   return allOk ? 0 : 1;
 }

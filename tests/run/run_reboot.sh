@@ -57,12 +57,51 @@ for mode in run runonceex; do
   expect_order "$LOG" "Log started at:" "Needs a reboot" "Items sheduled reboot!" "Reboot sheduled:" \
     "Log restarted at:" "Installation process restarting at:" "After the reboot" "Exit Code: 0" \
     "Total Programs installed: 2" "Total Programs Succesfullu installed: 2" "Total Errors: 0" "Log end at:"
+  [ "$(log_text "$LOG" | grep -c "Reboot sheduled:")" = 1 ] || fail "$mode: the reboot line is not there once"
   [ "$(trace)" = "pre one two post " ] || fail "$mode: trace $(trace)"
   for i in $(seq 50); do [ -e "$STATE" ] || break; sleep 0.1; done
   [ -e "$STATE" ] && fail "$mode: state file left"
   win reg query "$RUNKEY" /v TEMP_ZELVARINSTALLER /reg:64 >/dev/null 2>&1 && fail "$mode: Run entry left"
   ok "$mode"
 done
+
+# Four programs, the second needs a reboot; the Run entry resumes the run as
+# soon as Wine's restart has ended the first instance: its log has the reboot
+# line once, before the resumed run's, and every program runs once.
+rm -f "$W/trace.txt" "$LOG"
+reboot_set "$W" 1
+sed -i 's/^RebootNeed=1\r$//' "$W/reboot.ini"
+cat >> "$W/reboot.ini" <<'INI'
+[Installitem_00003]
+Group=First
+Caption=Second of the first group
+Command1=#HCMD:echo second>>"%SELF%\trace.txt"
+RebootNeed=1
+Default=1
+[Installitem_00004]
+Group=Second
+Caption=Last after the reboot
+Command1=#HCMD:echo last>>"%SELF%\trace.txt"
+Default=1
+INI
+sed -i 's/\r*$/\r/' "$W/reboot.ini"
+answers "$W/reboot.SET" "$W/reboot.ini" 1 3 2 4
+win "$W/Zelvar.exe" /force /ini:reboot.ini "/logfile:$(winpath "$LOG")"
+wait_log "$LOG" "Items sheduled reboot!" 5 || fail "four: no reboot scheduled"
+if ! wait_log "$LOG" "Log restarted at:" 10; then
+  WINEPREFIX="$PREFIX" WINEDEBUG=-all DISPLAY="$(cat "$PREFIX.display")" wineboot -r >/dev/null 2>&1
+fi
+wait_log "$LOG" "Log end at:" 120 || fail "four: the resumed run did not finish"
+expect_order "$LOG" "Needs a reboot" "Second of the first group" "Items sheduled reboot!" "Reboot sheduled:" \
+  "Log restarted at:" "After the reboot" "Last after the reboot" "Total Programs Succesfullu installed: 4" \
+  "Log end at:"
+[ "$(log_text "$LOG" | grep -c "Reboot sheduled:")" = 1 ] || fail "four: the reboot line is not there once"
+for p in "Needs a reboot" "Second of the first group" "After the reboot" "Last after the reboot"; do
+  n="$(log_text "$LOG" | grep -A1 -F -- "$p" | grep -c -- "--- begin ---")"
+  [ "$n" = 1 ] || fail "four: '$p' began $n times"
+done
+[ "$(trace)" = "pre one second two last post " ] || fail "four: trace $(trace)"
+ok "four programs, the second needs a reboot"
 
 # A restart chosen for the end that the system refuses: Wine restarts by
 # starting wineboot.exe, which is switched off for this run. The reason is

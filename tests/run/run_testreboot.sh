@@ -20,10 +20,11 @@ rc=$?
 [ $rc = 0 ] || fail "first instance exit code $rc"
 wait_log "$LOG" "Log end at:" 60 || fail "the second instance did not finish"
 expect_order "$LOG" "Log started at:" "Pre-install task" "Needs a reboot" "--- begin ---" \
-  "Items sheduled reboot!" "--- end ---" "Log restarted at:" '/rest /ini:"' "Installation process restarting at:" \
+  "Items sheduled reboot!" "--- end ---" "Reboot sheduled:" "Log restarted at:" '/rest /ini:"' \
+  "Installation process restarting at:" \
   "Previev InstallLog loadet from:" "After the reboot" "--- begin ---" "--- end ---" "Post-install task" \
   "Total Programs installed: 2" "Total Programs Succesfullu installed: 2" "Total Warnings: 1" "Log end at:"
-log_text "$LOG" | grep -q "Reboot sheduled:" || fail "no reboot line of the first instance"
+[ "$(log_text "$LOG" | grep -c "Reboot sheduled:")" = 1 ] || fail "the first instance's reboot line is not there once"
 # The resumed run starts its own clock: its total is seconds, not a time of day.
 log_text "$LOG" | grep -Eq '^ Total time: 0:0[0-9]:[0-9]{2}$' || fail "resumed run's total time"
 [ "$(log_text "$LOG" | grep -c '^\*\*\* Pre-install task ')" = 1 ] || fail "the resumed run ran the pre-install task again"
