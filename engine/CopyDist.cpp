@@ -58,7 +58,7 @@ bool PathBelow(const std::wstring& root, const std::wstring& path, std::wstring&
 }
 
 bool CopyCommandFile(const std::wstring& command, const std::wstring& source, const std::wstring& dest,
-                     bool silent, HWND owner) {
+                     bool silent, HWND owner, const std::wstring& folder) {
   // The runner's prefixes are no part of the file's name ("#HCMD:setup.cmd"
   // starts setup.cmd through the interpreter); a special command names none.
   TCommandPrefixes prefixes = ApplyCommandPrefixes(command, true);
@@ -71,7 +71,9 @@ bool CopyCommandFile(const std::wstring& command, const std::wstring& source, co
   if (program.empty()) return false;
   std::wstring root = SourceRoot(source);
   wchar_t first = text[0] == L'"' && text.size() > 1 ? text[1] : text[0];
-  std::wstring p = first == L'|' ? program : root + program;
+  // Looked for where the runner starts it: below the section's or program's
+  // Folder, so that the copy's own run finds it there too.
+  std::wstring p = first == L'|' ? program : ItemBaseFolderBelow(source, folder) + program;
   if (!base::FileExists(p)) return false;
   std::wstring rel;
   if (!PathBelow(root, p, rel, false)) {
@@ -124,12 +126,21 @@ bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, boo
   for (auto& g : GroupList)
     for (auto& it : g->ItemList)
       if (it->Selected) CopyItemFiles(it.get(), s, dest, silent, owner);
-  for (const std::wstring* f :
-       {&PreInstallPreRegFile, &PreInstallPostRegFile, &PostInstallPreRegFile, &PostInstallPostRegFile})
-    if (!f->empty()) CopyCommandFile(*f, s, dest, silent, owner);
-  for (auto* list : {&PreInstallCommands, &PostInstallCommands})
-    for (auto& c : *list)
-      if (!c.empty()) CopyCommandFile(c, s, dest, silent, owner);
+  struct TSectionFiles {
+    const std::wstring& folder;
+    const std::wstring& preReg;
+    const std::wstring& postReg;
+    const base::TStringList& commands;
+  };
+  const TSectionFiles sections[] = {
+      {PreInstallFolder, PreInstallPreRegFile, PreInstallPostRegFile, PreInstallCommands},
+      {PostInstallFolder, PostInstallPreRegFile, PostInstallPostRegFile, PostInstallCommands}};
+  for (auto& sec : sections)
+    for (const std::wstring* f : {&sec.preReg, &sec.postReg})
+      if (!f->empty()) CopyCommandFile(*f, s, dest, silent, owner, sec.folder);
+  for (auto& sec : sections)
+    for (auto& c : sec.commands)
+      if (!c.empty()) CopyCommandFile(c, s, dest, silent, owner, sec.folder);
   if (failed) *failed = FailedCopies;
   return true;
 }

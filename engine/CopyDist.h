@@ -16,9 +16,10 @@ bool CopySelectedItems(const std::wstring& source, const std::wstring& dest, boo
                        int* failed = nullptr);
 bool CopyItemFiles(PInstallItem item, const std::wstring& source, const std::wstring& dest, bool silent,
                    HWND owner);
-// The file a command line starts (its prefixes removed), or a registry file.
+// The file a command line starts (its prefixes removed), or a registry file,
+// looked for below the Folder of its section or program as the runner does.
 bool CopyCommandFile(const std::wstring& command, const std::wstring& source, const std::wstring& dest,
-                     bool silent, HWND owner);
+                     bool silent, HWND owner, const std::wstring& folder = {});
 
 // The path of `path` relative to the folder `root` (both made full first), or
 // false when it does not lie below it (or is the root itself, unless allowed).

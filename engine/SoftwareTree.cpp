@@ -42,6 +42,12 @@ void ClearNodes() {
 
 // ---- TSoftwareTree ----
 
+namespace {
+
+constexpr wchar_t TextPad = L'\u00A0';
+
+}  // namespace
+
 void TSoftwareTree::Clear() { TreeView_DeleteAllItems(wnd_); }
 
 HTREEITEM TSoftwareTree::AddNode(HTREEITEM parent, const std::wstring& text, int image, int stateImage,
@@ -103,7 +109,19 @@ std::wstring TSoftwareTree::Text(HTREEITEM node) const {
   it.pszText = buf;
   it.cchTextMax = 1024;
   if (!node || !TreeView_GetItem(wnd_, &it)) return L"";
-  return buf;
+  std::wstring text = buf;
+  text.erase(text.find_last_not_of(TextPad) + 1);
+  return text;
+}
+
+void TSoftwareTree::SetTextPadding(HTREEITEM node, int count) {
+  if (!node) return;
+  std::wstring text = Text(node) + std::wstring(std::max(count, 0), TextPad);
+  TVITEMW it{};
+  it.mask = TVIF_TEXT | TVIF_HANDLE;
+  it.hItem = node;
+  it.pszText = text.data();
+  TreeView_SetItem(wnd_, &it);
 }
 
 int TSoftwareTree::Image(HTREEITEM node) const {

@@ -33,7 +33,11 @@ class TSoftwareTree {
   void* Data(HTREEITEM node) const;
   PInstallGroup GroupOf(HTREEITEM node) const;  // null unless a group node
   PInstallItem ItemOf(HTREEITEM node) const;    // null unless a program node
+  // The node's text without the padding that SetTextPadding added.
   std::wstring Text(HTREEITEM node) const;
+  // The text followed by count no-break blanks: a window that draws its rows
+  // wider than the tree measures them widens the tree's measure so.
+  void SetTextPadding(HTREEITEM node, int count);
   int Image(HTREEITEM node) const;
   int SelectedImage(HTREEITEM node) const;
   void SetImages(HTREEITEM node, int image);  // image and selected image

@@ -19,6 +19,16 @@ constexpr int CaptionGap = 5;
 int ImageWidth(const ui::TImageList* list) { return list && list->Handle() ? list->Width() : 0; }
 int ImageHeight(const ui::TImageList* list) { return list && list->Handle() ? list->Height() : 0; }
 
+int TextWidth(HDC dc, HFONT font, const std::wstring& text) {
+  base::TSelectObject sel(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), (int)text.size(), &size);
+  return size.cx;
+}
+
+// A program's row shows the information marker between its icon and caption.
+bool ShowsNfoMarker(const TInstallItem* item) { return item && !NoNfoPreview; }
+
 void SetFontFrom(ui::TFont& font, const TFontParam& p) {
   font.SetName(p.Name);
   font.SetSize(p.Size);
@@ -179,6 +189,7 @@ void TSelectTree::Setup() {
   tree.ParentShowHint = false;
   MakeFonts();
   nodes_ = TSoftwareTree(wnd);
+  PadCaptions();
 }
 
 void TSelectTree::MakeFonts() {
@@ -216,7 +227,29 @@ void TSelectTree::Fill() {
   iconGroup_ = nullptr;
   ExpandTreeGroups(nodes_);
   for (HTREEITEM n = nodes_.FirstNode(); n; n = nodes_.NextSibling(n)) RefreshFolderImage(n);
+  PadCaptions();
   ScrollLeft();
+}
+
+// The tree sizes its sideways scroll by its own font and the caption alone,
+// while a row is drawn in the row's font, with a gap (and a program's
+// information marker) before the caption: blanks after the caption make the
+// tree's measure as wide, so that a row scrolled fully right shows it whole.
+void TSelectTree::PadCaptions() {
+  HWND wnd = parts_.Tree->Handle();
+  HFONT treeFont = reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0));
+  if (!treeFont) treeFont = parts_.Tree->Font().Handle();
+  base::TWindowDC window(wnd);
+  HDC dc = window.get();
+  const int pad = TextWidth(dc, treeFont, L"\u00A0");
+  for (HTREEITEM n = nodes_.FirstNode(); n && pad > 0; n = nodes_.NextNode(n)) {
+    PInstallItem item = nodes_.ItemOf(n);
+    std::wstring caption = nodes_.Text(n);
+    int before = 1 + (ShowsNfoMarker(item) ? ImageWidth(parts_.Images) : 0) + CaptionGap;
+    int drawn = before + TextWidth(dc, (item ? itemFont_ : groupFont_).Handle(), caption);
+    int measured = TextWidth(dc, treeFont, caption);
+    nodes_.SetTextPadding(n, drawn > measured ? (drawn - measured + pad - 1) / pad : 0);
+  }
 }
 
 void TSelectTree::ScrollLeft() { SendMessageW(parts_.Tree->Handle(), WM_HSCROLL, SB_LEFT, 0); }
@@ -474,7 +507,7 @@ void TSelectTree::DrawRow(HDC dc, HTREEITEM node, const RECT& row) {
   };
   drawImage(parts_.StateImages, nodes_.StateImage(node));
   drawImage(parts_.Images, nodes_.Image(node));
-  if (item && !NoNfoPreview) drawImage(parts_.Images, NfoMarkerIndex(!item->NfoFileName.empty()));
+  if (ShowsNfoMarker(item)) drawImage(parts_.Images, NfoMarkerIndex(!item->NfoFileName.empty()));
 
   RECT tr{x + CaptionGap, row.top, row.right, row.bottom};
   base::TSelectObject sel(dc, font.Handle());

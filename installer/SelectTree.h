@@ -140,6 +140,7 @@ class TSelectTree {
   void SetTreeCursor(bool hand);
   void ReplaceHint(const std::wstring& text, int x, int y);
   void DrawRow(HDC dc, HTREEITEM node, const RECT& row);
+  void PadCaptions();
   void MakeFonts();
 
   TSelectTreeParts parts_;

@@ -510,6 +510,72 @@ TEST(ConfigWizard, ReducedDistributionInstallsTheChosenProgramsOnItsOwn) {
   EXPECT_EQ(Entries(cases), casesAfter);
 }
 
+// The pre- and post-install files lie below their sections' Folders: the
+// reduced copy holds them there, and its own run finds every one of them.
+TEST(ConfigWizard, ReducedDistributionKeepsThePreAndPostInstallFilesBelowTheirFolders) {
+  std::wstring set = ThreeProgramSet;
+  const std::wstring sections = L"[Preinstall]\r\n[Postinstall]\r\n";
+  set.replace(set.find(sections), sections.size(),
+              L"[Preinstall]\r\nFolder=Setup\\Pre\r\nPreRegFile=pre.reg\r\nCommand1=#HCMD:prepare.cmd\r\n"
+              L"Command2=argdump32.exe \"%SELF%\\done_pre.txt\"\r\n"
+              L"[Postinstall]\r\nFolder=Setup\\Post\r\nCommand1=argdump32.exe \"%SELF%\\done_post.txt\"\r\n"
+              L"PostRegFile=post.reg\r\n");
+  std::wstring src = ProgramDist(L"wiz_prepost_src", set.c_str());
+  base::TIniFile(src + L"skin\\skin.ini").WriteString(L"Interface", L"ShortConfigMode", L"0");
+  const std::string reg =
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\ZelvarWizardTest]\r\n\"Copy\"=\"1\"\r\n";
+  for (const wchar_t* sub : {L"Setup\\Pre\\", L"Setup\\Post\\"}) {
+    base::ForceDirectories(src + sub);
+    ASSERT_TRUE(CopyFileW(Fixture(L"argdump32.exe").c_str(), (src + sub + L"argdump32.exe").c_str(), FALSE));
+  }
+  ASSERT_TRUE(base::WriteFileBytesAtomic(src + L"Setup\\Pre\\pre.reg", reg));
+  ASSERT_TRUE(base::WriteFileBytesAtomic(src + L"Setup\\Post\\post.reg", reg));
+  // Run in its own folder, the script leaves its mark two levels up: at the root.
+  ASSERT_TRUE(base::WriteFileBytesAtomic(src + L"Setup\\Pre\\prepare.cmd",
+                                         "@echo off\r\necho done> ..\\..\\done_script.txt\r\n"));
+  std::wstring dest = CaseDir(L"wiz_prepost_dest");
+  testutil::RemoveTree(dest);
+  {
+    TZelvar wizard(src, L"/config /dest:\"" + dest + L"\"");
+    ASSERT_TRUE(wizard.ok);
+    HWND w = WaitMainWindow(wizard.Pid());
+    ASSERT_NE(w, nullptr);
+    for (int page = 0; page < 4; ++page) ASSERT_TRUE(Press(w, L"Next")) << page;
+    ASSERT_TRUE(WaitFor([&] { return Child(w, L"Button", L"Finish") != nullptr; }, 30000));
+    ASSERT_TRUE(Press(w, L"Finish"));
+    EXPECT_EQ(wizard.ExitCode(), 0u);
+  }
+  for (const wchar_t* f : {L"Setup\\Pre\\pre.reg", L"Setup\\Pre\\prepare.cmd", L"Setup\\Pre\\argdump32.exe",
+                           L"Setup\\Post\\argdump32.exe", L"Setup\\Post\\post.reg"})
+    EXPECT_TRUE(base::FileExists(dest + f)) << base::WideToUtf8(f);
+  EXPECT_FALSE(base::FileExists(dest + L"pre.reg"));
+  EXPECT_FALSE(base::FileExists(dest + L"argdump32.exe"));
+
+  {
+    TZelvar test(dest, L"/force /test");
+    ASSERT_TRUE(test.ok);
+    EXPECT_EQ(test.ExitCode(60000), 0u);
+  }
+  std::wstring log = Utf16Text(dest + L"install.log");
+  EXPECT_NE(log.find(L"pre.reg"), std::wstring::npos) << base::WideToUtf8(log);
+  EXPECT_EQ(log.find(L"Error:"), std::wstring::npos) << base::WideToUtf8(log);
+  EXPECT_NE(log.find(L"Total Errors: 0"), std::wstring::npos) << base::WideToUtf8(log);
+
+  // For real: the copy's own script and programs ran, from their folders.
+  {
+    TZelvar real(dest, L"/force");
+    ASSERT_TRUE(real.ok);
+    EXPECT_EQ(real.ExitCode(60000), 0u);
+  }
+  EXPECT_TRUE(base::FileExists(dest + L"done_script.txt"));
+  for (auto [marker, folder] :
+       {std::pair{L"done_pre.txt", L"Setup\\Pre\\"}, {L"done_post.txt", L"Setup\\Post\\"}}) {
+    std::wstring dump = base::LowerCase(base::Utf8ToWide(Bytes(dest + marker)));
+    EXPECT_NE(dump.find(base::LowerCase(dest + folder + L"argdump32.exe")), std::wstring::npos)
+        << base::WideToUtf8(marker) << ": " << base::WideToUtf8(dump);
+  }
+}
+
 // The short mode (the shipped skin's), without presets: the program page
 // first, no Back, Next saves and waits for a choice; saving closes the wizard.
 TEST(ConfigWizard, ShortModeSavesTheAnswersBesideTheSetOrIntoItsFolder) {

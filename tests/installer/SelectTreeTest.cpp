@@ -206,6 +206,7 @@ class SelectTreeWindow : public ::testing::Test {
 
   // What a window of another kind changes in the parts.
   virtual void Adjust(TSelectTreeParts&) {}
+  void ExpectCaptionsWholeScrolledFullyRight(const wchar_t* shot);
 
   // The set read as the installer reads it, with or without its presets.
   void Load(bool withPresets, int preset) {
@@ -560,16 +561,14 @@ TEST_F(SelectTreeWindow, RowsScrolledSidewaysAreDrawnAndHitWhereTheyStand) {
   auto start = ClientOnScreen(wnd);
   ctltest::SaveBitmap(*start, ctltest::ShotFile(L"tree_sideways_start"));
 
-  // The real scroll bar's right arrow, a few clicks.
+  // The real scroll bar's right arrow, one click: the check pictures stay in view.
   SCROLLBARINFO bar{sizeof(bar)};
   ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_HSCROLL, &bar));
   int arrow = bar.rcScrollBar.bottom - bar.rcScrollBar.top;
   POINT right{bar.rcScrollBar.right - arrow / 2, (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2};
-  for (int i = 0; i < 3; ++i) {
-    Sleep(GetDoubleClickTime() + 50);
-    controlstest::ClickMouse(right);
-    Pump();
-  }
+  Sleep(GetDoubleClickTime() + 50);
+  controlstest::ClickMouse(right);
+  Pump();
   int dx = GetScrollPos(wnd, SB_HORZ);
   RECT client;
   GetClientRect(wnd, &client);
@@ -601,6 +600,49 @@ TEST_F(SelectTreeWindow, RowsScrolledSidewaysAreDrawnAndHitWhereTheyStand) {
   Shot(L"tree_sideways_clicked");
 }
 
+// Every row of a tree too narrow for them, scrolled fully right with the
+// real scroll bar, shows what it shows in a tree wide enough for all: the
+// end of each caption whole, no "..." in its place.
+void SelectTreeWindow::ExpectCaptionsWholeScrolledFullyRight(const wchar_t* shot) {
+  select->ExpandBtClick();
+  HWND wnd = tree->Handle();
+  tree->SetWidth(600);
+  SetFocus(presets->Handle());  // no focus frame, which ends where the row does
+  Pump();
+  ASSERT_FALSE(GetWindowLongW(wnd, GWL_STYLE) & WS_HSCROLL);
+  auto wide = ClientOnScreen(wnd);
+  tree->SetWidth(110);
+  Pump();
+  ASSERT_TRUE(GetWindowLongW(wnd, GWL_STYLE) & WS_HSCROLL);
+  // Clicks on the bar beside its right arrow page right until the thumb stands there.
+  SCROLLBARINFO bar{sizeof(bar)};
+  ASSERT_TRUE(GetScrollBarInfo(wnd, OBJID_HSCROLL, &bar));
+  int arrow = bar.rcScrollBar.bottom - bar.rcScrollBar.top;
+  POINT trough{bar.rcScrollBar.right - arrow - 3, (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2};
+  int dx = -1;
+  for (int i = 0; i < 20 && GetScrollPos(wnd, SB_HORZ) != dx; ++i) {
+    dx = GetScrollPos(wnd, SB_HORZ);
+    Sleep(GetDoubleClickTime() + 50);
+    controlstest::ClickMouse(trough);
+    Pump();
+  }
+  SCROLLINFO si{sizeof(si), SIF_ALL};
+  ASSERT_TRUE(GetScrollInfo(wnd, SB_HORZ, &si));
+  EXPECT_EQ(si.nPos, si.nMax + 1 - (int)si.nPage) << "not at the right end";
+  RECT client;
+  GetClientRect(wnd, &client);
+  auto scrolled = ClientOnScreen(wnd);
+  ctltest::SaveBitmap(*scrolled, ctltest::ShotFile(std::wstring(shot) + L"_rows"));
+  Shot(shot);
+  ASSERT_GT(dx, 0);
+  EXPECT_EQ(ShiftedDifferences(*wide, dx, *scrolled, client.right), 0) << "offset " << dx;
+}
+
+TEST_F(SelectTreeWindow, ARowScrolledFullyRightShowsItsWholeCaption) {
+  Load(true, 3);
+  ExpectCaptionsWholeScrolledFullyRight(L"tree_fully_right");
+}
+
 // The configuration wizard's tree: no click sound, the node's own hint
 // everywhere in the row.
 class WizardTreeWindow : public SelectTreeWindow {
@@ -610,8 +652,16 @@ class WizardTreeWindow : public SelectTreeWindow {
     parts.ZoneHints = false;
     parts.StopCountdown = nullptr;
     parts.PreviewOver = form.get();
+    // The wizard draws the rows in the tree's own font, groups bold.
+    parts.GroupFont = nullptr;
+    parts.ItemFont = nullptr;
   }
 };
+
+TEST_F(WizardTreeWindow, ARowScrolledFullyRightShowsItsWholeCaption) {
+  Load(true, 3);
+  ExpectCaptionsWholeScrolledFullyRight(L"wizard_tree_fully_right");
+}
 
 TEST_F(WizardTreeWindow, TogglesSilentlyAndHintsTheNode) {
   Load(true, 1);

@@ -34,14 +34,15 @@ class CopyDist : public RunFixture {};
 
 TEST_F(CopyDist, CopiesOnlyTheChosenProgramsAndNothingFromOutside) {
   std::wstring src = Dir + L"src\\";
-  for (const wchar_t* f :
-       {L"App\\Tool\\a.exe", L"App\\Tool\\sub\\deep.txt", L"setup.exe", L"pre.reg", L"Alt\\Other\\o.txt",
-        L"Other\\stale.txt", L"Unselected\\u.txt", L"tools\\pre.cmd"})
+  for (const wchar_t* f : {L"App\\Tool\\a.exe", L"App\\Tool\\sub\\deep.txt", L"setup.exe", L"pre.reg",
+                           L"Alt\\Other\\o.txt", L"Other\\stale.txt", L"Unselected\\u.txt", L"tools\\pre.cmd",
+                           L"App\\tools\\pre.cmd", L"App\\post.reg", L"post.reg"})
     Touch(src + f);
   Touch(Dir + L"outside\\secret.txt");
   LoadSet(src + L"set.ini",
           "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%src\r\n"
           "[Preinstall]\r\nFolder=App\r\nCommand1=tools\\pre.cmd /x\r\nPreRegFile=|%SystemRoot%\\win.ini\r\n"
+          "PostRegFile=post.reg\r\n"
           "[Postinstall]\r\nCommand1=..\\outside\\secret.txt\r\n"
           "[SoftwareGroup]\r\nG=g\r\n"
           "[Installitem_00001]\r\nGroup=G\r\nFolder=App\\Tool\r\nDefault=1\r\n"
@@ -53,8 +54,11 @@ TEST_F(CopyDist, CopiesOnlyTheChosenProgramsAndNothingFromOutside) {
           "[Installitem_00006]\r\nGroup=G\r\nFolder=Unselected\r\n");
   std::wstring dest = Dir + L"dest";
   EXPECT_TRUE(CopySelectedItems(L"", dest, true, nullptr));
-  EXPECT_EQ(ListFiles(dest), (Files{"App/Tool/a.exe", "App/Tool/sub/deep.txt", "Other/o.txt", "pre.reg",
-                                    "setup.exe", "tools/pre.cmd"}));
+  // The Preinstall command and registry file are taken from below their
+  // section's Folder, where the run looks for them; files of those names at
+  // the root are not.
+  EXPECT_EQ(ListFiles(dest), (Files{"App/Tool/a.exe", "App/Tool/sub/deep.txt", "App/post.reg",
+                                    "App/tools/pre.cmd", "Other/o.txt", "pre.reg", "setup.exe"}));
   // Nothing landed beside the destination either.
   EXPECT_EQ(ListFiles(Dir + L"outside"), (Files{"secret.txt"}));
   std::wstring log = LogText();
