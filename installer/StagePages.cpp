@@ -215,6 +215,17 @@ int LastLogStartLine(const std::vector<std::wstring>& Lines) {
 void BeginPageUpdate() {}
 void EndPageUpdate() {}
 
+namespace {
+
+// An empty built-in variable (the service pack, on Windows 10) leaves two
+// blanks where the skin's line has one between two variables.
+std::wstring SystemInfoText(std::wstring text) {
+  for (size_t at; (at = text.find(L"  ")) != std::wstring::npos;) text.erase(at, 1);
+  return text;
+}
+
+}  // namespace
+
 void ShowWelcomePage(TInstallFm& form, bool Shown) {
   Vis(form.WelcomeDeskriptionLabel, Shown);
   Vis(form.CaptionLabel, Shown);
@@ -253,8 +264,8 @@ void ShowWelcomePage(TInstallFm& form, bool Shown) {
   Vis(form.TimerMsg, timer);
   form.WelcomeDeskriptionLabel->SetCaption(WelcomeDescription(timer, readmeShown));
   form.CaptionLabel->SetCaption(StartupCaptionLabelCaption);
-  form.WelcomeSystemInfoLabel->SetCaption(StartupSystemInfoLabelCaption);
-  form.WelcomeSystemInfoLabel2->SetCaption(StartupSystemInfoLabelCaption);
+  form.WelcomeSystemInfoLabel->SetCaption(SystemInfoText(StartupSystemInfoLabelCaption));
+  form.WelcomeSystemInfoLabel2->SetCaption(SystemInfoText(StartupSystemInfoLabelCaption));
   Vis(form.WelcomeSystemInfoLabel, !readmeShown && timer);
   Vis(form.WelcomeSystemInfoLabel2, !readmeShown && !timer);
   SetButton(*form.NextBt, SelectorNextBtCaption, SelectorNextBtHint);

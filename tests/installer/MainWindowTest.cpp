@@ -19,6 +19,7 @@
 #include "engine/SkinTexts.h"
 #include "installer/InstallForm.h"
 #include "installer/StageMachine.h"
+#include "installer/StagePages.h"
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
@@ -251,6 +252,22 @@ TEST_F(MainWindow, StoppedCountdownTurnsTheWelcomeTextsToTheirNoWaitVersions) {
   EXPECT_FALSE(form->TimerCaption->Visible());
   EXPECT_FALSE(form->WelcomeSystemInfoLabel->Visible());
   EXPECT_TRUE(form->WelcomeSystemInfoLabel2->Visible());
+  form.reset();
+}
+
+TEST_F(MainWindow, SystemInfoWithoutAServicePackHasNoDoubleBlank) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  form->StartDelayTimer.SetEnabled(false);
+  SetInstallState(*form, isStartup);
+  ASSERT_EQ(form->InstallState, isWelcome);
+  // The default skin's line as it reads where %sp% is empty.
+  const std::wstring skinLine = StartupSystemInfoLabelCaption;
+  StartupSystemInfoLabelCaption = L"Windows: Windows 10 Pro  (build 19045, x64)\r\nMemory: 8192 MB";
+  ShowWelcomePage(*form, true);
+  EXPECT_EQ(form->WelcomeSystemInfoLabel2->Caption(),
+            L"Windows: Windows 10 Pro (build 19045, x64)\r\nMemory: 8192 MB");
+  StartupSystemInfoLabelCaption = skinLine;
   form.reset();
 }
 
