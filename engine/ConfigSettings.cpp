@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "base/Files.h"
@@ -132,7 +133,7 @@ void ResetConfigSettings() {
   SourceOverrideFolder.clear();
 }
 
-bool TryDecimal(std::wstring_view text, int& value) {
+bool TryWideDecimal(std::wstring_view text, long long& value) {
   std::wstring_view t = text;  // trimmed as base::Trim trims, without a copy
   while (!t.empty() && t.front() <= L' ') t.remove_prefix(1);
   while (!t.empty() && t.back() <= L' ') t.remove_suffix(1);
@@ -143,12 +144,16 @@ bool TryDecimal(std::wstring_view text, int& value) {
   long long v = 0;
   for (; i < t.size(); ++i) {
     if (t[i] < L'0' || t[i] > L'9') return false;
-    v = v * 10 + (t[i] - L'0');
-    if (v > (long long)INT_MAX + 1) return false;
+    v = std::min<long long>(v * 10 + (t[i] - L'0'), 1ll << 40);
   }
-  if (negative) v = -v;
-  if (v > INT_MAX || v < INT_MIN) return false;
-  value = (int)v;
+  value = negative ? -v : v;
+  return true;
+}
+
+bool TryDecimal(std::wstring_view text, int& value) {
+  long long v = 0;
+  if (!TryWideDecimal(text, v) || v > INT_MAX || v < INT_MIN) return false;
+  value = static_cast<int>(v);
   return true;
 }
 

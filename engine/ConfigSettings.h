@@ -48,3 +48,6 @@ int ReadConfigInteger(const base::TMemIniFile& ini, std::wstring_view section, s
 bool ReadConfigBool(const base::TMemIniFile& ini, std::wstring_view section, std::wstring_view key, bool def);
 // True when the text is an optional sign and decimal digits that fit an int.
 bool TryDecimal(std::wstring_view text, int& value);
+// The same, saturated far beyond the int range (at 2^40), so that negating
+// or adding to the value never overflows.
+bool TryWideDecimal(std::wstring_view text, long long& value);

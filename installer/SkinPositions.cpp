@@ -27,25 +27,6 @@ std::wstring Num(int v) { return base::IntToStr(v); }
 
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
-// A decimal with an optional sign, saturated far beyond the int range, so
-// that negating or adding to it never overflows.
-bool TryWideDecimal(std::wstring_view text, long long& value) {
-  std::wstring_view t = text;
-  while (!t.empty() && t.front() <= L' ') t.remove_prefix(1);
-  while (!t.empty() && t.back() <= L' ') t.remove_suffix(1);
-  size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) negative = t[i++] == L'-';
-  if (i == t.size()) return false;
-  long long v = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < L'0' || t[i] > L'9') return false;
-    v = std::min<long long>(v * 10 + (t[i] - L'0'), 1ll << 40);
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
 // Only the first occurrence of each key counts: the search stops there.
 size_t FindKey(std::wstring_view s, std::wstring_view key) {
   std::wstring upper = base::UpperCase(s);
