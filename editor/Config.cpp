@@ -1,6 +1,7 @@
 #include "editor/Config.h"
 
 #include "base/Files.h"
+#include "base/FlagScope.h"
 #include "base/Str.h"
 #include "controls/MyDialogs.h"
 #include "editor/FileDialogs.h"
@@ -248,36 +249,24 @@ LRESULT TQuenbyFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
 void TQuenbyFm::NextBtClick() {
   if (BlockControl) return;
   int from = WizardNb.PageIndex(), to = from + 1;
-  BlockControl = true;
-  try {
-    if (ChangeWizardPage(from, to) && to >= 0 && to < WizardNb.PageCount()) {
-      PrevBt.SetEnabled(to > 0);
-      WizardNb.SetPageIndex(to);
-      int shown = WizardNb.PageIndex();
-      NextBt.SetEnabled(WizardNb.PageCount() > shown + 1 && shown > 0);
-    }
-  } catch (...) {
-    BlockControl = false;
-    throw;
+  base::TFlagScope block(BlockControl);
+  if (ChangeWizardPage(from, to) && to >= 0 && to < WizardNb.PageCount()) {
+    PrevBt.SetEnabled(to > 0);
+    WizardNb.SetPageIndex(to);
+    int shown = WizardNb.PageIndex();
+    NextBt.SetEnabled(WizardNb.PageCount() > shown + 1 && shown > 0);
   }
-  BlockControl = false;
 }
 
 void TQuenbyFm::PrevBtClick() {
   if (BlockControl) return;
   int from = WizardNb.PageIndex(), to = from - 1;
-  BlockControl = true;
-  try {
-    if (ChangeWizardPage(from, to)) {
-      NextBt.SetEnabled(true);
-      WizardNb.SetPageIndex(to);
-      PrevBt.SetEnabled(to > 0);
-    }
-  } catch (...) {
-    BlockControl = false;
-    throw;
+  base::TFlagScope block(BlockControl);
+  if (ChangeWizardPage(from, to)) {
+    NextBt.SetEnabled(true);
+    WizardNb.SetPageIndex(to);
+    PrevBt.SetEnabled(to > 0);
   }
-  BlockControl = false;
 }
 
 void TQuenbyFm::CancelBtClick() {
