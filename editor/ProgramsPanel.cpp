@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/FlagScope.h"
+#include "base/GdiHandle.h"
 #include "editor/CheckOsDlg.h"
 #include "editor/CheckOsRules.h"
 #include "editor/Config.h"
@@ -744,6 +745,32 @@ void TProgramsPanel::IconFileEdBtClick() {
   ApplyIcon(CurrInstallItem, file, number);
 }
 
+namespace {
+
+// Puts the 16x16 icon, centred on the tree's background, in the list's slot.
+void ReplaceSmallIcon(HIMAGELIST list, int index, HICON icon) {
+  int cx = 16, cy = 16;
+  ImageList_GetIconSize(list, &cx, &cy);
+  base::TBitmapHandle bmp;
+  {
+    base::TWindowDC screen;
+    base::TMemoryDC mem(screen.get());
+    bmp.reset(CreateCompatibleBitmap(screen.get(), cx, cy));
+    base::TSelectObject select(mem.get(), bmp.get());
+    RECT all{0, 0, cx, cy};
+    base::TBrushHandle back(CreateSolidBrush(TreeBackColor));
+    FillRect(mem.get(), &all, back.get());
+    DrawIconEx(mem.get(), (cx - 16) / 2, (cy - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
+  }
+  // A masked replace takes the mask from the colour: the same call as add.
+  base::TImageListHandle one(ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 1));
+  ImageList_AddMasked(one.get(), bmp.get(), TreeBackColor);
+  if (base::TIconHandle masked{ImageList_GetIcon(one.get(), 0, ILD_NORMAL)})
+    ImageList_ReplaceIcon(list, index, masked.get());
+}
+
+}  // namespace
+
 void TProgramsPanel::ApplyIcon(PInstallItem item, const std::wstring& iconFile, int iconNumber) {
   std::wstring path = ItemIconPath(SourceOverrideFolder, PrgFolderEd.Text(), iconFile, CommonIconLib);
   if (path.empty() && iconNumber < 0) return;
@@ -756,27 +783,7 @@ void TProgramsPanel::ApplyIcon(PInstallItem item, const std::wstring& iconFile, 
     if (big >= 0) item->ImageIdBig = static_cast<uint32_t>(big);
   }
   if (base::TIconHandle sm = ExtractFileIcon(path, iconNumber, true); sm && SmallImages) {
-    int cx = 16, cy = 16;
-    ImageList_GetIconSize(SmallImages, &cx, &cy);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, cx, cy);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    RECT all{0, 0, cx, cy};
-    HBRUSH back = CreateSolidBrush(TreeBackColor);
-    FillRect(mem, &all, back);
-    DeleteObject(back);
-    DrawIconEx(mem, (cx - 16) / 2, (cy - 16) / 2, sm.get(), 16, 16, 0, nullptr, DI_NORMAL);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    // A masked replace takes the mask from the colour: the same call as add.
-    HIMAGELIST one = ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 1);
-    ImageList_AddMasked(one, bmp, TreeBackColor);
-    DeleteObject(bmp);
-    if (base::TIconHandle masked{ImageList_GetIcon(one, 0, ILD_NORMAL)})
-      ImageList_ReplaceIcon(SmallImages, static_cast<int>(item->ImageId), masked.get());
-    ImageList_Destroy(one);
+    ReplaceSmallIcon(SmallImages, static_cast<int>(item->ImageId), sm.get());
   }
   if (base::TIconHandle large = ExtractFileIcon(path, iconNumber, false); large && BigImages)
     ImageList_ReplaceIcon(BigImages, static_cast<int>(item->ImageIdBig), large.get());

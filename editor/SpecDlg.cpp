@@ -377,9 +377,7 @@ TMyOpenPictureDialog::TMyOpenPictureDialog() {
   FCheckBox.SetChecked(true);
 }
 
-TMyOpenPictureDialog::~TMyOpenPictureDialog() {
-  if (glyph_) DeleteObject(glyph_);
-}
+TMyOpenPictureDialog::~TMyOpenPictureDialog() = default;
 
 bool TMyOpenPictureDialog::Execute(HWND owner) {
   FSavedFilename.clear();
@@ -412,13 +410,13 @@ void TMyOpenPictureDialog::DoShow(HWND templ) {
   TakeDialogFont(dialog_, FPanel);
   FCheckBox.SetChecked(IsRelFilePath);
   if (!glyph_)
-    glyph_ = static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), L"PREVIEWGLYPH", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    glyph_.reset(static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), L"PREVIEWGLYPH", IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
   FPicturePanel.AttachTo(templ);
   if (glyph_) {
     SetWindowLongW(FPreviewButton.Handle(), GWL_STYLE,
                    GetWindowLongW(FPreviewButton.Handle(), GWL_STYLE) | BS_BITMAP);
-    SendMessageW(FPreviewButton.Handle(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(glyph_));
+    SendMessageW(FPreviewButton.Handle(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(glyph_.get()));
   } else {
     FPreviewButton.SetCaption(L"...");
   }

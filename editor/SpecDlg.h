@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/GdiHandle.h"
 #include "controls/CoolImage.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -147,7 +148,7 @@ class TMyOpenPictureDialog {
   void DoClose();
   HWND templ_ = nullptr;
   HWND dialog_ = nullptr;
-  HBITMAP glyph_ = nullptr;
+  base::TBitmapHandle glyph_;
   TKeptNameWatch kept_;
 };
 
