@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/Files.h"
+#include "ui/Application.h"
 
 std::wstring DialogFilter(const std::wstring& barFilter) {
   std::wstring out = barFilter;
@@ -46,8 +47,12 @@ namespace {
 
 int CALLBACK BrowseCallback(HWND wnd, UINT msg, LPARAM, LPARAM data) {
   if (msg != BFFM_INITIALIZED) return 0;
-  CentreOverOwner(wnd);
-  if (data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
+  try {
+    CentreOverOwner(wnd);
+    if (data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
+  } catch (...) {
+    ui::Application.HandleException();
+  }
   return 0;
 }
 
@@ -91,6 +96,11 @@ void CentreOverOwner(HWND dialog) {
 
 UINT_PTR CALLBACK CentringOpenDialogHook(HWND dlg, UINT msg, WPARAM, LPARAM l) {
   // The hook's dialog is a child of the system's one.
-  if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == CDN_INITDONE) CentreOverOwner(GetParent(dlg));
+  try {
+    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == CDN_INITDONE)
+      CentreOverOwner(GetParent(dlg));
+  } catch (...) {
+    ui::Application.HandleException();
+  }
   return 0;
 }

@@ -586,7 +586,11 @@ LRESULT CALLBACK FolderBrowserProc(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
     return 0;
   }
   if (msg == WM_TIMER && w == PreselectTimerId) {
-    RetryPreselect(wnd);
+    try {
+      RetryPreselect(wnd);
+    } catch (...) {
+      ui::Application.HandleException();
+    }
     return 0;
   }
   return CallWindowProcW(FolderBrowser.PrevProc, wnd, msg, w, l);
@@ -617,24 +621,32 @@ void AddRelativeCheckBox(HWND browser) {
   }
 }
 
+void FolderBrowserInitialized(HWND wnd) {
+  TFolderBrowserState& s = FolderBrowser;
+  s.Browser = wnd;
+  AddRelativeCheckBox(wnd);
+  if (s.Owner) CenterWindowOver(s.Owner, wnd);
+  s.PrevProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderBrowserProc)));
+  if (!s.Preselect.empty()) {
+    AskPreselect(wnd, false);
+    // Wine's first browser of a process fills its tree only once its loop
+    // runs, and drops a selection asked for before: ask again then, and
+    // while it has none.
+    AskPreselect(wnd, true);
+    SetTimer(wnd, PreselectTimerId, 50, nullptr);
+  }
+}
+
 int CALLBACK FolderBrowserCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
   TFolderBrowserState& s = FolderBrowser;
-  if (msg == BFFM_INITIALIZED) {
-    s.Browser = wnd;
-    AddRelativeCheckBox(wnd);
-    if (s.Owner) CenterWindowOver(s.Owner, wnd);
-    s.PrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FolderBrowserProc)));
-    if (!s.Preselect.empty()) {
-      AskPreselect(wnd, false);
-      // Wine's first browser of a process fills its tree only once its loop
-      // runs, and drops a selection asked for before: ask again then, and
-      // while it has none.
-      AskPreselect(wnd, true);
-      SetTimer(wnd, PreselectTimerId, 50, nullptr);
-    }
-  } else if (msg == BFFM_SELCHANGED && s.Owner) {
-    CenterWindowOver(s.Owner, wnd);
+  try {
+    if (msg == BFFM_INITIALIZED)
+      FolderBrowserInitialized(wnd);
+    else if (msg == BFFM_SELCHANGED && s.Owner)
+      CenterWindowOver(s.Owner, wnd);
+  } catch (...) {
+    ui::Application.HandleException();
   }
   return 0;
 }
@@ -670,7 +682,12 @@ PIDLIST_ABSOLUTE ListBelowRoot(PIDLIST_ABSOLUTE rootList, const std::wstring& re
 }
 
 BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM l) {
-  if (IsWindowVisible(wnd) && IsWindowEnabled(wnd)) reinterpret_cast<std::vector<HWND>*>(l)->push_back(wnd);
+  try {
+    if (IsWindowVisible(wnd) && IsWindowEnabled(wnd)) reinterpret_cast<std::vector<HWND>*>(l)->push_back(wnd);
+  } catch (...) {
+    ui::Application.HandleException();
+    return FALSE;
+  }
   return TRUE;
 }
 
