@@ -46,21 +46,12 @@ int PlaceEditRow(TPageLabels& labels, TPageBox& box, const std::wstring& label, 
   return y + 42;
 }
 
-namespace {
-
-std::wstring WithSlash(std::wstring dir) {
-  if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
-  return dir;
-}
-
-}  // namespace
-
 std::wstring ResolvePagePath(const std::wstring& root, const std::wstring& folder, const std::wstring& text) {
   std::wstring file = ExpandEnvStr(text);
   if (file.empty() || IsAbsolutePath(file)) return file;
   std::wstring dir = ExpandEnvStr(folder);
-  if (!IsAbsolutePath(dir)) dir = WithSlash(root) + dir;
-  return WithSlash(dir) + file;
+  if (!IsAbsolutePath(dir)) dir = base::WithSlash(root) + dir;
+  return base::WithSlash(dir) + file;
 }
 
 namespace {
@@ -88,8 +79,8 @@ HWND PickerOwner(ui::TWinControl* owner) {
 bool SelectPageFolder(ui::TWinControl* owner, const TFolderPick& pick, std::wstring& text) {
   std::wstring value = ExpandEnvStr(text);
   bool startRelative = !pick.AbsoluteResult && !IsAbsolutePath(value);
-  std::wstring start =
-      IsAbsolutePath(value) || pick.AbsoluteResult ? StripPathPrefix(value) : WithSlash(pick.Base) + value;
+  std::wstring start = IsAbsolutePath(value) || pick.AbsoluteResult ? StripPathPrefix(value)
+                                                                    : base::WithSlash(pick.Base) + value;
   bool relative = startRelative;
   std::wstring chosen = start;
   std::wstring tree = pick.RootedAtProject ? ExpandEnvStr(SourceOverrideFolder) : L"";
@@ -97,7 +88,7 @@ bool SelectPageFolder(ui::TWinControl* owner, const TFolderPick& pick, std::wstr
   if (pick.AbsoluteResult) relative = false;
   // Confirmed where it started: the value as written, variables and all.
   if (!text.empty() && KeepsWrittenValue(text, SamePath(start, chosen), startRelative, relative)) return true;
-  std::wstring r = relative ? RelativeFilePath(WithSlash(pick.Base), chosen) : chosen;
+  std::wstring r = relative ? RelativeFilePath(base::WithSlash(pick.Base), chosen) : chosen;
   if (!relative || r == chosen) {
     text = chosen;
   } else {
