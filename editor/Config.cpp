@@ -4,7 +4,6 @@
 #include "base/FlagScope.h"
 #include "base/Str.h"
 #include "controls/MyDialogs.h"
-#include "editor/FileDialogs.h"
 #include "editor/GroupsPage.h"
 #include "editor/HeaderPage.h"
 #include "editor/PrePostPage.h"
@@ -19,6 +18,7 @@
 #include "engine/SkinTexts.h"
 #include "engine/UserFunc.h"
 #include "engine/WaitPump.h"
+#include "ui/CommonDialogs.h"
 
 std::wstring ProjectFileName;
 bool ProjectOpen = false;
@@ -391,10 +391,10 @@ bool TQuenbyFm::FinishProject(int& to) {
   if (s.SaveProjectRb.Checked()) {
     result = SaveProjectTo(ProjectFileName);
   } else if (s.SaveProjectAsRb.Checked()) {
-    TFileDialogParams p{true, L"Сохранение нового проекта", kIniFilter, L"ini"};
+    ui::TFileDialogParams p{true, L"Сохранение нового проекта", kIniFilter, L"ini"};
     std::wstring file = ProjectFileName;
     // A failed write keeps the old name: the project stays as it was opened.
-    if (ExecuteFileDialog(Handle(), p, file) && SaveProjectTo(file)) {
+    if (ui::ExecuteFileDialog(Handle(), p, file) && SaveProjectTo(file)) {
       ProjectFileName = file;
       result = true;
     }

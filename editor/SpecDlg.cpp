@@ -11,11 +11,11 @@
 #include "base/Str.h"
 #include "controls/RichViewFm.h"
 #include "editor/CommandLineEdit.h"
-#include "editor/FileDialogs.h"
 #include "editor/PathPickers.h"
 #include "editor/PreviewPaths.h"
 #include "engine/WaitPump.h"
 #include "ui/Application.h"
+#include "ui/CommonDialogs.h"
 #include "ui/Form.h"
 
 namespace {
@@ -35,12 +35,6 @@ const wchar_t* const NoPrefixEntry = L"Без префикса";
 const wchar_t* const PictureNone = L"(нет)";
 const wchar_t* const PictureInvalid = L"Неверное изображение";
 const wchar_t* const PreviewCaption = L"Просмотр";
-
-std::wstring NulFilter(const std::wstring& barFilter) {
-  std::wstring f = barFilter;
-  std::replace(f.begin(), f.end(), L'|', L'\0');
-  return f + std::wstring(2, L'\0');
-}
 
 RECT ChildRect(HWND parent, HWND child) {
   RECT r{};
@@ -63,7 +57,7 @@ void TakeDialogFont(HWND dialog, ui::TControl& panel) {
 }
 
 bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPOFNHOOKPROC hook, void* self) {
-  std::wstring filter = NulFilter(s.Filter);
+  std::wstring filter = ui::DialogFilter(s.Filter);
   std::vector<wchar_t> file(32768, L'\0');
   std::copy_n(s.FileName.begin(), std::min(s.FileName.size(), file.size() - 1), file.begin());
   OPENFILENAMEW ofn = {};
@@ -87,7 +81,7 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
   ofn.lpTemplateName = templ;
   if (!hook) {
     ofn.Flags |= OFN_ENABLEHOOK;
-    ofn.lpfnHook = CentringOpenDialogHook;
+    ofn.lpfnHook = ui::CentringOpenDialogHook;
   }
   ofn.lCustData = reinterpret_cast<LPARAM>(self);
   s.Kept = false;
@@ -96,7 +90,7 @@ bool RunOpenDialog(HWND owner, TOpenDialogSettings& s, const wchar_t* templ, LPO
   if (!ok && templ && CommDlgExtendedError() != 0) {
     // A program built without the templates still gets a plain dialog.
     ofn.Flags &= ~OFN_ENABLETEMPLATE;
-    ofn.lpfnHook = CentringOpenDialogHook;
+    ofn.lpfnHook = ui::CentringOpenDialogHook;
     ok = GetOpenFileNameW(&ofn);
   }
   if (!ok) return false;
@@ -302,7 +296,7 @@ void TMyCmdDialog::DoShow(HWND templ) {
   for (int i = 0; i < static_cast<int>(std::size(CommandPrefixes)); ++i)
     if (CmdPrefix == CommandPrefixes[i]) prefix = i + 1;
   FComboBox.SetItemIndex(prefix);
-  CentreOverOwner(dialog_);
+  ui::CentreOverOwner(dialog_);
   kept_.RelativeNow = [this] { return FCheckBox.Checked(); };
   kept_.OnKept = [this] { DoClose(); };
   kept_.Start(dialog_, Settings, IsRelFilePath);
@@ -438,7 +432,7 @@ void TMyOpenPictureDialog::DoShow(HWND templ) {
   RECT types = ChildRect(dialog_, GetDlgItem(dialog_, FileTypeComboId));
   FCheckBox.SetBounds(types.left - r.left, 0, RectWidth(types), check);
   FPanel.SetBounds(r.left, r.top, RectWidth(r), RectHeight(r));
-  CentreOverOwner(dialog_);
+  ui::CentreOverOwner(dialog_);
   kept_.RelativeNow = [this] { return FCheckBox.Checked(); };
   kept_.OnKept = [this] { DoClose(); };
   kept_.Start(dialog_, Settings, IsRelFilePath);
@@ -638,19 +632,6 @@ void FolderBrowserInitialized(HWND wnd) {
   }
 }
 
-int CALLBACK FolderBrowserCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
-  TFolderBrowserState& s = FolderBrowser;
-  try {
-    if (msg == BFFM_INITIALIZED)
-      FolderBrowserInitialized(wnd);
-    else if (msg == BFFM_SELCHANGED && s.Owner)
-      CenterWindowOver(s.Owner, wnd);
-  } catch (...) {
-    ui::Application.HandleException();
-  }
-  return 0;
-}
-
 // The folder's path below the root ("Apps\Foo"); empty when it is not
 // below it.
 std::wstring FolderBelow(const std::wstring& root, const std::wstring& folder) {
@@ -724,24 +705,22 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
     FolderBrowser.PreselectBelowRoot = FolderBelow(root, FolderBrowser.Preselect);
     FolderBrowser.PreselectList = ListBelowRoot(rootList, FolderBrowser.PreselectBelowRoot);
   }
-  wchar_t name[MAX_PATH] = {};
-  BROWSEINFOW bi = {};
-  bi.hwndOwner = owner;
-  bi.pidlRoot = rootList;
-  bi.pszDisplayName = name;
-  bi.lpszTitle = caption.c_str();
-  bi.ulFlags = BIF_RETURNONLYFSDIRS;
-  bi.lpfn = FolderBrowserCallback;
-  PIDLIST_ABSOLUTE chosen = nullptr;
+  ui::TFolderBrowseParams params;
+  params.Owner = owner;
+  params.Caption = caption;
+  params.Root = rootList;
+  params.OnInitialized = FolderBrowserInitialized;
+  params.OnSelChanged = [](HWND browser) {
+    if (FolderBrowser.Owner) CenterWindowOver(FolderBrowser.Owner, browser);
+  };
+  std::wstring path;
+  bool ok = false;
   {
     TDisabledThreadWindows disabled;
     UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    chosen = SHBrowseForFolderW(&bi);
+    ok = ui::BrowseForFolder(params, path);
     SetErrorMode(errorMode);
   }
-  wchar_t path[MAX_PATH] = {};
-  bool ok = chosen && SHGetPathFromIDListW(chosen, path) && path[0];
-  if (chosen) CoTaskMemFree(chosen);
   if (rootList) CoTaskMemFree(rootList);
   if (FolderBrowser.PreselectList) CoTaskMemFree(FolderBrowser.PreselectList);
   if (SUCCEEDED(com)) CoUninitialize();
