@@ -20,6 +20,8 @@
 #include "engine/WaitPump.h"
 #include "ui/CommonDialogs.h"
 
+namespace editor {
+
 std::wstring ProjectFileName;
 bool ProjectOpen = false;
 bool FillingControls = false;
@@ -422,3 +424,5 @@ void TQuenbyFm::ReturnToFirstPage() {
   ProjectPage->ResetChoice();
   SavePage->ResetChoice();
 }
+
+}  // namespace editor

@@ -9,6 +9,8 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 
+namespace editor {
+
 ui::TLabel& TPageLabels::Add(ui::TWinControl* parent, const std::wstring& caption, int x, int y) {
   auto l = std::make_unique<ui::TLabel>();
   l->SetCaption(caption);
@@ -84,7 +86,7 @@ bool SelectPageFolder(ui::TWinControl* owner, const TFolderPick& pick, std::wstr
   bool relative = startRelative;
   std::wstring chosen = start;
   std::wstring tree = pick.RootedAtProject ? ExpandEnvStr(SourceOverrideFolder) : L"";
-  if (!::SelectFolder(PickerOwner(owner), pick.Caption, tree, true, relative, chosen)) return false;
+  if (!editor::SelectFolder(PickerOwner(owner), pick.Caption, tree, true, relative, chosen)) return false;
   if (pick.AbsoluteResult) relative = false;
   // Confirmed where it started: the value as written, variables and all.
   if (!text.empty() && KeepsWrittenValue(text, SamePath(start, chosen), startRelative, relative)) return true;
@@ -128,3 +130,5 @@ std::wstring FolderFieldBase() {
 std::wstring ShotPickFolder(const std::wstring& shotFolder, const std::wstring& folder) {
   return shotFolder.empty() ? folder : ResolveCommonPath(shotFolder);
 }
+
+}  // namespace editor

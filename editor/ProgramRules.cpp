@@ -9,6 +9,8 @@
 #include "editor/EditModel.h"
 #include "engine/CommonProc.h"
 
+namespace editor {
+
 int ProgramStateImage(const TInstallItem& item) {
   return 1 + (item.SelectDefault ? 1 : 0) + (item.Fixed ? 3 : 0) + (item.Visible ? 0 : 6);
 }
@@ -135,3 +137,5 @@ int AppendImageCopy(HIMAGELIST list, int index) {
   if (!icon) return -1;
   return ImageList_AddIcon(list, icon.get());
 }
+
+}  // namespace editor

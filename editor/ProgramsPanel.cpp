@@ -17,6 +17,8 @@
 #include "engine/ConfigSettings.h"
 #include "engine/UserFunc.h"
 
+namespace editor {
+
 namespace {
 
 constexpr int kMargin = 10, kSide = 25;
@@ -790,3 +792,5 @@ void TProgramsPanel::ApplyIcon(PInstallItem item, const std::wstring& iconFile, 
   ShowItemIcon(item);
   PaintProgramNode(item);
 }
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 #include "engine/CommonProc.h"
 #include "ui/CommonDialogs.h"
 
+namespace editor {
+
 void CheckRadio(ui::TRadioButton& button) {
   if (ui::TWinControl* parent = button.Parent()) {
     for (ui::TControl* c : parent->Controls())
@@ -147,3 +149,5 @@ void TProjectPage::RootFolderEditBtClick() {
   RootFolderEdit.SetText(folder);
   UpdateNextBt();
 }
+
+}  // namespace editor

@@ -11,6 +11,8 @@
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 
+namespace editor {
+
 namespace {
 
 // Ids of the open dialog's own controls.
@@ -192,3 +194,5 @@ void THostedPanel::CreateParams(ui::TCreateParams& p) {
   p.id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ExtPanelId));
   p.exStyle |= WS_EX_CONTROLPARENT;
 }
+
+}  // namespace editor

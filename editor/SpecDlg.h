@@ -19,6 +19,8 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 int RectWidth(const RECT& r);
 int RectHeight(const RECT& r);
 int WindowWidth(HWND wnd);
@@ -176,3 +178,5 @@ void PreviewPictureFile(HWND owner, const std::wstring& root, const std::wstring
                         const std::wstring& value);
 void ViewTextFile(HWND owner, const std::wstring& root, const std::wstring& folder,
                   const std::wstring& value);
+
+}  // namespace editor

@@ -7,6 +7,8 @@
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 
+namespace editor {
+
 namespace {
 
 const wchar_t* const NoPrefixEntry = L"Без префикса";
@@ -113,3 +115,5 @@ void TMyCmdDialog::DoClose() {
   FPrefix = i > 0 ? FComboBox.Item(i) : std::wstring();
   CmdPrefix = FPrefix;
 }
+
+}  // namespace editor

@@ -11,6 +11,8 @@
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 
+namespace editor {
+
 namespace {
 
 struct TFolderBrowserState {
@@ -247,3 +249,5 @@ bool SelectFolder(HWND owner, const std::wstring& caption, const std::wstring& r
   relative = rel;
   return true;
 }
+
+}  // namespace editor

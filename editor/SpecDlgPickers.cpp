@@ -5,6 +5,8 @@
 #include "ui/Application.h"
 #include "ui/Form.h"
 
+namespace editor {
+
 namespace {
 
 HWND DialogOwner() {
@@ -81,3 +83,5 @@ bool SelectPictureFile(const std::wstring& root, const std::wstring& folder, std
   if (!dialog.Settings.Kept) file = PickedFile(root, folder, dialog);
   return true;
 }
+
+}  // namespace editor

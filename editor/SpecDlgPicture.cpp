@@ -9,6 +9,8 @@
 #include "ui/CommonDialogs.h"
 #include "ui/Form.h"
 
+namespace editor {
+
 namespace {
 
 const wchar_t* const PictureNone = L"(нет)";
@@ -187,3 +189,5 @@ void TMyOpenPictureDialog::PreviewClick() {
   form.ShowModal();
   ui::Application.CancelHint();
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 #include "engine/WaitPump.h"
 #include "ui/Form.h"
 
+namespace editor {
+
 namespace {
 
 RECT OwnerRect(HWND owner) {
@@ -95,3 +97,5 @@ void ViewTextFile(HWND owner, const std::wstring&, const std::wstring& folder, c
   std::wstring path = PreviewTextPath(folder, value);
   if (!path.empty()) quenby::ShowNfoPreview(owner, path, value);
 }
+
+}  // namespace editor

@@ -9,6 +9,8 @@
 #include "editor/SpecDlg.h"
 #include "ui/Control.h"
 
+namespace editor {
+
 namespace dialog_kit {
 
 // Ids of the open dialog's own controls.
@@ -36,3 +38,5 @@ T* DialogObject(HWND dlg, UINT msg, LPARAM l) {
 }
 
 }  // namespace dialog_kit
+
+}  // namespace editor
