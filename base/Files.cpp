@@ -70,6 +70,10 @@ std::wstring IncludeTrailingPathDelimiter(std::wstring_view p) {
   return r;
 }
 
+std::wstring WithSlash(std::wstring_view dir) {
+  return dir.empty() ? std::wstring() : IncludeTrailingPathDelimiter(dir);
+}
+
 std::wstring ExcludeTrailingPathDelimiter(std::wstring_view p) {
   std::wstring r(p);
   while (r.size() > 1 && (r.back() == L'\\' || r.back() == L'/') && r[r.size() - 2] != L':') r.pop_back();

@@ -18,6 +18,9 @@ std::wstring ExtractFileExt(std::wstring_view path);  // with the dot
 std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 std::wstring IncludeTrailingPathDelimiter(std::wstring_view path);
 std::wstring ExcludeTrailingPathDelimiter(std::wstring_view path);
+// A folder to put a name after: one trailing backslash, but an empty folder
+// stays empty (the name then stands alone, not at the drive's root).
+std::wstring WithSlash(std::wstring_view dir);
 std::wstring ExpandFileName(const std::wstring& path);  // full path
 
 std::wstring ModuleFileName();  // this program's file

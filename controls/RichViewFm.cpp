@@ -50,14 +50,12 @@ HWND OwnerWindowOf(ui::TControl* control) {
 }
 
 bool IsBitmapFile(const std::wstring& fileName) {
-  HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  base::THandle h(CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+  if (!h) return false;
   char sig[2] = {};
   DWORD n = 0;
-  bool ok = ReadFile(h, sig, 2, &n, nullptr) && n == 2 && sig[0] == 'B' && sig[1] == 'M';
-  CloseHandle(h);
-  return ok;
+  return ReadFile(h.get(), sig, 2, &n, nullptr) && n == 2 && sig[0] == 'B' && sig[1] == 'M';
 }
 
 // The loop of both popups: the form runs like a modal one, the other windows

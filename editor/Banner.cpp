@@ -1,5 +1,7 @@
 #include "editor/Banner.h"
 
+namespace editor {
+
 namespace {
 
 COLORREF Blend(COLORREF a, COLORREF b, int pos, int range) {
@@ -38,3 +40,5 @@ void TBanner::Paint() {
   c.MoveTo(0, h - 1);
   c.LineTo(w, h - 1);
 }
+
+}  // namespace editor

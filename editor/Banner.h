@@ -2,6 +2,8 @@
 // The picture across the top of the editor's window.
 #include "ui/Panel.h"
 
+namespace editor {
+
 class TBanner : public ui::TPanel {
  public:
   TBanner();
@@ -9,3 +11,5 @@ class TBanner : public ui::TPanel {
  protected:
   void Paint() override;
 };
+
+}  // namespace editor

@@ -2,6 +2,8 @@
 
 #include <map>
 
+namespace editor {
+
 TCheckOSFm::TCheckOSFm(HWND owner) {
   SetupDialogForm(*this, owner, L"Условия установки программы", 395, 316);
   SystemMenu = true;
@@ -83,3 +85,5 @@ bool EditCheckOs(HWND owner, TInstallItem& item) {
   item.RunAsNative64bitApp = form.RunAsNative64bitAppCb.Checked();
   return true;
 }
+
+}  // namespace editor

@@ -14,6 +14,8 @@
 #include "ui/Panel.h"
 #include "ui/PopupMenu.h"
 
+namespace editor {
+
 class TCheckOSFm : public ui::TForm {
  public:
   explicit TCheckOSFm(HWND owner);
@@ -49,3 +51,5 @@ class TCheckOSFm : public ui::TForm {
 // Shows the dialog for the program; on OK its WinMinVer, WinMaxVer, WinBits
 // and RunAsNative64bitApp take the dialog's values and the answer is true.
 bool EditCheckOs(HWND owner, TInstallItem& item);
+
+}  // namespace editor

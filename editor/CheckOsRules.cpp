@@ -4,6 +4,8 @@
 
 #include "base/Str.h"
 
+namespace editor {
+
 TWinVersionParts SplitWinVersion(std::wstring_view value) {
   size_t at = value.find(L';');
   if (at == std::wstring_view::npos) return {L"", std::wstring(value)};
@@ -102,3 +104,5 @@ void SetNewItemConditions(TInstallItem& item) {
   item.WinMinVer = L";";
   item.WinMaxVer = L";";
 }
+
+}  // namespace editor

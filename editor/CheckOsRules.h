@@ -7,6 +7,8 @@
 
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 // A version limit as the dialog edits it: the 9x part before the first ";",
 // the NT part after it; a value without ";" is all NT.
 struct TWinVersionParts {
@@ -42,3 +44,5 @@ std::wstring StoredWinBits(std::wstring_view oldValue, int chosenEntry);
 // The conditions of a new program: every bitness, no version limit (an
 // empty WinBits would block it on every computer).
 void SetNewItemConditions(TInstallItem& item);
+
+}  // namespace editor

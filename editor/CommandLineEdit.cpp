@@ -7,6 +7,8 @@
 #include "engine/CommonProc.h"
 #include "engine/StubInterfaceCommand.h"
 
+namespace editor {
+
 const wchar_t* const CommandPrefixes[6] = {L"#HIDE:", L"#CMD:",     L"#HCMD:",
                                            L"#KILL:", L"#KILLALL:", L"#WAIT:"};
 
@@ -79,3 +81,5 @@ std::wstring JoinFileValue(std::wstring_view file, std::wstring_view params) {
   if (file.empty()) return std::wstring(params);
   return QuotedIfBlank(file) + SeparatedParams(params);
 }
+
+}  // namespace editor

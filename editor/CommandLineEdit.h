@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace editor {
+
 // The prefixes the dialog offers, in list order after "Без префикса".
 extern const wchar_t* const CommandPrefixes[6];
 
@@ -29,3 +31,5 @@ std::wstring RebuildCommandLine(std::wstring_view prefix, std::wstring_view file
 // as a command line without prefix.
 void SplitFileValue(std::wstring_view value, std::wstring& file, std::wstring& params);
 std::wstring JoinFileValue(std::wstring_view file, std::wstring_view params);
+
+}  // namespace editor

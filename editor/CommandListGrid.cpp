@@ -4,6 +4,8 @@
 #include "editor/PageRules.h"
 #include "engine/ConfigSettings.h"
 
+namespace editor {
+
 namespace {
 constexpr int kButtonWidth = 75, kButtonHeight = 23, kGap = 6;
 }
@@ -130,3 +132,5 @@ void TCommandListGrid::EditBtClick() {
   if (PagePickers().EditCommand && PagePickers().EditCommand(this, pick, text)) entry = text;
   Grid.Invalidate();
 }
+
+}  // namespace editor

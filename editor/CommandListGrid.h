@@ -10,6 +10,8 @@
 #include "ui/DrawGrid.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 class TCommandListGrid : public ui::TPanel {
  public:
   TCommandListGrid();
@@ -39,3 +41,5 @@ class TCommandListGrid : public ui::TPanel {
   bool HasEntry(int row) const;
   base::TStringList* list_ = nullptr;
 };
+
+}  // namespace editor

@@ -1,9 +1,9 @@
 #include "editor/Config.h"
 
 #include "base/Files.h"
+#include "base/FlagScope.h"
 #include "base/Str.h"
 #include "controls/MyDialogs.h"
-#include "editor/FileDialogs.h"
 #include "editor/GroupsPage.h"
 #include "editor/HeaderPage.h"
 #include "editor/PrePostPage.h"
@@ -18,6 +18,9 @@
 #include "engine/SkinTexts.h"
 #include "engine/UserFunc.h"
 #include "engine/WaitPump.h"
+#include "ui/CommonDialogs.h"
+
+namespace editor {
 
 std::wstring ProjectFileName;
 bool ProjectOpen = false;
@@ -248,36 +251,24 @@ LRESULT TQuenbyFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
 void TQuenbyFm::NextBtClick() {
   if (BlockControl) return;
   int from = WizardNb.PageIndex(), to = from + 1;
-  BlockControl = true;
-  try {
-    if (ChangeWizardPage(from, to) && to >= 0 && to < WizardNb.PageCount()) {
-      PrevBt.SetEnabled(to > 0);
-      WizardNb.SetPageIndex(to);
-      int shown = WizardNb.PageIndex();
-      NextBt.SetEnabled(WizardNb.PageCount() > shown + 1 && shown > 0);
-    }
-  } catch (...) {
-    BlockControl = false;
-    throw;
+  base::TFlagScope block(BlockControl);
+  if (ChangeWizardPage(from, to) && to >= 0 && to < WizardNb.PageCount()) {
+    PrevBt.SetEnabled(to > 0);
+    WizardNb.SetPageIndex(to);
+    int shown = WizardNb.PageIndex();
+    NextBt.SetEnabled(WizardNb.PageCount() > shown + 1 && shown > 0);
   }
-  BlockControl = false;
 }
 
 void TQuenbyFm::PrevBtClick() {
   if (BlockControl) return;
   int from = WizardNb.PageIndex(), to = from - 1;
-  BlockControl = true;
-  try {
-    if (ChangeWizardPage(from, to)) {
-      NextBt.SetEnabled(true);
-      WizardNb.SetPageIndex(to);
-      PrevBt.SetEnabled(to > 0);
-    }
-  } catch (...) {
-    BlockControl = false;
-    throw;
+  base::TFlagScope block(BlockControl);
+  if (ChangeWizardPage(from, to)) {
+    NextBt.SetEnabled(true);
+    WizardNb.SetPageIndex(to);
+    PrevBt.SetEnabled(to > 0);
   }
-  BlockControl = false;
 }
 
 void TQuenbyFm::CancelBtClick() {
@@ -402,10 +393,10 @@ bool TQuenbyFm::FinishProject(int& to) {
   if (s.SaveProjectRb.Checked()) {
     result = SaveProjectTo(ProjectFileName);
   } else if (s.SaveProjectAsRb.Checked()) {
-    TFileDialogParams p{true, L"Сохранение нового проекта", kIniFilter, L"ini"};
+    ui::TFileDialogParams p{true, L"Сохранение нового проекта", kIniFilter, L"ini"};
     std::wstring file = ProjectFileName;
     // A failed write keeps the old name: the project stays as it was opened.
-    if (ExecuteFileDialog(Handle(), p, file) && SaveProjectTo(file)) {
+    if (ui::ExecuteFileDialog(Handle(), p, file) && SaveProjectTo(file)) {
       ProjectFileName = file;
       result = true;
     }
@@ -433,3 +424,5 @@ void TQuenbyFm::ReturnToFirstPage() {
   ProjectPage->ResetChoice();
   SavePage->ResetChoice();
 }
+
+}  // namespace editor

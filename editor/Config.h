@@ -19,6 +19,8 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 class TProjectPage;
 class THeaderPage;
 class TPrePostPage;
@@ -109,3 +111,5 @@ class TQuenbyFm : public ui::TForm {
   std::array<ui::TCollapsibleGroupBox*, CollapsibleBoxCount> boxes_{};  // not owned: the pages' boxes
   bool settingsWritten_ = false;
 };
+
+}  // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/DependsEdit.h"
 
+namespace editor {
+
 namespace {
 
 int FindEntry(const TDependsList& list, int number) {
@@ -72,3 +74,5 @@ void StoreDependsLists(const TDependsLists& lists, TInstallItem& item) {
   item.DependsOrList = NumbersOf(lists.DependsOr);
   item.ExcludeList = NumbersOf(lists.Exclude);
 }
+
+}  // namespace editor

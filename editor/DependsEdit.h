@@ -6,6 +6,8 @@
 
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 struct TDependsEntry {
   std::wstring Caption;
   int Number = 0;  // identifies the program; captions need not be unique
@@ -39,3 +41,5 @@ void RemoveDependsEntry(TDependsLists& lists, TDependsList& source);
 // OK: the item's three lists become the numbers of the three list boxes in
 // their order.
 void StoreDependsLists(const TDependsLists& lists, TInstallItem& item);
+
+}  // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/DependsFm.h"
 
+namespace editor {
+
 namespace {
 
 void FillListBox(ui::TListBox& box, const TDependsList& list) {
@@ -81,3 +83,5 @@ bool EditDepends(HWND owner, TInstallItem& item) {
   StoreDependsLists(form.Lists, item);
   return true;
 }
+
+}  // namespace editor

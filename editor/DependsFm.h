@@ -9,6 +9,8 @@
 #include "ui/ListBox.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 class TDependsFm : public ui::TForm {
  public:
   explicit TDependsFm(HWND owner);
@@ -42,3 +44,5 @@ class TDependsFm : public ui::TForm {
 // Shows the editor for the program; on OK its three lists take the boxes'
 // numbers in their order and the answer is true. Cancel changes nothing.
 bool EditDepends(HWND owner, TInstallItem& item);
+
+}  // namespace editor

@@ -9,6 +9,8 @@
 #include "ui/Form.h"
 #include "ui/Label.h"
 
+namespace editor {
+
 inline void SetupDialogForm(ui::TForm& form, HWND owner, const std::wstring& caption, int clientWidth,
                             int clientHeight) {
   form.SetBorderStyle(ui::bsDialog);
@@ -59,3 +61,5 @@ inline void PlaceItemNameLabel(TItemNameLabel& label, ui::TForm& form, const std
   label.Font().Assign(form.Font());
   label.Font().SetStyle(ui::fsBold);
 }
+
+}  // namespace editor

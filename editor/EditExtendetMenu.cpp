@@ -2,6 +2,8 @@
 
 #include "base/GdiHandle.h"
 
+namespace editor {
+
 const std::array<const wchar_t*, 5> BuiltInVarNames = {L"%SELF%", L"%SOURCE%", L"%CDROM%", L"%ROOT%",
                                                        L"%FOLDER%"};
 const std::array<const wchar_t*, 16> SystemVarNames = {
@@ -104,3 +106,5 @@ void TEditExtendetMenu::SysVarMiClick(const std::wstring& variable) {
 void TEditExtendetMenu::Attach(ui::TEdit& edit) {
   edit.OnContextPopup = [this, &edit](POINT p) { PopupFor(edit, p.x, p.y); };
 }
+
+}  // namespace editor

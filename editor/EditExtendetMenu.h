@@ -9,6 +9,8 @@
 
 #include "ui/Edit.h"
 
+namespace editor {
+
 extern const std::array<const wchar_t*, 5> BuiltInVarNames;
 extern const std::array<const wchar_t*, 16> SystemVarNames;
 
@@ -41,3 +43,5 @@ class TEditExtendetMenu {
   void AddHeading(const wchar_t* caption);
   ui::TEdit* edit_ = nullptr;
 };
+
+}  // namespace editor

@@ -11,6 +11,8 @@
 #include "base/GdiHandle.h"
 #include "engine/UserFunc.h"
 
+namespace editor {
+
 namespace {
 
 template <typename TNameTaken>
@@ -171,3 +173,5 @@ int LoadIconsFromFile(const std::wstring& fileName, HIMAGELIST smallIcons, HIMAG
   }
   return count;
 }
+
+}  // namespace editor

@@ -12,6 +12,8 @@
 
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 // "Новая группа N" with the smallest N from 1 that no group carries exactly.
 std::wstring MakeNewGroupName();
 // "Новая программа N" with the smallest N from 1 that no program of the group
@@ -45,3 +47,5 @@ void DeleteInstallGroup(PInstallGroup group);
 // it holds; a module holds one per icon resource); 0, the lists unchanged, when the file is
 // missing, holds no icon, or no list is given.
 int LoadIconsFromFile(const std::wstring& fileName, HIMAGELIST smallIcons, HIMAGELIST largeIcons);
+
+}  // namespace editor

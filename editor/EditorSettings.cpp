@@ -4,6 +4,8 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 
+namespace editor {
+
 const std::array<TCollapsibleBoxName, CollapsibleBoxCount> CollapsibleBoxNames = {{
     {L"OemInfoGb", false},
     {L"GlobalPropGb", false},
@@ -130,3 +132,5 @@ bool WriteEditorSettings(const std::wstring& file, const TEditorSettings& s) {
   ok = WriteInt(file, kControlState, L"SaveAsUnicodeCbChecked", s.SaveAsUnicode) && ok;
   return ok;
 }
+
+}  // namespace editor

@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+namespace editor {
+
 constexpr int CollapsibleBoxCount = 18;
 
 struct TCollapsibleBoxName {
@@ -41,3 +43,5 @@ void ReadEditorSettings(const std::wstring& file, TEditorSettings& s);
 // leaves the last normal bounds in the file. False when a key could not be
 // written.
 bool WriteEditorSettings(const std::wstring& file, const TEditorSettings& s);
+
+}  // namespace editor

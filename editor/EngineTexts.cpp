@@ -1,5 +1,7 @@
 #include "editor/EngineTexts.h"
 
+namespace editor {
+
 const TSaveFaultTexts RussianSaveFaultTexts = {
     L"",
     L"Не указано имя файла.",
@@ -19,3 +21,5 @@ const TSaveFaultTexts RussianSaveFaultTexts = {
 };
 
 std::wstring SaveFaultMessage(const TSaveFault& fault) { return SaveFaultText(fault, RussianSaveFaultTexts); }
+
+}  // namespace editor

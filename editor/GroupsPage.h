@@ -4,6 +4,8 @@
 #include "editor/GroupsPanel.h"
 #include "editor/WizardPage.h"
 
+namespace editor {
+
 class TGroupsPage : public TWizardPage {
  public:
   explicit TGroupsPage(TQuenbyFm& form);
@@ -12,3 +14,5 @@ class TGroupsPage : public TWizardPage {
   bool StorePage() override { return Panel.Store(); }
   TGroupsPanel Panel;
 };
+
+}  // namespace editor

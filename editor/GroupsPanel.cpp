@@ -7,6 +7,8 @@
 #include "editor/PageLogic.h"
 #include "editor/PageRules.h"
 
+namespace editor {
+
 namespace {
 constexpr int kMargin = 12;
 constexpr int kImageWidth = 16, kImageHeight = 20;
@@ -236,3 +238,5 @@ void TGroupsPanel::Move(int delta) {
 void TGroupsPanel::GrpUpBtClick() { Move(-1); }
 
 void TGroupsPanel::GrpDownBtClick() { Move(+1); }
+
+}  // namespace editor

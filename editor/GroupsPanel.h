@@ -15,6 +15,8 @@
 #include "ui/Memo.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 // One item per group, its kind's image before its name.
 class TGroupListBox : public ui::TListBox {
  public:
@@ -73,3 +75,5 @@ class TGroupsPanel : public ui::TPanel {
   bool filling_ = false;
   TPageLabels labels_;
 };
+
+}  // namespace editor

@@ -3,6 +3,8 @@
 #include "editor/HeaderPanel.h"
 #include "editor/WizardPage.h"
 
+namespace editor {
+
 class THeaderPage : public TWizardPage {
  public:
   explicit THeaderPage(TQuenbyFm& form);
@@ -10,3 +12,5 @@ class THeaderPage : public TWizardPage {
   bool StorePage() override { return Panel.Store(); }
   THeaderPanel Panel;
 };
+
+}  // namespace editor

@@ -11,6 +11,8 @@
 #include "engine/InstallProc.h"
 #include "engine/UserFunc.h"
 
+namespace editor {
+
 namespace {
 
 constexpr int kMargin = 12, kSide = 25;
@@ -383,3 +385,5 @@ std::vector<ui::TEdit*> THeaderPanel::MenuEdits() {
       &PrTempEdit,       &PrIconLibEdit, &PrScrShotFolderEdit, &PrCommonScreenShotEd,   &PrReadMeFileEdit,
       &PrLicenseFileEdit};
 }
+
+}  // namespace editor

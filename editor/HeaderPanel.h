@@ -17,6 +17,8 @@
 #include "ui/UpDown.h"
 #include "ui/ValueListEditor.h"
 
+namespace editor {
+
 class THeaderPanel : public ui::TScrollBox {
  public:
   THeaderPanel();
@@ -80,3 +82,5 @@ class THeaderPanel : public ui::TScrollBox {
   void CheckBox(TPageBox& box, ui::TCheckBox& cb, const std::wstring& caption, int x, int y, int width);
   TPageLabels labels_;
 };
+
+}  // namespace editor

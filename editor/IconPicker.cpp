@@ -6,6 +6,8 @@
 #include "editor/PathPickers.h"
 #include "engine/CommonProc.h"
 
+namespace editor {
+
 std::vector<std::wstring> IconEntryTexts(int count) {
   std::vector<std::wstring> texts;
   for (int i = 0; i < count; ++i) texts.push_back(base::IntToStr(i));
@@ -30,3 +32,5 @@ std::wstring IconChoiceFile(const TIconChoice& choice) {
     return choice.EnteredFile;
   return choice.CurrentFile;
 }
+
+}  // namespace editor

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace editor {
+
 // The entries' texts ("0" to count - 1) in the order of the list, which
 // sorts them as texts: "0", "1", "10", "11", "2", ...
 std::vector<std::wstring> IconEntryTexts(int count);
@@ -28,3 +30,5 @@ struct TIconChoice {
 // chosen is the library itself), the program's value as it was written
 // while the list still shows that file, else the chosen file.
 std::wstring IconChoiceFile(const TIconChoice& choice);
+
+}  // namespace editor

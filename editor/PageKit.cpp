@@ -9,6 +9,8 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 
+namespace editor {
+
 ui::TLabel& TPageLabels::Add(ui::TWinControl* parent, const std::wstring& caption, int x, int y) {
   auto l = std::make_unique<ui::TLabel>();
   l->SetCaption(caption);
@@ -46,21 +48,12 @@ int PlaceEditRow(TPageLabels& labels, TPageBox& box, const std::wstring& label, 
   return y + 42;
 }
 
-namespace {
-
-std::wstring WithSlash(std::wstring dir) {
-  if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
-  return dir;
-}
-
-}  // namespace
-
 std::wstring ResolvePagePath(const std::wstring& root, const std::wstring& folder, const std::wstring& text) {
   std::wstring file = ExpandEnvStr(text);
   if (file.empty() || IsAbsolutePath(file)) return file;
   std::wstring dir = ExpandEnvStr(folder);
-  if (!IsAbsolutePath(dir)) dir = WithSlash(root) + dir;
-  return WithSlash(dir) + file;
+  if (!IsAbsolutePath(dir)) dir = base::WithSlash(root) + dir;
+  return base::WithSlash(dir) + file;
 }
 
 namespace {
@@ -88,16 +81,16 @@ HWND PickerOwner(ui::TWinControl* owner) {
 bool SelectPageFolder(ui::TWinControl* owner, const TFolderPick& pick, std::wstring& text) {
   std::wstring value = ExpandEnvStr(text);
   bool startRelative = !pick.AbsoluteResult && !IsAbsolutePath(value);
-  std::wstring start =
-      IsAbsolutePath(value) || pick.AbsoluteResult ? StripPathPrefix(value) : WithSlash(pick.Base) + value;
+  std::wstring start = IsAbsolutePath(value) || pick.AbsoluteResult ? StripPathPrefix(value)
+                                                                    : base::WithSlash(pick.Base) + value;
   bool relative = startRelative;
   std::wstring chosen = start;
   std::wstring tree = pick.RootedAtProject ? ExpandEnvStr(SourceOverrideFolder) : L"";
-  if (!::SelectFolder(PickerOwner(owner), pick.Caption, tree, true, relative, chosen)) return false;
+  if (!editor::SelectFolder(PickerOwner(owner), pick.Caption, tree, true, relative, chosen)) return false;
   if (pick.AbsoluteResult) relative = false;
   // Confirmed where it started: the value as written, variables and all.
   if (!text.empty() && KeepsWrittenValue(text, SamePath(start, chosen), startRelative, relative)) return true;
-  std::wstring r = relative ? RelativeFilePath(WithSlash(pick.Base), chosen) : chosen;
+  std::wstring r = relative ? RelativeFilePath(base::WithSlash(pick.Base), chosen) : chosen;
   if (!relative || r == chosen) {
     text = chosen;
   } else {
@@ -137,3 +130,5 @@ std::wstring FolderFieldBase() {
 std::wstring ShotPickFolder(const std::wstring& shotFolder, const std::wstring& folder) {
   return shotFolder.empty() ? folder : ResolveCommonPath(shotFolder);
 }
+
+}  // namespace editor

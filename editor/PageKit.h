@@ -13,6 +13,8 @@
 #include "ui/GroupBox.h"
 #include "ui/Label.h"
 
+namespace editor {
+
 // Controls of a box that keep their distance to its right edge: stretched
 // ones grow with the box, the others move with it.
 template <class TBase>
@@ -111,3 +113,5 @@ std::wstring FolderFieldBase();
 // The folder a screenshot picker resolves against, as the installer does:
 // the common screenshot folder when one is set, else the program's folder.
 std::wstring ShotPickFolder(const std::wstring& shotFolder, const std::wstring& folder);
+
+}  // namespace editor

@@ -3,6 +3,8 @@
 #include "base/Str.h"
 #include "engine/ConfigSettings.h"
 
+namespace editor {
+
 std::wstring GroupNameProblem(const std::wstring& typed, PInstallGroup group) {
   // The set holds the name trimmed: blanks around it are no part of it.
   std::wstring name = base::Trim(typed);
@@ -55,3 +57,5 @@ void DeletePreset(int index) {
   }
   if (DefaultPreset == number) DefaultPreset = PresetList.empty() ? 0 : PresetList.front().Number;
 }
+
+}  // namespace editor

@@ -4,6 +4,8 @@
 
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 // Why a group cannot carry the name, in a sentence for the author; empty when
 // it can. A name that is empty, another group's (letter case and blanks
 // around it aside), begins with "+", "#", ";" or "[", or holds "=" would be
@@ -23,3 +25,5 @@ int AddPreset(int currentRow);
 void DeletePreset(int index);
 // The ";"-separated list without the number (each part ends with ";").
 std::wstring RemovePresetNumber(const std::wstring& list, int number);
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 
+namespace editor {
+
 std::wstring BarsToLines(std::wstring_view text) {
   std::wstring out;
   for (wchar_t ch : text) {
@@ -88,3 +90,5 @@ void SetPresetName(TPresetLine& line, const std::wstring& name) {
 void SetPresetDescription(TPresetLine& line, const std::wstring& description) {
   line.Text = TextBeforeSeparator(line.Text) + L"##" + description;
 }
+
+}  // namespace editor

@@ -10,6 +10,8 @@
 #include "base/StringList.h"
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 // A value that the set keeps on one line holds "|" where the author sees a
 // line break.
 std::wstring BarsToLines(std::wstring_view text);
@@ -70,3 +72,5 @@ std::wstring PresetName(const TPresetLine& line);
 std::wstring PresetDescription(const TPresetLine& line);
 void SetPresetName(TPresetLine& line, const std::wstring& name);
 void SetPresetDescription(TPresetLine& line, const std::wstring& description);
+
+}  // namespace editor

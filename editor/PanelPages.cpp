@@ -6,6 +6,8 @@
 #include "editor/PrePostPage.h"
 #include "editor/PresetsPage.h"
 
+namespace editor {
+
 namespace {
 
 void TakeMenu(TQuenbyFm& form, const std::vector<ui::TEdit*>& edits) {
@@ -39,3 +41,5 @@ TPresetsPage::TPresetsPage(TQuenbyFm& form) : TWizardPage(form, L"Редакти
   HoldInFrame(Panel);
   form.RegisterCollapsibleBoxes(Panel.CollapsibleBoxes());
 }
+
+}  // namespace editor

@@ -7,6 +7,8 @@
 #include "engine/CommonProc.h"
 #include "engine/GlobalConst.h"
 
+namespace editor {
+
 namespace {
 
 std::vector<std::wstring> PathParts(std::wstring_view path) {
@@ -106,3 +108,5 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
     if (!base::SameText(x[i], y[i])) return false;
   return true;
 }
+
+}  // namespace editor

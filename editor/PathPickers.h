@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace editor {
+
 // The root the installer resolves relative program folders below: the Setup
 // value RootInstallDir (which the editor expands with SELF and ROOT at the
 // project root); the project root folder while that value is empty.
@@ -37,3 +39,5 @@ bool KeepsWrittenValue(std::wstring_view written, bool sameChoice, bool startRel
 // Two absolute paths name the same place, whatever their case, "." and ".."
 // parts and trailing backslash.
 bool SamePath(std::wstring_view a, std::wstring_view b);
+
+}  // namespace editor

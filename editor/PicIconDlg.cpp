@@ -8,6 +8,8 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 
+namespace editor {
+
 namespace {
 
 const wchar_t* const FormCaption = L"Смена значка";
@@ -225,3 +227,5 @@ bool SelectIcon(HWND owner, const std::wstring& root, const std::wstring& folder
   iconNumber = IconPicker.SelectedIndex;
   return true;
 }
+
+}  // namespace editor

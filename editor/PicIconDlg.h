@@ -15,6 +15,8 @@
 #include "ui/Edit.h"
 #include "ui/GroupBox.h"
 
+namespace editor {
+
 // The standard list view in icon mode, one entry per icon.
 class TIconListView : public ui::TWinControl {
  public:
@@ -70,3 +72,5 @@ std::wstring ResolveIconLibrary();
 // the icon chosen, and the answer is true.
 bool SelectIcon(HWND owner, const std::wstring& root, const std::wstring& folder, std::wstring& iconFile,
                 int& iconNumber);
+
+}  // namespace editor

@@ -3,6 +3,8 @@
 #include "editor/PrePostPanel.h"
 #include "editor/WizardPage.h"
 
+namespace editor {
+
 class TPrePostPage : public TWizardPage {
  public:
   explicit TPrePostPage(TQuenbyFm& form);
@@ -10,3 +12,5 @@ class TPrePostPage : public TWizardPage {
   bool StorePage() override { return Panel.Store(); }
   TPrePostPanel Panel;
 };
+
+}  // namespace editor

@@ -5,6 +5,8 @@
 #include "engine/ConfigSettings.h"
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 namespace {
 
 constexpr int kMargin = 12;
@@ -235,3 +237,5 @@ std::vector<ui::TEdit*> TPrePostPanel::MenuEdits() {
       out.push_back(e);
   return out;
 }
+
+}  // namespace editor

@@ -13,6 +13,8 @@
 #include "ui/Edit.h"
 #include "ui/ScrollBox.h"
 
+namespace editor {
+
 // The controls of [Preinstall] or [Postinstall]: the two boxes are built alike.
 struct TInstallStepControls {
   TPageBox Box;
@@ -62,3 +64,5 @@ class TPrePostPanel : public ui::TScrollBox {
               ui::TButton* view, int rightMargin);
   TPageLabels labels_;
 };
+
+}  // namespace editor

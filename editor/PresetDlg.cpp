@@ -4,6 +4,8 @@
 #include "engine/CommonProc.h"
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 namespace {
 
 const wchar_t* const FormCaption = L"Редактор пресетов";
@@ -129,3 +131,5 @@ bool EditPresets(HWND owner, const std::wstring& itemCaption, std::wstring& visi
   visibleInPresets = PresetTextFromSet(form.VisibleInPresetStr);
   return true;
 }
+
+}  // namespace editor

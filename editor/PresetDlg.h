@@ -9,6 +9,8 @@
 #include "ui/DrawGrid.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 class TPresetFm : public ui::TForm {
  public:
   explicit TPresetFm(HWND owner);
@@ -40,3 +42,5 @@ class TPresetFm : public ui::TForm {
 // take the grid's sets and the answer is true.
 bool EditPresets(HWND owner, const std::wstring& itemCaption, std::wstring& visibleInPresets,
                  std::wstring& presets);
+
+}  // namespace editor

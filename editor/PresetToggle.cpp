@@ -2,6 +2,8 @@
 
 #include "base/Str.h"
 
+namespace editor {
+
 namespace {
 
 std::wstring Member(int number) { return L";" + base::IntToStr(number) + L";"; }
@@ -41,3 +43,5 @@ std::wstring AllPresetsSet(const TPresetList& presets) {
 }
 
 std::wstring EmptyPresetSet() { return L";"; }
+
+}  // namespace editor

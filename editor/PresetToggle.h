@@ -8,6 +8,8 @@
 
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 // The grid's set for a program's text. Opening ";" of earlier saves are not
 // taken twice, and a text without its closing ";" gets one.
 std::wstring PresetSetFromText(std::wstring_view text);
@@ -22,3 +24,5 @@ std::wstring TogglePreset(std::wstring_view set, int number);
 // Every preset of the list, in list order.
 std::wstring AllPresetsSet(const TPresetList& presets);
 std::wstring EmptyPresetSet();
+
+}  // namespace editor

@@ -3,6 +3,8 @@
 #include "editor/PresetsPanel.h"
 #include "editor/WizardPage.h"
 
+namespace editor {
+
 class TPresetsPage : public TWizardPage {
  public:
   explicit TPresetsPage(TQuenbyFm& form);
@@ -10,3 +12,5 @@ class TPresetsPage : public TWizardPage {
   bool StorePage() override { return Panel.Store(); }
   TPresetsPanel Panel;
 };
+
+}  // namespace editor

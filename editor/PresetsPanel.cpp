@@ -6,6 +6,8 @@
 #include "engine/ConfigSettings.h"
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 namespace {
 constexpr int kMargin = 12, kMark = 17;
 }
@@ -208,3 +210,5 @@ void TPresetsPanel::PresetsEditEditBtClick() {
 std::vector<std::pair<std::wstring, ui::TCollapsibleGroupBox*>> TPresetsPanel::CollapsibleBoxes() {
   return {{L"PresetGb", &PresetGb}, {L"PresetPageGb", &PresetPageGb}};
 }
+
+}  // namespace editor

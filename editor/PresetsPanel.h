@@ -13,6 +13,8 @@
 #include "ui/DrawGrid.h"
 #include "ui/ScrollBox.h"
 
+namespace editor {
+
 class TPresetsPanel : public ui::TScrollBox {
  public:
   TPresetsPanel();
@@ -48,3 +50,5 @@ class TPresetsPanel : public ui::TScrollBox {
   void FitColumns();
   bool HasPreset(int row) const;
 };
+
+}  // namespace editor

@@ -3,6 +3,8 @@
 #include "engine/ConfigSettings.h"
 #include "engine/UserFunc.h"
 
+namespace editor {
+
 std::wstring PreviewPicturePath(const std::wstring& folder, const std::wstring& value) {
   return ResolveShotPath(ResolveCommonPath(CommonShotFolder), folder, value);
 }
@@ -14,3 +16,5 @@ std::wstring PreviewCommonShotPath(const std::wstring& value) {
 std::wstring PreviewTextPath(const std::wstring& folder, const std::wstring& value) {
   return ResolveItemFile(folder, value);
 }
+
+}  // namespace editor

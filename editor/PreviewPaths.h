@@ -4,6 +4,8 @@
 // the root or the screenshot folder since the project was opened).
 #include <string>
 
+namespace editor {
+
 // A picture value: absolute as it is; else below the screenshot folder
 // (CommonShotFolder made absolute now) when there is one; else below the
 // program's folder. Empty for an empty value.
@@ -12,3 +14,5 @@ std::wstring PreviewPicturePath(const std::wstring& folder, const std::wstring& 
 std::wstring PreviewCommonShotPath(const std::wstring& value);
 // A text file value below the program's folder; empty for an empty value.
 std::wstring PreviewTextPath(const std::wstring& folder, const std::wstring& value);
+
+}  // namespace editor

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "base/Files.h"
 #include "base/GdiHandle.h"
 #include "base/Str.h"
 #include "editor/CheckOsRules.h"
 #include "editor/EditModel.h"
 #include "engine/CommonProc.h"
+
+namespace editor {
 
 int ProgramStateImage(const TInstallItem& item) {
   return 1 + (item.SelectDefault ? 1 : 0) + (item.Fixed ? 3 : 0) + (item.Visible ? 0 : 6);
@@ -97,32 +100,24 @@ int IconNumberFromText(const std::wstring& text) {
   return std::stoi(t);
 }
 
-namespace {
-
-std::wstring WithSlash(std::wstring dir) {
-  if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
-  return dir;
-}
-
-}  // namespace
-
 std::wstring ItemIconPath(const std::wstring& root, const std::wstring& folder, const std::wstring& iconFile,
                           const std::wstring& commonIconLib) {
   std::wstring file = iconFile;
   if (file.empty() && !commonIconLib.empty())
-    file = IsAbsolutePath(ExpandEnvStr(commonIconLib)) ? commonIconLib : WithSlash(root) + commonIconLib;
+    file =
+        IsAbsolutePath(ExpandEnvStr(commonIconLib)) ? commonIconLib : base::WithSlash(root) + commonIconLib;
   file = ExpandEnvStr(file);
   if (file.empty()) return file;
   if (IsAbsolutePath(file)) return StripPathPrefix(file);
   std::wstring dir = ExpandEnvStr(folder);
-  std::wstring base;
+  std::wstring from;
   if (IsAbsolutePath(dir))
-    base = WithSlash(dir);
+    from = base::WithSlash(dir);
   else if (!dir.empty())
-    base = WithSlash(ExpandEnvStr(root)) + WithSlash(dir);
+    from = base::WithSlash(ExpandEnvStr(root)) + base::WithSlash(dir);
   else
-    base = WithSlash(ExpandEnvStr(root));
-  return base + StripPathPrefix(file);
+    from = base::WithSlash(ExpandEnvStr(root));
+  return from + StripPathPrefix(file);
 }
 
 bool ItemImageSlotsShared(const TInstallItem& item) {
@@ -142,3 +137,5 @@ int AppendImageCopy(HIMAGELIST list, int index) {
   if (!icon) return -1;
   return ImageList_AddIcon(list, icon.get());
 }
+
+}  // namespace editor

@@ -12,6 +12,8 @@
 
 #include "engine/InstallProc.h"
 
+namespace editor {
+
 // 1 + SelectDefault + 3 x Fixed + 6 x hidden: the strip's normal, fixed and
 // hidden programs, each without and with default selection.
 int ProgramStateImage(const TInstallItem& item);
@@ -57,3 +59,5 @@ bool ItemImageSlotsShared(const TInstallItem& item);
 // Appends a copy of the list's image and returns its index; -1 when there is
 // no such image.
 int AppendImageCopy(HIMAGELIST list, int index);
+
+}  // namespace editor

@@ -2,6 +2,8 @@
 
 #include "editor/Config.h"
 
+namespace editor {
+
 TProgramsPage::TProgramsPage(TQuenbyFm& form)
     : TWizardPage(form, L"Редактирование программ"), Panel(&form.CurrInstallItem) {
   Frame.SetCaption(L" Редактирование программ ");
@@ -15,3 +17,5 @@ void TProgramsPage::FillPage() {
   Panel.FillProgramsPage();
   Panel.PrgItemPropGb.ScrollIntoView();
 }
+
+}  // namespace editor

@@ -4,6 +4,8 @@
 #include "editor/ProgramsPanel.h"
 #include "editor/WizardPage.h"
 
+namespace editor {
+
 class TProgramsPage : public TWizardPage {
  public:
   explicit TProgramsPage(TQuenbyFm& form);
@@ -14,3 +16,5 @@ class TProgramsPage : public TWizardPage {
   }
   TProgramsPanel Panel;
 };
+
+}  // namespace editor

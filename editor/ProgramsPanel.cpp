@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/FlagScope.h"
+#include "base/GdiHandle.h"
 #include "editor/CheckOsDlg.h"
 #include "editor/CheckOsRules.h"
 #include "editor/Config.h"
@@ -14,6 +16,8 @@
 #include "editor/SpecDlg.h"
 #include "engine/ConfigSettings.h"
 #include "engine/UserFunc.h"
+
+namespace editor {
 
 namespace {
 
@@ -281,23 +285,24 @@ std::vector<ui::TEdit*> TProgramsPanel::MenuEdits() {
 // ---- the tree
 
 void TProgramsPanel::FillProgramsPage() {
-  quiet_ = true;
-  CurrInstallItem = nullptr;
-  pendingNodeMove_ = nullptr;
-  TSoftwareTree tree = TreeOf(SelectProgTree);
-  FillSoftwareTree(tree, false, false);
-  AddMissingGroupNodes();
-  for (auto& g : GroupList)
-    for (auto& it : g->ItemList)
-      if (it->INode) tree.SetStateImage(it->INode, ProgramStateImage(*it));
-  // A fixed group never folds: it is shown open from the start.
-  for (auto& g : GroupList)
-    if (g->INode && g->Blocked) tree.Expand(g->INode, false);
-  if (HTREEITEM first = tree.FirstNode()) tree.MakeVisible(first);
-  SendMessageW(SelectProgTree.Handle(), WM_HSCROLL, SB_LEFT, 0);
-  GroupCb2.Clear();
-  for (auto& g : GroupList) GroupCb2.Add(g->Group);
-  quiet_ = false;
+  {
+    base::TFlagScope quiet(quiet_);
+    CurrInstallItem = nullptr;
+    pendingNodeMove_ = nullptr;
+    TSoftwareTree tree = TreeOf(SelectProgTree);
+    FillSoftwareTree(tree, false, false);
+    AddMissingGroupNodes();
+    for (auto& g : GroupList)
+      for (auto& it : g->ItemList)
+        if (it->INode) tree.SetStateImage(it->INode, ProgramStateImage(*it));
+    // A fixed group never folds: it is shown open from the start.
+    for (auto& g : GroupList)
+      if (g->INode && g->Blocked) tree.Expand(g->INode, false);
+    if (HTREEITEM first = tree.FirstNode()) tree.MakeVisible(first);
+    SendMessageW(SelectProgTree.Handle(), WM_HSCROLL, SB_LEFT, 0);
+    GroupCb2.Clear();
+    for (auto& g : GroupList) GroupCb2.Add(g->Group);
+  }
   PrgScrollBox.SetVisible(false);
   bool groups = !GroupList.empty();
   PrgItemEditPanel.SetVisible(groups);
@@ -335,9 +340,10 @@ void TProgramsPanel::AddMissingGroupNodes() {
 
 void TProgramsPanel::LeavePage() {
   StoreItemProperties(CurrInstallItem);
-  quiet_ = true;
-  SelectProgTree.Clear();
-  quiet_ = false;
+  {
+    base::TFlagScope quiet(quiet_);
+    SelectProgTree.Clear();
+  }
   for (auto& g : GroupList) {
     g->INode = nullptr;
     for (auto& it : g->ItemList) it->INode = nullptr;
@@ -380,9 +386,8 @@ void TProgramsPanel::SelectProgTreeChange(HTREEITEM node) {
   if (item) {
     ShowItemProperties(item);
   } else {
-    FillingControls = true;
+    base::TFlagScope filling(FillingControls);
     GroupCb2.SetItemIndex(GroupCb2.Count() > 0 ? 0 : -1);
-    FillingControls = false;
   }
   ShowPageState(item != nullptr);
   if (PInstallItem moved = pendingNodeMove_) {
@@ -412,12 +417,11 @@ void TProgramsPanel::SelectProgTreeExpanded(HTREEITEM node) {
   // back as it was.
   if (node == refusedNode_ && !quiet_ && tree.Expanded(node) != refusedExpanded_) {
     refusedNode_ = nullptr;
-    quiet_ = true;
+    base::TFlagScope quiet(quiet_);
     if (refusedExpanded_)
       tree.Expand(node, false);
     else
       tree.Collapse(node);
-    quiet_ = false;
   }
   tree.SetImages(node, g->Blocked ? 2 : (tree.Expanded(node) ? 1 : 0));
 }
@@ -441,14 +445,15 @@ void TProgramsPanel::PlaceProgramNode(PInstallItem item) {
   if (!item || !item->Parent || !item->Parent->INode) return;
   TSoftwareTree tree = TreeOf(SelectProgTree);
   bool selected = item->INode && tree.Selected() == item->INode;
-  quiet_ = true;
-  if (item->INode) TreeView_DeleteItem(SelectProgTree.Handle(), item->INode);
-  int index = ProgramIndex(*item);
-  HTREEITEM after = index > 0 ? item->Parent->ItemList[index - 1]->INode : nullptr;
-  InsertProgramNode(item, after);
-  tree.Expand(item->Parent->INode, false);
-  if (selected) tree.Select(item->INode);
-  quiet_ = false;
+  {
+    base::TFlagScope quiet(quiet_);
+    if (item->INode) TreeView_DeleteItem(SelectProgTree.Handle(), item->INode);
+    int index = ProgramIndex(*item);
+    HTREEITEM after = index > 0 ? item->Parent->ItemList[index - 1]->INode : nullptr;
+    InsertProgramNode(item, after);
+    tree.Expand(item->Parent->INode, false);
+    if (selected) tree.Select(item->INode);
+  }
   SelectProgTree.Invalidate();
 }
 
@@ -478,10 +483,11 @@ void TProgramsPanel::PlaceNewProgram(PInstallGroup group, PInstallItem reference
     AddItemToGroup(group, std::move(item));
   if (ProgramIndex(*raw) < 0) return;
   int index = ProgramIndex(*raw);
-  quiet_ = true;
-  InsertProgramNode(raw, index > 0 ? group->ItemList[index - 1]->INode : nullptr);
-  TreeOf(SelectProgTree).Expand(group->INode, false);
-  quiet_ = false;
+  {
+    base::TFlagScope quiet(quiet_);
+    InsertProgramNode(raw, index > 0 ? group->ItemList[index - 1]->INode : nullptr);
+    TreeOf(SelectProgTree).Expand(group->INode, false);
+  }
   // Selecting stores the program shown before and shows the new one.
   SelectProgTree.Select(raw->INode);
 }
@@ -519,9 +525,10 @@ void TProgramsPanel::PrgDeleteBtClick() {
   // The selection leaves the program before it goes; nothing of it is stored.
   CurrInstallItem = nullptr;
   tree.Select(next);
-  quiet_ = true;
-  TreeView_DeleteItem(SelectProgTree.Handle(), node);
-  quiet_ = false;
+  {
+    base::TFlagScope quiet(quiet_);
+    TreeView_DeleteItem(SelectProgTree.Handle(), node);
+  }
   item->INode = nullptr;
   if (CurrInstallItem == item) CurrInstallItem = nullptr;
   DeleteInstallItem(item);
@@ -550,13 +557,11 @@ void TProgramsPanel::ShowLinks(const TInstallItem& item) {
 }
 
 void TProgramsPanel::ShowConditions(const TInstallItem& item) {
-  bool was = FillingControls;
-  FillingControls = true;
+  base::TFlagScope filling(FillingControls);
   CheckMinWinVerEd.SetText(item.WinMinVer);
   CheckMaxWinVerEd.SetText(item.WinMaxVer);
   CheckBitsCb.SetItemIndex(WinBitsEntryIndex(item.WinBits));
   RunAsNative64bitAppCb.SetChecked(item.RunAsNative64bitApp);
-  FillingControls = was;
 }
 
 void TProgramsPanel::ShowItemIcon(PInstallItem item) {
@@ -569,8 +574,7 @@ void TProgramsPanel::ShowItemIcon(PInstallItem item) {
 
 void TProgramsPanel::ShowItemProperties(PInstallItem item) {
   if (!item) return;
-  bool was = FillingControls;
-  FillingControls = true;
+  base::TFlagScope filling(FillingControls);
   int group = -1;
   for (int i = 0; i < GroupCount(); ++i)
     if (GetGroup(i) == item->Parent) group = i;
@@ -599,42 +603,42 @@ void TProgramsPanel::ShowItemProperties(PInstallItem item) {
   CheckTagFileEd.SetText(item->CheckTagFile);
   ShowConditions(*item);
   ShowItemIcon(item);
-  FillingControls = was;
 }
 
 void TProgramsPanel::StoreItemProperties(PInstallItem item) {
   if (!item) return;
-  bool was = FillingControls;
-  FillingControls = true;
-  PrgCommandEdit.Grid.HideEditor();
-  int chosen = GroupCb2.ItemIndex();
-  PInstallGroup target = chosen >= 0 && chosen < GroupCount() ? GetGroup(chosen) : nullptr;
-  bool moved = target && MoveProgramToGroup(item, target);
-  item->Caption = PrgNameEd.Text();
-  item->Description = LinesToBars(PrgDiskrEd.Text());
-  item->Folder = PrgFolderEd.Text();
-  item->SelectDefault = PrgDefaultCb.Checked();
-  item->Fixed = PrgFixedCb.Checked();
-  item->Visible = !PrgVisibleCb.Checked();
-  item->Presets = PrgPresetEd.Text();
-  item->VisibleInPresets = PrgVisibleInPresetEd.Text();
-  item->Publisher = PrgPublisherEdit.Text();
-  item->PublisherURL = PrgPublisherURLEdit.Text();
-  item->IconFileName = IconFileEd.Text();
-  item->IconNumber = IconNumberFromText(IconNumEd.Text());
-  item->ScreenShotImage = PrgScreenShotEd.Text();
-  item->NfoFileName = PrgNfotEd.Text();
-  item->KillWait = TimerFromText(PrgKillWaitEd.Text());
-  item->RebootNeed = PrgRebootCb.Checked();
-  item->MinToTray = PrgMinToTrayCb.Checked();
-  item->RunAsNative64bitApp = RunAsNative64bitAppCb.Checked();
-  item->PreRegFile = PreRegEd.Text();
-  item->PostRegFile = PostRegEd.Text();
-  item->CheckTagFile = CheckTagFileEd.Text();
-  item->WinBits = StoredWinBits(item->WinBits, CheckBitsCb.ItemIndex());
-  item->WinMinVer = CheckMinWinVerEd.Text();
-  item->WinMaxVer = CheckMaxWinVerEd.Text();
-  FillingControls = was;
+  bool moved = false;
+  {
+    base::TFlagScope filling(FillingControls);
+    PrgCommandEdit.Grid.HideEditor();
+    int chosen = GroupCb2.ItemIndex();
+    PInstallGroup target = chosen >= 0 && chosen < GroupCount() ? GetGroup(chosen) : nullptr;
+    moved = target && MoveProgramToGroup(item, target);
+    item->Caption = PrgNameEd.Text();
+    item->Description = LinesToBars(PrgDiskrEd.Text());
+    item->Folder = PrgFolderEd.Text();
+    item->SelectDefault = PrgDefaultCb.Checked();
+    item->Fixed = PrgFixedCb.Checked();
+    item->Visible = !PrgVisibleCb.Checked();
+    item->Presets = PrgPresetEd.Text();
+    item->VisibleInPresets = PrgVisibleInPresetEd.Text();
+    item->Publisher = PrgPublisherEdit.Text();
+    item->PublisherURL = PrgPublisherURLEdit.Text();
+    item->IconFileName = IconFileEd.Text();
+    item->IconNumber = IconNumberFromText(IconNumEd.Text());
+    item->ScreenShotImage = PrgScreenShotEd.Text();
+    item->NfoFileName = PrgNfotEd.Text();
+    item->KillWait = TimerFromText(PrgKillWaitEd.Text());
+    item->RebootNeed = PrgRebootCb.Checked();
+    item->MinToTray = PrgMinToTrayCb.Checked();
+    item->RunAsNative64bitApp = RunAsNative64bitAppCb.Checked();
+    item->PreRegFile = PreRegEd.Text();
+    item->PostRegFile = PostRegEd.Text();
+    item->CheckTagFile = CheckTagFileEd.Text();
+    item->WinBits = StoredWinBits(item->WinBits, CheckBitsCb.ItemIndex());
+    item->WinMinVer = CheckMinWinVerEd.Text();
+    item->WinMaxVer = CheckMaxWinVerEd.Text();
+  }
   // The moved program is the last of its new group, in the tree as in the
   // list; while the selection is leaving its node, the node moves after.
   TSoftwareTree tree = TreeOf(SelectProgTree);
@@ -743,6 +747,32 @@ void TProgramsPanel::IconFileEdBtClick() {
   ApplyIcon(CurrInstallItem, file, number);
 }
 
+namespace {
+
+// Puts the 16x16 icon, centred on the tree's background, in the list's slot.
+void ReplaceSmallIcon(HIMAGELIST list, int index, HICON icon) {
+  int cx = 16, cy = 16;
+  ImageList_GetIconSize(list, &cx, &cy);
+  base::TBitmapHandle bmp;
+  {
+    base::TWindowDC screen;
+    base::TMemoryDC mem(screen.get());
+    bmp.reset(CreateCompatibleBitmap(screen.get(), cx, cy));
+    base::TSelectObject select(mem.get(), bmp.get());
+    RECT all{0, 0, cx, cy};
+    base::TBrushHandle back(CreateSolidBrush(TreeBackColor));
+    FillRect(mem.get(), &all, back.get());
+    DrawIconEx(mem.get(), (cx - 16) / 2, (cy - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
+  }
+  // A masked replace takes the mask from the colour: the same call as add.
+  base::TImageListHandle one(ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 1));
+  ImageList_AddMasked(one.get(), bmp.get(), TreeBackColor);
+  if (base::TIconHandle masked{ImageList_GetIcon(one.get(), 0, ILD_NORMAL)})
+    ImageList_ReplaceIcon(list, index, masked.get());
+}
+
+}  // namespace
+
 void TProgramsPanel::ApplyIcon(PInstallItem item, const std::wstring& iconFile, int iconNumber) {
   std::wstring path = ItemIconPath(SourceOverrideFolder, PrgFolderEd.Text(), iconFile, CommonIconLib);
   if (path.empty() && iconNumber < 0) return;
@@ -755,30 +785,12 @@ void TProgramsPanel::ApplyIcon(PInstallItem item, const std::wstring& iconFile, 
     if (big >= 0) item->ImageIdBig = static_cast<uint32_t>(big);
   }
   if (base::TIconHandle sm = ExtractFileIcon(path, iconNumber, true); sm && SmallImages) {
-    int cx = 16, cy = 16;
-    ImageList_GetIconSize(SmallImages, &cx, &cy);
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, cx, cy);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    RECT all{0, 0, cx, cy};
-    HBRUSH back = CreateSolidBrush(TreeBackColor);
-    FillRect(mem, &all, back);
-    DeleteObject(back);
-    DrawIconEx(mem, (cx - 16) / 2, (cy - 16) / 2, sm.get(), 16, 16, 0, nullptr, DI_NORMAL);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    // A masked replace takes the mask from the colour: the same call as add.
-    HIMAGELIST one = ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 1);
-    ImageList_AddMasked(one, bmp, TreeBackColor);
-    DeleteObject(bmp);
-    if (base::TIconHandle masked{ImageList_GetIcon(one, 0, ILD_NORMAL)})
-      ImageList_ReplaceIcon(SmallImages, static_cast<int>(item->ImageId), masked.get());
-    ImageList_Destroy(one);
+    ReplaceSmallIcon(SmallImages, static_cast<int>(item->ImageId), sm.get());
   }
   if (base::TIconHandle large = ExtractFileIcon(path, iconNumber, false); large && BigImages)
     ImageList_ReplaceIcon(BigImages, static_cast<int>(item->ImageIdBig), large.get());
   ShowItemIcon(item);
   PaintProgramNode(item);
 }
+
+}  // namespace editor

@@ -25,6 +25,8 @@
 #include "ui/TreeView.h"
 #include "ui/UpDown.h"
 
+namespace editor {
+
 // The tree as the page wants it: whole rows selected, no tooltips.
 class TProgramTreeView : public ui::TTreeView {
  public:
@@ -188,3 +190,5 @@ class TProgramsPanel : public ui::TPanel {
   base::TIconHandle shownIcon_;            // the big icon IconImage draws
   TPageLabels labels_;
 };
+
+}  // namespace editor

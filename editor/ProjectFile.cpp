@@ -13,6 +13,8 @@
 #include "engine/InstallProc.h"
 #include "engine/SoftwareTree.h"
 
+namespace editor {
+
 const wchar_t* const CurrentConfigVersion = L"2.1";
 
 void CreateNewProject() {
@@ -77,3 +79,5 @@ std::vector<std::wstring> ProjectSummaryLines(const std::wstring& projectFile) {
           L"Всего групп: " + base::IntToStr(GroupCount()),
           L"Всего программ: " + base::IntToStr(VisibleItemCount())};
 }
+
+}  // namespace editor

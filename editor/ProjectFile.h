@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace editor {
+
 // The configuration set version the editor writes.
 extern const wchar_t* const CurrentConfigVersion;
 
@@ -45,3 +47,5 @@ bool StartTestRun(HWND owner, const std::wstring& editorFolder, const std::wstri
 
 // The lines of the save page's summary.
 std::vector<std::wstring> ProjectSummaryLines(const std::wstring& projectFile);
+
+}  // namespace editor

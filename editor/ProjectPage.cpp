@@ -2,8 +2,10 @@
 
 #include "base/Files.h"
 #include "editor/Config.h"
-#include "editor/FileDialogs.h"
 #include "engine/CommonProc.h"
+#include "ui/CommonDialogs.h"
+
+namespace editor {
 
 void CheckRadio(ui::TRadioButton& button) {
   if (ui::TWinControl* parent = button.Parent()) {
@@ -122,7 +124,7 @@ void TProjectPage::FileNameEditChange() { ApplyRule(); }
 void TProjectPage::RootFolderEditChange() { UpdateNextBt(); }
 
 void TProjectPage::SelFileBtClick() {
-  TFileDialogParams p;
+  ui::TFileDialogParams p;
   p.Filter = kIniFilter;
   if (NewProjectRb.Checked()) {
     p.Save = true;
@@ -130,7 +132,7 @@ void TProjectPage::SelFileBtClick() {
     p.Title = L"Сохранение нового проекта";
   }
   std::wstring file = FileNameEdit.Text();
-  if (!ExecuteFileDialog(Form.Handle(), p, file)) return;
+  if (!ui::ExecuteFileDialog(Form.Handle(), p, file)) return;
   FileNameEdit.SetText(file);
   RootFolderEdit.SetText(base::ExtractFileDir(file));
   Label77.SetEnabled(true);
@@ -141,9 +143,11 @@ void TProjectPage::SelFileBtClick() {
 
 void TProjectPage::RootFolderEditBtClick() {
   std::wstring folder;
-  if (!BrowseForFolder(Form.Handle(), L"Выбор корневой папки проекта", ExpandEnvStr(RootFolderEdit.Text()),
-                       folder))
+  if (!ui::BrowseForFolder(Form.Handle(), L"Выбор корневой папки проекта",
+                           ExpandEnvStr(RootFolderEdit.Text()), folder))
     return;
   RootFolderEdit.SetText(folder);
   UpdateNextBt();
 }
+
+}  // namespace editor

@@ -7,6 +7,8 @@
 #include "ui/Edit.h"
 #include "ui/Label.h"
 
+namespace editor {
+
 class TProjectPage : public TWizardPage {
  public:
   explicit TProjectPage(TQuenbyFm& form);
@@ -41,3 +43,5 @@ class TProjectPage : public TWizardPage {
 // The one radio button of the group checked, the others cleared, as a
 // click would leave them (setting a state alone leaves the others as they were).
 void CheckRadio(ui::TRadioButton& button);
+
+}  // namespace editor

@@ -4,6 +4,8 @@
 #include "editor/ProjectFile.h"
 #include "editor/ProjectPage.h"
 
+namespace editor {
+
 namespace {
 
 void Place(ui::TControl& c, ui::TWinControl& parent, int x, int y, int w, int h,
@@ -57,3 +59,5 @@ void TSavePage::ResetChoice() { CheckRadio(SaveProjectdefaultHideRb); }
 void TSavePage::SaveProjectRbClick() { Form.NextBt.SetEnabled(true); }
 
 void TSavePage::FillSummaryPage() { LogMemo.SetLines(ProjectSummaryLines(ProjectFileName)); }
+
+}  // namespace editor

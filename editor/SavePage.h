@@ -5,6 +5,8 @@
 #include "ui/Label.h"
 #include "ui/Memo.h"
 
+namespace editor {
+
 class TSavePage : public TWizardPage {
  public:
   explicit TSavePage(TQuenbyFm& form);
@@ -28,3 +30,5 @@ class TSavePage : public TWizardPage {
  private:
   void PlaceControls();
 };
+
+}  // namespace editor

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/GdiHandle.h"
 #include "controls/CoolImage.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -17,6 +18,8 @@
 #include "ui/Edit.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+
+namespace editor {
 
 int RectWidth(const RECT& r);
 int RectHeight(const RECT& r);
@@ -147,7 +150,7 @@ class TMyOpenPictureDialog {
   void DoClose();
   HWND templ_ = nullptr;
   HWND dialog_ = nullptr;
-  HBITMAP glyph_ = nullptr;
+  base::TBitmapHandle glyph_;
   TKeptNameWatch kept_;
 };
 
@@ -175,3 +178,5 @@ void PreviewPictureFile(HWND owner, const std::wstring& root, const std::wstring
                         const std::wstring& value);
 void ViewTextFile(HWND owner, const std::wstring& root, const std::wstring& folder,
                   const std::wstring& value);
+
+}  // namespace editor

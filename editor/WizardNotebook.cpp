@@ -1,5 +1,7 @@
 #include "editor/WizardNotebook.h"
 
+namespace editor {
+
 void TWizardNotebook::AddPage(TWizardPage* page) {
   page->SetVisible(false);
   page->SetAlign(ui::alClient);
@@ -23,3 +25,5 @@ void TWizardNotebook::SetPageIndex(int index) {
     if (p != page) p->SetVisible(false);
   if (OnPageChanged) OnPageChanged();
 }
+
+}  // namespace editor

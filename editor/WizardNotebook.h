@@ -6,6 +6,8 @@
 #include "editor/WizardPage.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 class TWizardNotebook : public ui::TPanel {
  public:
   // The page joins the notebook, hidden; the notebook does not own it.
@@ -21,3 +23,5 @@ class TWizardNotebook : public ui::TPanel {
   std::vector<TWizardPage*> pages_;  // not owned
   int pageIndex_ = -1;
 };
+
+}  // namespace editor

@@ -1,5 +1,7 @@
 #include "editor/WizardPage.h"
 
+namespace editor {
+
 TWizardPage::TWizardPage(TQuenbyFm& form, const std::wstring& caption) : Form(form), pageCaption_(caption) {
   SetVisible(false);
   Frame.SetParent(this);
@@ -16,3 +18,5 @@ void TWizardPage::AlignControls() {
   if (content_) content_->SetBounds(4, 18, Frame.Width() - 8, Frame.Height() - 22);
   ui::TPanel::AlignControls();
 }
+
+}  // namespace editor

@@ -6,6 +6,8 @@
 #include "ui/GroupBox.h"
 #include "ui/Panel.h"
 
+namespace editor {
+
 class TQuenbyFm;
 
 class TWizardPage : public ui::TPanel {
@@ -31,3 +33,5 @@ class TWizardPage : public ui::TPanel {
   std::wstring pageCaption_;
   ui::TWinControl* content_ = nullptr;  // not owned: a member of the page
 };
+
+}  // namespace editor

@@ -82,8 +82,6 @@ void LoadBuiltInStrip(ui::TImageList& list, const wchar_t* resource, int count) 
   if (bmp.LoadFromResourceName(GetModuleHandleW(nullptr), resource)) LoadTreeStrip(list, bmp, count);
 }
 
-std::wstring WithSlash(const std::wstring& dir) { return base::IncludeTrailingPathDelimiter(dir); }
-
 std::wstring SystemError(DWORD code) {
   std::wstring text = SystemErrorText(code);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
@@ -616,8 +614,8 @@ bool TSelectFm::SaveToCfgDir(const std::wstring& dir) {
     ReportSaveFailure(L"The folder " + dir + L" could not be created: " + SystemError(GetLastError()));
     return false;
   }
-  SaveAnswersTo(WithSlash(dir) + AnswersFileName);
-  std::wstring copy = WithSlash(dir) + SetFileName;
+  SaveAnswersTo(base::WithSlash(dir) + AnswersFileName);
+  std::wstring copy = base::WithSlash(dir) + SetFileName;
   if (CopyFileW(IniName.c_str(), copy.c_str(), FALSE))
     written_.push_back(copy);
   else
@@ -633,18 +631,18 @@ bool TSelectFm::SaveToDestDir(const std::wstring& dir) {
   }
   // The reduced set first: the answers file carries the checksum of the set
   // as written, which is the one the copy's unattended run checks.
-  std::wstring set = WithSlash(dir) + SetFileName;
+  std::wstring set = base::WithSlash(dir) + SetFileName;
   if (!SaveConfig(set, true, false)) {
     ReportSaveFailure(L"The configuration set " + set + L" could not be written: " + SaveConfigError());
     return false;
   }
   written_.push_back(set);
-  SaveAnswersTo(WithSlash(dir) + AnswersFileName);
+  SaveAnswersTo(base::WithSlash(dir) + AnswersFileName);
   // The installer does not start without its stub beside it.
   std::wstring programDir = base::ExtractFilePath(base::ModuleFileName());
   for (const std::wstring& name :
        {base::ExtractFileName(base::ModuleFileName()), std::wstring(StubFileName)}) {
-    std::wstring to = WithSlash(dir) + name;
+    std::wstring to = base::WithSlash(dir) + name;
     if (CopyFileW((programDir + name).c_str(), to.c_str(), FALSE))
       written_.push_back(to);
     else
@@ -652,12 +650,12 @@ bool TSelectFm::SaveToDestDir(const std::wstring& dir) {
                         SystemError(GetLastError()));
   }
   std::wstring skin = base::ExtractFilePath(GetSkinFileName());
-  std::wstring skinTo = WithSlash(dir) + L"skin";
+  std::wstring skinTo = base::WithSlash(dir) + L"skin";
   if (!skin.empty() && ((!base::DirectoryExists(skinTo) && !base::ForceDirectories(skinTo)) ||
-                        !ShellCopyPath(WithSlash(skin) + L"*.*", skinTo, Handle(), true)))
+                        !ShellCopyPath(base::WithSlash(skin) + L"*.*", skinTo, Handle(), true)))
     ReportSaveFailure(L"The skin folder " + skin + L" could not be copied to " + skinTo + L".");
   else if (!skin.empty())
-    written_.push_back(WithSlash(skinTo) + L" (the skin)");
+    written_.push_back(base::WithSlash(skinTo) + L" (the skin)");
   SetEnabled(false);
   int failed = 0;
   bool copied = CopySelectedItems(ExpandEnvStr(SourceDir), dir, true, Handle(), &failed);
@@ -670,7 +668,7 @@ bool TSelectFm::SaveToDestDir(const std::wstring& dir) {
                       L" of the programs' files or folders could not be copied (the " +
                       L"install log names them).");
   }
-  if (copied) written_.push_back(WithSlash(dir) + L" (the chosen programs' files)");
+  if (copied) written_.push_back(base::WithSlash(dir) + L" (the chosen programs' files)");
   return failures_.empty();
 }
 

@@ -1,6 +1,7 @@
 #include "installer/MainButtons.h"
 
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "base/Str.h"
 #include "controls/CommonCtrl.h"
 #include "controls/MyDialogs.h"
@@ -95,10 +96,9 @@ void SaveWindowShot(TInstallFm& form) {
   // blended with whatever lies below.
   const bool own = AlphaBlendLevel < 255;
   HWND from = own ? form.Handle() : nullptr;
-  HDC src = own ? GetWindowDC(from) : GetDC(nullptr);
-  if (!src) return;
-  BitBlt(bmp.DC(), 0, 0, w, h, src, own ? 0 : form.Left(), own ? 0 : form.Top(), SRCCOPY);
-  ReleaseDC(from, src);
+  base::TWindowDC src(from, own);
+  if (!src.get()) return;
+  BitBlt(bmp.DC(), 0, 0, w, h, src.get(), own ? 0 : form.Left(), own ? 0 : form.Top(), SRCCOPY);
   ui::SaveJpegToFile(bmp, ShotFileName(), 80);
 }
 

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/CommonDialogs.h"
 
 namespace ui {
 
 bool TOpenDialog::Execute(HWND owner) {
-  // The system wants the pairs separated by NULs and the list ended by two.
-  std::wstring filter = Filter;
-  for (wchar_t& c : filter)
-    if (c == L'|') c = L'\0';
-  filter.append(2, L'\0');
+  std::wstring filter = DialogFilter(Filter);
   std::vector<wchar_t> name(32768, L'\0');
   FileName.copy(name.data(), std::min(FileName.size(), name.size() - 1));
   OPENFILENAMEW of{};

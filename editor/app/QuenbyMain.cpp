@@ -19,7 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
   };
   {
-    TQuenbyFm form;
+    editor::TQuenbyFm form;
     ui::Application.SetMainForm(&form);
     form.ShowWindowState();
     ui::Application.Run();

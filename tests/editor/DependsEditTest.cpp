@@ -7,6 +7,8 @@
 #include "engine/EngineState.h"
 #include "engine/InstallProc.h"
 
+using namespace editor;
+
 namespace {
 
 // Groups A (programs 1 "One", 2 "Two", 3 "Three") and B (4 "Four", 5 "Five").

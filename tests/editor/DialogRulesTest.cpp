@@ -10,6 +10,8 @@
 #include "engine/EngineState.h"
 #include "engine/InstallProc.h"
 
+using namespace editor;
+
 namespace {
 
 TEST(PresetToggle, TogglingTouchesOnlyThatMember) {

@@ -13,6 +13,8 @@
 #include "engine/ConfigReader.h"
 #include "engine/ConfigWriter.h"
 
+using namespace editor;
+
 using edtest::AddGroupWith;
 using edtest::AddItem;
 using edtest::Numbers;

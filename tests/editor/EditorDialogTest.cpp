@@ -23,6 +23,8 @@
 #include "engine/EngineState.h"
 #include "ui/Application.h"
 
+using namespace editor;
+
 using namespace dlgtest;
 
 namespace {

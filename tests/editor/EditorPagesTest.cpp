@@ -25,6 +25,8 @@
 #include "engine/ConfigWriter.h"
 #include "engine/EngineState.h"
 
+using namespace editor;
+
 namespace {
 
 using base::TStringList;

@@ -10,6 +10,8 @@
 #include "engine/ConfigReader.h"
 #include "engine/ConfigWriter.h"
 
+using namespace editor;
+
 namespace {
 
 class PageLogicTest : public ::testing::Test {

@@ -16,6 +16,8 @@
 #include "engine/GlobalConst.h"
 #include "engine/StubInterfaceCommand.h"
 
+using namespace editor;
+
 namespace {
 
 TEST(CommandLineEdit, SplitForTheDialog) {

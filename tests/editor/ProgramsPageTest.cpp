@@ -26,6 +26,8 @@
 #include "engine/SoftwareTree.h"
 #include "ui/Application.h"
 
+using namespace editor;
+
 namespace {
 
 using base::TStringList;

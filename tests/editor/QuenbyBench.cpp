@@ -12,6 +12,8 @@
 #include "engine/ConfigWriter.h"
 #include "engine/InstallProc.h"
 
+using namespace editor;
+
 namespace {
 
 constexpr int ProgramTotal = 10000, GroupTotal = 100;

@@ -14,6 +14,8 @@
 #include "ui/Application.h"
 #include "ui/Form.h"
 
+using namespace editor;
+
 using namespace quenbytest;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "editor/EditorSettings.h"
 #include "engine/CommonProc.h"
 
+using namespace editor;
+
 using namespace dlgtest;
 using namespace quenbytest;
 
