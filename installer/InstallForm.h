@@ -20,6 +20,7 @@
 #include "controls/UrlLabel.h"
 #include "installer/LiveDesignerSeam.h"
 #include "installer/LogViewFill.h"
+#include "installer/RunState.h"
 #include "installer/SelectTree.h"
 #include "installer/StageMachine.h"
 #include "ui/Form.h"
@@ -28,12 +29,6 @@
 #include "ui/PopupMenu.h"
 #include "ui/Timer.h"
 
-// Process-wide values set by the window's creation.
-extern int DemoStage;
-extern bool LiveEditEnabled;
-extern bool FullScreen;  // the window covers the whole reference area
-extern std::wstring CurrentSkinset;
-extern bool StateRestored;
 // The exit code the windows set; the program ends with it.
 extern int ExitCode;
 
@@ -102,6 +97,7 @@ class TInstallFm : public ui::TForm {
   std::unique_ptr<TSelectTree> SelectTree;
 
   TInstallState InstallState = isStartup;
+  TInstallRunState RunState;
   int StartinstallDelay = 0;  // hundredths of a second
   BYTE TrayStage = 0;
   int HelpIndex = 0;

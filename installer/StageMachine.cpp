@@ -28,16 +28,6 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
-bool CountdownActive = false;
-bool SelectionPrepared = false;
-bool PreparingSelection = false;
-bool BusyPreview = false;
-bool ResumeRun = false;
-bool AnswersRun = false;
-bool LicensePageEnabled = false;
-bool UserInputLocked = false;
-bool ResumeQuestionOpen = false;
-
 namespace {
 
 // A start-up check failed: its message, its log lines and the fatal line, the
@@ -64,7 +54,7 @@ void SetStageLabels(TInstallFm& form, int done, int current) {
 
 void StartCountdown(TInstallFm& form) {
   form.StartDefautInstallTimer.SetEnabled(false);
-  if (!CountdownActive) return;
+  if (!form.RunState.CountdownActive) return;
   form.StartinstallDelay = DefaultTimer * 100;
   form.TimerMsg->SetCaption(FormatCountdown(form.StartinstallDelay));
   form.StartDefautInstallTimer.SetEnabled(true);
@@ -162,11 +152,11 @@ void ShowLastInstalledItem(TInstallFm& form) {
 // The resume question: true to continue; an explicit No discards the
 // unfinished run; any other end (a close, the tray menu's exit, the session's
 // end) keeps the state file and the resume entry and ends the program.
-bool AskResume() {
-  ResumeQuestionOpen = true;
+bool AskResume(TInstallFm& form) {
+  form.RunState.ResumeQuestionOpen = true;
   const int answer = MyMessageDlg(ConfirmRestartInstallMsg, ConfirmRestartInstallCaption, mtConfirmation,
                                   MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo));
-  ResumeQuestionOpen = false;
+  form.RunState.ResumeQuestionOpen = false;
   if (answer == ui::mrYes || answer == ui::mrNo) {
     RemoveRunValue();
     return answer == ui::mrYes;
@@ -197,7 +187,7 @@ std::wstring FormatCountdown(int hundredths) {
 void SetInstallState(TInstallFm& form, TInstallState state) {
   // Never a run on a half-read list: a way in that reaches here from inside
   // the reading's message pump changes nothing (the countdown tries again).
-  if (state == isPreInstall && PreparingSelection) return;
+  if (state == isPreInstall && form.RunState.PreparingSelection()) return;
   form.HelpIndex = state;
   if (state == form.InstallState && state != isStartup) return;
   ui::Application.CancelHint();
@@ -213,7 +203,7 @@ void SetInstallState(TInstallFm& form, TInstallState state) {
       ShowPresetsPage(form, false);
       ShowWelcomePage(form, true);
       StartCountdown(form);
-      form.NextBt->SetEnabled(SelectionPrepared || LicensePageEnabled);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared() || form.RunState.LicensePageEnabled);
       PrepareSelection(form);
       break;
     case isLicenseConfirm:
@@ -223,7 +213,7 @@ void SetInstallState(TInstallFm& form, TInstallState state) {
       ShowSelectProgPage(form, false);
       ShowPresetsPage(form, false);
       ShowLicensePage(form, true);
-      form.NextBt->SetEnabled(SelectionPrepared);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       break;
     case isSelectPreset:
@@ -233,13 +223,13 @@ void SetInstallState(TInstallFm& form, TInstallState state) {
       ShowSelectProgPage(form, false);
       ShowLicensePage(form, false);
       ShowPresetsPage(form, true);
-      form.NextBt->SetEnabled(SelectionPrepared);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       break;
     case isSelectProg:
       SetStageLabels(form, 0, 0);
       form.StartDefautInstallTimer.SetEnabled(false);
-      form.NextBt->SetEnabled(SelectionPrepared);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       FillProgramTreeOnce(form);
       StartCountdown(form);
@@ -314,12 +304,11 @@ void SetInstallState(TInstallFm& form, TInstallState state) {
 }
 
 void Startup(TInstallFm& form) {
-  SelectionPrepared = false;
   ConfigFileName = GetConfigFileName();
   if (ConfigFileName.empty() || !IsValidConfig(ConfigFileName) || !ReadCommonConfig(ConfigFileName, true))
     StartupFailure(3, NoConfigMsg, ConfigErrorCaption, {});
   if (!CustomAboutString.empty()) form.CopyRightLabel->SetCaption(CustomCopyRightLabelCaption);
-  const bool demo = DemoStage > 0;
+  const bool demo = form.RunState.DemoStage > 0;
   const std::wstring title = L"Zelvar Installer V" + ExpandEnvStr(L"%PrgVer%");
   if (demo) {
     // A preview leaves the log of the last real run as it is.
@@ -362,7 +351,7 @@ void Startup(TInstallFm& form) {
     button.Hint = UserFuncItems[n].Hint;
   }
   if (demo) {
-    ShowDemoStage(form, DemoStage);
+    ShowDemoStage(form, form.RunState.DemoStage);
     return;
   }
   // A resume that cannot resume says so before the run starts afresh.
@@ -371,7 +360,7 @@ void Startup(TInstallFm& form) {
   if (HasSwitch(L"/force")) {
     // Unattended: nobody is expected at the window; without EnableUserInput
     // nothing in it may stop or skip the run.
-    UserInputLocked = !EnableUserInput;
+    form.RunState.UserInputLocked = !EnableUserInput;
     form.CloseBt->SetEnabled(EnableUserInput);
     form.NoRebootBt->SetEnabled(EnableUserInput);
     form.ScipBt->SetEnabled(EnableUserInput);
@@ -379,34 +368,34 @@ void Startup(TInstallFm& form) {
     form.CloseMi->Enabled = EnableUserInput;
     AutoClose = true;
     if (HasSwitch(L"/rest") && IsValidStateFile()) {
-      ResumeRun = true;
+      form.RunState.ResumeRun = true;
       UpdateRebootCaption(form);
       SetInstallState(form, isPreInstall);
       return;
     }
     if (!IsValidAnswersFile(FindAnswersFile())) AnswersFailure();
-    StateRestored = false;
-    AnswersRun = true;
+    form.RunState.StateRestored = false;
+    form.RunState.AnswersRun = true;
     // An answers file that selects nothing is no answer either: found out
     // before any page or step of the run.
     PrepareSelection(form);
-    if (!AnswersRun) AnswersFailure();
+    if (!form.RunState.AnswersRun) AnswersFailure();
     SetInstallState(form, isPreInstall);
     return;
   }
-  if (askResume ? AskResume() : HasSwitch(L"/rest") && IsValidStateFile()) {
-    ResumeRun = true;
+  if (askResume ? AskResume(form) : HasSwitch(L"/rest") && IsValidStateFile()) {
+    form.RunState.ResumeRun = true;
     SetInstallState(form, isPreInstall);
     return;
   }
-  LicensePageEnabled = !LicenseText.empty();
+  form.RunState.LicensePageEnabled = !LicenseText.empty();
   DeleteStateFile();
-  CountdownActive = DefaultTimer > 0 && !LicensePageEnabled;
+  form.RunState.CountdownActive = DefaultTimer > 0 && !form.RunState.LicensePageEnabled;
   if (BeepOnStart) BeepSignal();
-  TInstallState first = EnableWelcomeDlg     ? isWelcome
-                        : LicensePageEnabled ? isLicenseConfirm
-                        : PresetsEnabled     ? isSelectPreset
-                                             : isSelectProg;
+  TInstallState first = EnableWelcomeDlg                   ? isWelcome
+                        : form.RunState.LicensePageEnabled ? isLicenseConfirm
+                        : PresetsEnabled                   ? isSelectPreset
+                                                           : isSelectProg;
   SetInstallState(form, first);
 }
 
@@ -430,32 +419,28 @@ void InitPresets(TInstallFm& form) {
 }
 
 void PrepareSelection(TInstallFm& form) {
-  if (SelectionPrepared || PreparingSelection) return;
-  PreparingSelection = true;
-  BusyPreview = true;
+  if (!form.RunState.BeginReading()) return;
   HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   form.LoadingLabel->Show();
   form.LoadingImg->Show();
   form.LoadingImg->SetActive(true);
   form.LoadingLabel->BringToFront();
   LoadSoftwareTree(ConfigFileName, false);
-  if (ResumeRun) {
-    StateRestored = RestoreStateFile();
-    if (StateRestored) LogCommandLine();
+  if (form.RunState.ResumeRun) {
+    form.RunState.StateRestored = RestoreStateFile();
+    if (form.RunState.StateRestored) LogCommandLine();
     UpdateRebootCaption(form);
     LogWrite(PrevievInstallLogLoadetFromLMsg + L" " + GetStateFileName());
-  } else if (AnswersRun) {
+  } else if (form.RunState.AnswersRun) {
     std::wstring answers = FindAnswersFile();
-    AnswersRun = LoadAnswersFile(answers) && SelectedItemCount() > 0;
+    form.RunState.AnswersRun = LoadAnswersFile(answers) && SelectedItemCount() > 0;
     UpdateRebootCaption(form);
     LogWrite(LoadUnattendetFileFromLMsg + L" " + answers);
   }
   if (!AnyItemHasNfo()) NoNfoPreview = true;
   if (!AnyItemHasShot()) NoShotPreview = true;
-  SelectionPrepared = true;
+  form.RunState.EndReading();
   form.NextBt->SetEnabled(true);
-  PreparingSelection = false;
-  BusyPreview = false;
   SetCursor(old);
   form.LoadingImg->SetActive(false);
   form.LoadingImg->Hide();
@@ -464,23 +449,23 @@ void PrepareSelection(TInstallFm& form) {
 
 void RunPreInstall(TInstallFm& form) {
   form.TrayTimer.SetEnabled(true);
-  if (!ResumeRun) {
+  if (!form.RunState.ResumeRun) {
     InitStateFile();
     WriteSelectedToState();
   }
-  if (StateRestored) {
+  if (form.RunState.StateRestored) {
     // The pre-install work ran before the reboot; the run is under way again
     // all the same (skip and close reach it) and its clock starts anew.
-    if (DemoStage == 0) BeginResumedInstall();
+    if (form.RunState.DemoStage == 0) BeginResumedInstall();
   } else {
     ShowSectionShot(form, PreInstallFolder, PreInstallScreenShot);
-    if (DemoStage == 0) {
+    if (form.RunState.DemoStage == 0) {
       TrayForStep(form, PreInstallMinToTray, NoPreInstall);
       DoPreInstallTask();
       RestoreFromTray(form);
     }
   }
-  if (DemoStage == 0 && !InstallCancelled) SetInstallState(form, isInstallProg);
+  if (form.RunState.DemoStage == 0 && !InstallCancelled) SetInstallState(form, isInstallProg);
 }
 
 void RunInstallItems(TInstallFm& form) {
@@ -534,10 +519,10 @@ void RunInstallItems(TInstallFm& form) {
       form.GrpPrBar->SetProgress(form.GrpPrBar->Progress() + 1);
       if (processed == sel - 1) form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
       LogWrite(L"");
-      if (DemoStage > 0) return;
+      if (form.RunState.DemoStage > 0) return;
       TrayForStep(form, item.MinToTray, false);
-      form.ScipBt->SetEnabled(!UserInputLocked);
-      form.ScipMi->Enabled = !UserInputLocked;
+      form.ScipBt->SetEnabled(!form.RunState.UserInputLocked);
+      form.ScipMi->Enabled = !form.RunState.UserInputLocked;
       ranAny = true;
       InstallItem(&item);
       LogWrite(MakeBannerLine(L" end ", L'-', 3, 80));
@@ -548,7 +533,7 @@ void RunInstallItems(TInstallFm& form) {
     ++doneGroups;
     form.AllPrBar->SetProgress(CompletedGroupCount());
   }
-  if (DemoStage > 0) return;
+  if (form.RunState.DemoStage > 0) return;
   if (!ranAny) ShowLastInstalledItem(form);
   RestoreFromTray(form);
   SetInstallState(form, RebootScheduled ? isReboot : isPostInstall);
@@ -556,7 +541,7 @@ void RunInstallItems(TInstallFm& form) {
 
 void RunPostInstall(TInstallFm& form) {
   ShowSectionShot(form, PostInstallFolder, PostInstallScreenShot);
-  if (DemoStage > 0) return;
+  if (form.RunState.DemoStage > 0) return;
   TrayForStep(form, PostInstallMinToTray, NoPostInstall);
   DoPostInstallTask();
   RestoreFromTray(form);

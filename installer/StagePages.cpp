@@ -140,8 +140,8 @@ void FitRuleLines(TSmartMemo& memo, base::TStringList& lines) {
 // a preview.
 void ShowUserButtons(TInstallFm& form, bool shown) {
   for (int n = 1; n <= 3; ++n)
-    Vis(form.UserFuncButton[n],
-        shown && !UserFuncItems[n].Caption.empty() && (UserFuncItems[n].Visible || DemoStage > 0));
+    Vis(form.UserFuncButton[n], shown && !UserFuncItems[n].Caption.empty() &&
+                                    (UserFuncItems[n].Visible || form.RunState.DemoStage > 0));
 }
 
 // The screenshot of a run step, when the skin shows them.
@@ -230,8 +230,8 @@ void ShowWelcomePage(TInstallFm& form, bool Shown) {
   }
   std::wstring readme = SetupTextFile(ReadMeText);
   bool readmeShown = !readme.empty() && base::FileExists(readme);
-  bool timer = CountdownActive;
-  switch (DemoStage) {
+  bool timer = form.RunState.CountdownActive;
+  switch (form.RunState.DemoStage) {
     case 1:
       timer = true, readmeShown = false;
       break;
@@ -300,9 +300,9 @@ void ShowPresetsPage(TInstallFm& form, bool Shown) {
   Vis(form.CaptionLabel, Shown);
   Vis(form.NextBt, Shown);
   Vis(form.PresetCheckList, Shown);
-  Vis(form.PrevBt, Shown && (LicensePageEnabled || WelcomeExists()));
-  Vis(form.TimerCaption, Shown && CountdownActive);
-  Vis(form.TimerMsg, Shown && CountdownActive);
+  Vis(form.PrevBt, Shown && (form.RunState.LicensePageEnabled || WelcomeExists()));
+  Vis(form.TimerCaption, Shown && form.RunState.CountdownActive);
+  Vis(form.TimerMsg, Shown && form.RunState.CountdownActive);
   Vis(form.BigLogo, false);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(PresetsCaptionLabelCaption);
@@ -322,12 +322,12 @@ void ShowSelectProgPage(TInstallFm& form, bool Shown) {
   Vis(form.NextBt, Shown);
   Vis(form.ExpandBt, Shown);
   Vis(form.CollapseBt, Shown);
-  Vis(form.PrevBt, Shown && (LicensePageEnabled || PresetsEnabled || WelcomeExists()));
-  Vis(form.TimerCaption, Shown && CountdownActive);
-  Vis(form.TimerMsg, Shown && CountdownActive);
+  Vis(form.PrevBt, Shown && (form.RunState.LicensePageEnabled || PresetsEnabled || WelcomeExists()));
+  Vis(form.TimerCaption, Shown && form.RunState.CountdownActive);
+  Vis(form.TimerMsg, Shown && form.RunState.CountdownActive);
   for (auto* c : {form.CheckAllBt.get(), form.CheckNoneBt.get(), form.CheckDefBt.get()})
-    Vis(c, Shown && !CountdownActive);
-  Vis(form.FastSelectLabel, Shown && !CountdownActive);
+    Vis(c, Shown && !form.RunState.CountdownActive);
+  Vis(form.FastSelectLabel, Shown && !form.RunState.CountdownActive);
   Vis(form.BigLogo, false);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(SelectorCaptionLabelCaption);
@@ -418,7 +418,7 @@ void ShowPostInstallPage(TInstallFm& form, bool Shown) {
 }
 
 void ShowInstallPage(TInstallFm& form, bool Shown) {
-  const bool demo = DemoStage > 0;
+  const bool demo = form.RunState.DemoStage > 0;
   for (ui::TControl* c :
        {static_cast<ui::TControl*>(form.AllLabel.get()), static_cast<ui::TControl*>(form.GrpLabel.get()),
         static_cast<ui::TControl*>(form.AllPrBar.get()), static_cast<ui::TControl*>(form.GrpPrBar.get()),
@@ -439,8 +439,8 @@ void ShowInstallPage(TInstallFm& form, bool Shown) {
   form.InstallDeskriptionLabel->SetCaption(L"");
   form.InstallDeskriptionLabel->BringToFront();
   SetPageTabOrder(form, {form.ScipBt.get()});
-  form.CaptionLabel->SetCaption(StateRestored ? ShowProgressCaptionLabelRestartCaption
-                                              : ShowProgressCaptionLabelCaption);
+  form.CaptionLabel->SetCaption(form.RunState.StateRestored ? ShowProgressCaptionLabelRestartCaption
+                                                            : ShowProgressCaptionLabelCaption);
   Focus(*form.CopyRightLabel);
 }
 
@@ -615,8 +615,7 @@ void SetDemoStageLabels(TInstallFm& form, int Stage) {
 }  // namespace
 
 void ShowDemoStage(TInstallFm& form, int Stage) {
-  if (BusyPreview) return;
-  BusyPreview = true;
+  if (!form.RunState.BeginPreview()) return;
   EnableCloseMsg = false;
   form.TimerMsg->SetCaption(L"10:00");
   form.TrayBt->SetEnabled(true);
@@ -624,11 +623,9 @@ void ShowDemoStage(TInstallFm& form, int Stage) {
   ShowLoading(form, false);
   HideAllPages(form);
   form.FinishBt->Hide();
-  // PrepareSelection clears the flag on its way out: the preview keeps it.
   ShowDemoPage(form, Stage);
-  BusyPreview = true;
   form.HelpBt->SetEnabled(true);
   if (Stage < 5 || Stage > 7) form.BigLogo->BringToFront();
   SetDemoStageLabels(form, Stage);
-  BusyPreview = false;
+  form.RunState.EndPreview();
 }

@@ -43,7 +43,7 @@ bool NotifyWithFrame(TInstallFm& form, DWORD message, BYTE frame, UINT extraFlag
 
 HWND TaskbarWindow() { return FindWindowW(L"Shell_TrayWnd", nullptr); }
 
-bool FullScreenOnTop() { return StayOnTop && FullScreen; }
+bool FullScreenOnTop(const TInstallFm& form) { return StayOnTop && form.RunState.FullScreen; }
 
 // The system's menu font, bold for the default item.
 base::TFontHandle MenuFont(bool bold) {
@@ -81,7 +81,7 @@ void SetupTray(TInstallFm& form) {
   form.TrayStage = 0;
   AddTrayIcon(form);
   form.TaskbarCreatedMsg = RegisterWindowMessageW(L"TaskbarCreated");
-  if (FullScreenOnTop()) ShowTaskbar(false);
+  if (FullScreenOnTop(form)) ShowTaskbar(false);
 }
 
 void ShowTaskbar(bool Visible) {
@@ -111,12 +111,12 @@ void MinimizeToTray(TInstallFm& form, bool ToTray) {
     form.Hide();
     DrawAnimatedRects(wnd, IDANI_CAPTION, &bounds, &tray);
     form.RestoreMi->Caption = RestoreMiCaptionUp;
-    if (FullScreenOnTop()) ShowTaskbar(true);
+    if (FullScreenOnTop(form)) ShowTaskbar(true);
     return;
   }
   form.RestoreMi->Caption = RestoreMiCaptionDown;
   DrawAnimatedRects(wnd, IDANI_CAPTION, &tray, &bounds);
-  if (FullScreenOnTop()) ShowTaskbar(false);
+  if (FullScreenOnTop(form)) ShowTaskbar(false);
   form.Show();
   SetActiveWindow(wnd);
   SetForegroundWindow(wnd);
@@ -165,7 +165,7 @@ void PopupTrayMenu(TInstallFm& form, POINT at) {
 }
 
 void TrayBtClick(TInstallFm& form) {
-  if (DemoStage > 0) return;
+  if (form.RunState.DemoStage > 0) return;
   form.InTray = true;
   MinimizeToTray(form, form.Visible());
 }
@@ -242,9 +242,9 @@ LRESULT TInstallFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
       return 0;
     default:
       if (msg >= WM_KEYDOWN && msg <= WM_UNICHAR) {
-        if (CountdownActive && IsCountdownKey(w)) StopCountdown(*this);
+        if (RunState.CountdownActive && IsCountdownKey(w)) StopCountdown(*this);
       } else if (IsMouseButtonMsg(msg)) {
-        if (CountdownActive && !UnderCountdownSafeButton(*this)) StopCountdown(*this);
+        if (RunState.CountdownActive && !UnderCountdownSafeButton(*this)) StopCountdown(*this);
       }
       break;
   }

@@ -74,7 +74,6 @@ class MainWindow : public ::testing::Test {
     RemoveRunValue();
     UseRunKey = false;
     RunValyeName = L"TEMP_ZELVARINSTALLER";
-    CountdownActive = false;
     ResetRunState();
     ui::Application.ResetTerminated();
   }
@@ -199,27 +198,26 @@ TEST_F(MainWindow, WindowCoveringTheMonitorCannotBeDragged) {
   base::SetCommandLineForTest(L"installer_tests.exe");
   auto form = std::make_unique<TInstallFm>();
   form->FormCreate();
-  EXPECT_TRUE(FullScreen);
+  EXPECT_TRUE(form->RunState.FullScreen);
   EXPECT_EQ(form->Width(), GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(form->Height(), GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_EQ(CurrentSkinset, L"Skinset_1280x1024");
+  EXPECT_EQ(form->RunState.CurrentSkinset, L"Skinset_1280x1024");
   EXPECT_FALSE(Movable);
   BkgrWallpapersMouseDown(*form, ui::TMouseButton::mbLeft, ui::ssLeft, 10, 10);
   EXPECT_FALSE(form->Moving);
   form.reset();
-  FullScreen = false;
 }
 
 TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
   auto form = std::make_unique<TInstallFm>();
   form->FormCreate();
   HWND wnd = form->Handle();
-  CountdownActive = true;
+  form->RunState.CountdownActive = true;
   form->StartDefautInstallTimer.SetEnabled(true);
   for (WPARAM key : {VK_TAB, VK_SPACE, VK_F1}) SendMessageW(wnd, WM_KEYDOWN, key, 0);
-  EXPECT_TRUE(CountdownActive);
+  EXPECT_TRUE(form->RunState.CountdownActive);
   SendMessageW(wnd, WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_FALSE(CountdownActive);
+  EXPECT_FALSE(form->RunState.CountdownActive);
   EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
   EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
   form.reset();
@@ -237,13 +235,13 @@ TEST_F(MainWindow, StoppedCountdownTurnsTheWelcomeTextsToTheirNoWaitVersions) {
   form->StartDelayTimer.SetEnabled(false);
   SetInstallState(*form, isStartup);
   ASSERT_EQ(form->InstallState, isWelcome);
-  ASSERT_TRUE(CountdownActive);
+  ASSERT_TRUE(form->RunState.CountdownActive);
   EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
             StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption);
   EXPECT_TRUE(form->TimerMsg->Visible());
   EXPECT_TRUE(form->WelcomeSystemInfoLabel->Visible());
   SendMessageW(form->Handle(), WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_FALSE(CountdownActive);
+  EXPECT_FALSE(form->RunState.CountdownActive);
   EXPECT_EQ(form->CaptionLabel->Caption(), StartupCaptionLabelCaption);
   EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
             StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption);
@@ -295,7 +293,7 @@ TEST_F(MainWindow, ResumedRunWithNothingLeftShowsItsLastProgramDone) {
     item->Selected = item->Installed = true;
     AddItemToGroup(group, std::move(item));
   }
-  StateRestored = true;
+  form->RunState.StateRestored = true;
   SetInstallState(*form, isInstallProg);
   // The run went on to its end; the install page keeps what it showed.
   EXPECT_EQ(form->InstallState, isFinish);
@@ -307,7 +305,6 @@ TEST_F(MainWindow, ResumedRunWithNothingLeftShowsItsLastProgramDone) {
   EXPECT_EQ(form->AllPrBar->Progress(), form->AllPrBar->MaxValue());
   EXPECT_GE(form->ItemImage->ImageIndex(), 0);
   form.reset();
-  StateRestored = false;
   AutoClose = true;
 }
 
