@@ -23,6 +23,7 @@
 #include "installer/RunState.h"
 #include "installer/SelectTree.h"
 #include "installer/StageMachine.h"
+#include "installer/TrayIcon.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/ImageList.h"
@@ -99,15 +100,9 @@ class TInstallFm : public ui::TForm {
   TInstallState InstallState = isStartup;
   TInstallRunState RunState;
   int StartinstallDelay = 0;  // hundredths of a second
-  BYTE TrayStage = 0;
   int HelpIndex = 0;
-  bool Moving = false;
-  int OldLeft = 0, OldTop = 0;
-
-  // The tray icon exists; the user put the window into the tray.
-  bool TrayIconShown = false;
-  bool InTray = false;
-  UINT TaskbarCreatedMsg = 0;
+  TTrayState Tray;
+  TWindowDrag Drag;
 
   // Passes a message to the procedure the window had before AppWndProc.
   LRESULT CallOldAppWndProc(UINT msg, WPARAM w, LPARAM l);

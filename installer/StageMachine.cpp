@@ -64,7 +64,7 @@ bool WindowHidden(TInstallFm& form) { return !form.HandleAllocated() || !IsWindo
 
 // A window the run itself hid comes back; one the user put into the tray stays.
 void RestoreFromTray(TInstallFm& form) {
-  if (!form.InTray && WindowHidden(form)) MinimizeToTray(form, false);
+  if (!form.Tray.InTray && WindowHidden(form)) MinimizeToTray(form, false);
 }
 
 // Where the window stands while a run step works: in the tray when the step
@@ -74,7 +74,7 @@ void TrayForStep(TInstallFm& form, bool minToTray, bool skipped) {
     RestoreFromTray(form);
     return;
   }
-  if (form.TrayIconShown && !form.InTray && !WindowHidden(form)) MinimizeToTray(form, true);
+  if (form.Tray.IconShown && !form.Tray.InTray && !WindowHidden(form)) MinimizeToTray(form, true);
 }
 
 void WarnShot(const std::wstring& format, const std::wstring& file) {
@@ -546,8 +546,8 @@ void RunPostInstall(TInstallFm& form) {
   DoPostInstallTask();
   RestoreFromTray(form);
   form.TrayTimer.SetEnabled(false);
-  form.TrayStage = 0;
-  if (form.TrayIconShown) SetTrayIcon(form, 0);
+  form.Tray.Stage = 0;
+  if (form.Tray.IconShown) SetTrayIcon(form, 0);
   if (InstallCancelled) return;
   SetInstallState(form, (RebootFlag || PowerOffFlag) && !PEMode ? isReboot : isFinish);
 }

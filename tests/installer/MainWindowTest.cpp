@@ -84,7 +84,7 @@ class MainWindow : public ::testing::Test {
     ui::Application.SetMainForm(form.get());
     form->Show();
     DWORD start = GetTickCount();
-    while (!form->TrayIconShown && GetTickCount() - start < 5000) {
+    while (!form->Tray.IconShown && GetTickCount() - start < 5000) {
       ui::Application.ProcessMessages();
       Sleep(5);
     }
@@ -98,7 +98,7 @@ TEST_F(MainWindow, SessionEndWithAResumeRebootPendingClosesWithoutAskingAndKeeps
   // the installer's entry. The start-up removed an old one; the run then
   // registered its resume.
   auto form = CreateWindowWithTray();
-  ASSERT_TRUE(form->TrayIconShown);
+  ASSERT_TRUE(form->Tray.IconShown);
   ASSERT_EQ(RunValyeName, L"TEMP_ZELVAR_SESSION_TEST");
   ScheduleResume();
   ASSERT_TRUE(RunValueExists());
@@ -154,16 +154,16 @@ TEST_F(MainWindow, TrayAnimationWrapsPastTheLastFrameToTheFirstMovingOne) {
   std::vector<int> frames;
   for (int i = 0; i < 6; ++i) {
     TrayTimerTimer(*form);
-    frames.push_back(form->TrayStage);
+    frames.push_back(form->Tray.Stage);
   }
   EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 1, 2}));
   EXPECT_TRUE(TrayIconExists(form->Handle()));
   // The shell restarts: the icon returns with its frame, no longer animated.
   form->TrayTimer.SetEnabled(true);
-  SendMessageW(form->Handle(), form->TaskbarCreatedMsg, 0, 0);
+  SendMessageW(form->Handle(), form->Tray.TaskbarCreatedMsg, 0, 0);
   EXPECT_TRUE(TrayIconExists(form->Handle()));
   EXPECT_FALSE(form->TrayTimer.Enabled());
-  EXPECT_EQ(form->TrayStage, 2);
+  EXPECT_EQ(form->Tray.Stage, 2);
 }
 
 TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
@@ -173,22 +173,22 @@ TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
   // A press with the right button never starts a drag.
   BkgrWallpapersMouseDown(*form, TMouseButton::mbRight, 0, 10, 10);
   BkgrWallpapersMouseMove(*form, 0, 40, 30);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   EXPECT_EQ(form->Left(), left);
   // The window follows the mouse; the press point stays under it.
   BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
-  EXPECT_TRUE(form->Moving);
+  EXPECT_TRUE(form->Drag.Moving);
   BkgrWallpapersMouseMove(*form, ui::ssLeft, 40, 30);
   EXPECT_EQ(form->Left(), left + 30);
   EXPECT_EQ(form->Top(), top + 20);
   BkgrWallpapersMouseUp(*form, TMouseButton::mbLeft, 0, 15, 10);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   EXPECT_EQ(form->Left(), left + 35);
   EXPECT_EQ(form->Top(), top + 20);
   Movable = false;
   BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
   BkgrWallpapersMouseMove(*form, ui::ssLeft, 50, 50);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   EXPECT_EQ(form->Left(), left + 35);
   Movable = true;
 }
@@ -204,7 +204,7 @@ TEST_F(MainWindow, WindowCoveringTheMonitorCannotBeDragged) {
   EXPECT_EQ(form->RunState.CurrentSkinset, L"Skinset_1280x1024");
   EXPECT_FALSE(Movable);
   BkgrWallpapersMouseDown(*form, ui::TMouseButton::mbLeft, ui::ssLeft, 10, 10);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   form.reset();
 }
 
