@@ -46,12 +46,6 @@ namespace {
   StartupFailure(4, NoAttdMsg, ConfigErrorCaption, {MissingAnserverFileLMsg + L" " + FindAnswersFile()});
 }
 
-// Labels before `done` are done, `current` is current, the rest still to come.
-void SetStageLabels(TInstallFm& form, int done, int current) {
-  for (int i = 0; i < 5; ++i)
-    form.LeftLabels[i]->SetCheckState(i < done ? csAfter : i == current ? csCurrent : csBefore);
-}
-
 void StartCountdown(TInstallFm& form) {
   form.StartDefautInstallTimer.SetEnabled(false);
   if (!form.RunState.CountdownActive) return;
@@ -193,110 +187,66 @@ void SetInstallState(TInstallFm& form, TInstallState state) {
   ui::Application.CancelHint();
   form.InstallState = state;
   BeginPageUpdate();
+  if (auto steps = StageSteps(state, RebootScheduled)) SetStageLabels(form, *steps);
   switch (state) {
     case isStartup:
       Startup(form);
       break;
     case isWelcome:
-      ShowSelectProgPage(form, false);
-      ShowLicensePage(form, false);
-      ShowPresetsPage(form, false);
-      ShowWelcomePage(form, true);
+      ShowStagePage(form, state);
       StartCountdown(form);
       form.NextBt->SetEnabled(form.RunState.SelectionPrepared() || form.RunState.LicensePageEnabled);
       PrepareSelection(form);
       break;
     case isLicenseConfirm:
-      SetStageLabels(form, 0, 0);
       form.StartDefautInstallTimer.SetEnabled(false);
-      ShowWelcomePage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowPresetsPage(form, false);
-      ShowLicensePage(form, true);
+      ShowStagePage(form, state);
       form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       break;
     case isSelectPreset:
-      SetStageLabels(form, 0, 0);
       StartCountdown(form);
-      ShowWelcomePage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowLicensePage(form, false);
-      ShowPresetsPage(form, true);
+      ShowStagePage(form, state);
       form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       break;
     case isSelectProg:
-      SetStageLabels(form, 0, 0);
       form.StartDefautInstallTimer.SetEnabled(false);
       form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       FillProgramTreeOnce(form);
       StartCountdown(form);
-      ShowLicensePage(form, false);
-      ShowWelcomePage(form, false);
-      ShowPreparePage(form, false);
-      ShowPresetsPage(form, false);
-      ShowSelectProgPage(form, true);
+      ShowStagePage(form, state);
       break;
     case isPrepare:
-      SetStageLabels(form, 0, 0);
-      ShowPresetsPage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowPreparePage(form, true);
+      ShowStagePage(form, state);
       break;
     case isPreInstall:
-      SetStageLabels(form, 1, 1);
-      ShowWelcomePage(form, false);
-      ShowPreparePage(form, false);
-      ShowPresetsPage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowPreInstallPage(form, true);
+      ShowStagePage(form, state);
       PrepareSelection(form);
       ShowPreInstallPage(form, true);
       EndPageUpdate();
       RunPreInstall(form);
       return;
     case isInstallProg:
-      SetStageLabels(form, 2, 2);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, true);
+      ShowStagePage(form, state);
       EndPageUpdate();
       RunInstallItems(form);
       return;
     case isPostInstall:
-      SetStageLabels(form, 3, 3);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, false);
-      ShowPostInstallPage(form, true);
+      ShowStagePage(form, state);
       EndPageUpdate();
       RunPostInstall(form);
       return;
     case isReboot:
-      SetStageLabels(form, 4, 4);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, false);
-      ShowPostInstallPage(form, false);
-      ShowRebootPage(form, true);
+      ShowStagePage(form, state);
       if (!RebootScheduled) PlaySkinSound(SkinDir + DoneSound, false);
       form.RebootTimer.SetEnabled(true);
-      // A restart in the middle of the run leaves it installing: finishing
-      // and the end are still to come after it.
-      if (RebootScheduled)
-        SetStageLabels(form, 2, 2);
-      else
-        SetStageLabels(form, 5, -1);
       break;
     case isFinish:
-      SetStageLabels(form, 4, 4);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, false);
-      ShowPostInstallPage(form, false);
-      ShowRebootPage(form, false);
-      ShowFinishPage(form, true);
+      ShowStagePage(form, state);
       EndPageUpdate();
       PlaySkinSound(SkinDir + DoneSound, AutoClose);
-      SetStageLabels(form, 5, -1);
       if (AutoClose) form.Close();
       return;
   }

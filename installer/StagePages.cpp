@@ -191,11 +191,6 @@ void FillProgramTree(TInstallFm& form) {
   if (form.SelectTree->Nodes().Count() == 0) form.SelectTree->Fill();
 }
 
-void SetStageLabels(TInstallFm& form, int done, int current) {
-  for (int i = 0; i < 5; ++i)
-    form.LeftLabels[i]->SetCheckState(i < done ? csAfter : i == current ? csCurrent : csBefore);
-}
-
 std::wstring WelcomeDescription(bool timer, bool readmeShown) {
   if (timer)
     return readmeShown ? StartupDeskriptionLabelShortWatCaption
@@ -210,6 +205,61 @@ int LastLogStartLine(const std::vector<std::wstring>& Lines) {
   for (int i = static_cast<int>(Lines.size()) - 1; i >= 0; --i)
     if (Lines[i].find(LogStartedAtMsg) != std::wstring::npos) return i - 2;
   return 0 - 2;
+}
+
+TStagePage StagePage(TInstallState state) {
+  static constexpr TStagePage pages[] = {pgNone,        pgWelcome, pgLicense,    pgPresets,
+                                         pgSelectProg,  pgPrepare, pgPreInstall, pgInstall,
+                                         pgPostInstall, pgReboot,  pgFinish};
+  return state < std::size(pages) ? pages[state] : pgNone;
+}
+
+std::optional<TStageSteps> StageSteps(TInstallState state, bool rebootScheduled) {
+  switch (state) {
+    case isStartup:
+    case isWelcome:
+      return std::nullopt;
+    case isPreInstall:
+      return TStageSteps{1, 1};
+    case isInstallProg:
+      return TStageSteps{2, 2};
+    case isPostInstall:
+      return TStageSteps{3, 3};
+    case isReboot:
+      // A restart in the middle of the run leaves it installing: finishing
+      // and the end are still to come after it.
+      return rebootScheduled ? TStageSteps{2, 2} : TStageSteps{5, -1};
+    case isFinish:
+      return TStageSteps{5, -1};
+    default:
+      return TStageSteps{0, 0};
+  }
+}
+
+namespace {
+
+using TPageRoutine = void (*)(TInstallFm&, bool);
+
+// The routine of each page, in the order of TStagePage.
+constexpr TPageRoutine PageRoutines[] = {
+    nullptr,         ShowWelcomePage,    ShowLicensePage, ShowPresetsPage,     ShowSelectProgPage,
+    ShowPreparePage, ShowPreInstallPage, ShowInstallPage, ShowPostInstallPage, ShowRebootPage,
+    ShowFinishPage};
+
+}  // namespace
+
+void ShowStagePage(TInstallFm& form, TInstallState state) {
+  // The pages share controls (the caption, Back and Next, the logo): every
+  // hide goes before the show.
+  const TStagePage shown = StagePage(state);
+  for (int p = pgWelcome; p <= pgFinish; ++p)
+    if (p != shown) PageRoutines[p](form, false);
+  if (shown != pgNone) PageRoutines[shown](form, true);
+}
+
+void SetStageLabels(TInstallFm& form, TStageSteps steps) {
+  for (int i = 0; i < 5; ++i)
+    form.LeftLabels[i]->SetCheckState(i < steps.Done ? csAfter : i == steps.Current ? csCurrent : csBefore);
 }
 
 void BeginPageUpdate() {}
@@ -517,16 +567,7 @@ void ShowCountdownStopped(TInstallFm& form) {
 }
 
 void HideAllPages(TInstallFm& form) {
-  ShowWelcomePage(form, false);
-  ShowLicensePage(form, false);
-  ShowPresetsPage(form, false);
-  ShowSelectProgPage(form, false);
-  ShowPreparePage(form, false);
-  ShowPreInstallPage(form, false);
-  ShowInstallPage(form, false);
-  ShowPostInstallPage(form, false);
-  ShowRebootPage(form, false);
-  ShowFinishPage(form, false);
+  for (int p = pgWelcome; p <= pgFinish; ++p) PageRoutines[p](form, false);
 }
 
 namespace {
@@ -604,11 +645,11 @@ void ShowDemoPage(TInstallFm& form, int Stage) {
 
 void SetDemoStageLabels(TInstallFm& form, int Stage) {
   if (Stage <= 8) {
-    SetStageLabels(form, 0, 0);
+    SetStageLabels(form, {0, 0});
   } else if (Stage <= 11) {
-    SetStageLabels(form, Stage - 8, Stage - 8);
+    SetStageLabels(form, {Stage - 8, Stage - 8});
   } else {
-    SetStageLabels(form, 5, -1);
+    SetStageLabels(form, {5, -1});
   }
 }
 

@@ -1,10 +1,45 @@
 #pragma once
 // The stage pages of the main window: each routine shows or hides the
 // controls of its page.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "installer/StageMachine.h"
+
 class TInstallFm;
+
+// The pages of the main window, one for each stage after the start-up.
+enum TStagePage : uint8_t {
+  pgNone,
+  pgWelcome,
+  pgLicense,
+  pgPresets,
+  pgSelectProg,
+  pgPrepare,
+  pgPreInstall,
+  pgInstall,
+  pgPostInstall,
+  pgReboot,
+  pgFinish,
+};
+
+// The step panel: the labels before Done are done, the one at Current is
+// current (-1: none), the rest still to come.
+struct TStageSteps {
+  int Done = 0;
+  int Current = 0;
+  bool operator==(const TStageSteps&) const = default;
+};
+
+// The page a stage shows; entering the stage hides every other page.
+TStagePage StagePage(TInstallState state);
+// The step panel of a stage; none where the stage leaves it as it stands.
+std::optional<TStageSteps> StageSteps(TInstallState state, bool rebootScheduled);
+// Every page but the stage's hidden, then the stage's page shown.
+void ShowStagePage(TInstallFm& form, TInstallState state);
+void SetStageLabels(TInstallFm& form, TStageSteps steps);
 
 void ShowWelcomePage(TInstallFm& form, bool Shown);
 void ShowLicensePage(TInstallFm& form, bool Shown);
