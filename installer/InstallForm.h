@@ -74,6 +74,8 @@ class TInstallFm : public ui::TForm {
   // window is their parent; the members own them.
   std::unique_ptr<ui::TImage> BkgrWallpapers;
   std::unique_ptr<TCoolImage> MyLogo, BigLogo, ScrShot;
+  // The picture file ScrShot shows; empty when it shows none.
+  std::wstring ScrShotFile;
   std::unique_ptr<TIconImage> ItemImage;
   std::unique_ptr<TUrlLabel> CopyRightLabel;
   std::unique_ptr<TCheckLabel> LeftLabels[5];

@@ -71,29 +71,6 @@ void TrayForStep(TInstallFm& form, bool minToTray, bool skipped) {
   if (form.Tray.IconShown && !form.Tray.InTray && !WindowHidden(form)) MinimizeToTray(form, true);
 }
 
-void WarnShot(const std::wstring& format, const std::wstring& file) {
-  LogWarning(base::TryFormat(format, {file}).value_or(format + L" " + file));
-}
-
-// The picture of the pre- or post-install step; a missing one is a warning.
-void ShowSectionShot(TInstallFm& form, const std::wstring& folder, const std::wstring& image) {
-  if (!ShowScreenShots) return;
-  std::wstring file = ResolveShotFile(folder, image);
-  if (file.empty()) {
-    form.ScrShot->Picture().Clear();
-  } else if (!base::FileExists(file)) {
-    form.ScrShot->Picture().Clear();
-    WarnShot(ShotFileNotFoundLMsg, file);
-  } else {
-    ui::TPicture picture;
-    if (picture.LoadFromFile(file))
-      form.ScrShot->SetPicture(picture);
-    else
-      WarnShot(ShotFileIsBadLMsg, file);
-  }
-  form.ScrShot->Invalidate();
-}
-
 void LogItemBegin(TInstallItem& item) {
   LogWrite(L"");
   LogWrite(NowTimeText() + L" " + item.Caption);
@@ -108,18 +85,6 @@ void LogItemBegin(TInstallItem& item) {
   }
 }
 
-int SelectedInGroup(const TInstallGroup& g) {
-  int n = 0;
-  for (const auto& it : g.ItemList) n += it->Selected ? 1 : 0;
-  return n;
-}
-
-int DoneInGroup(const TInstallGroup& g) {
-  int n = 0;
-  for (const auto& it : g.ItemList) n += it->Selected && it->Installed ? 1 : 0;
-  return n;
-}
-
 // A resumed run whose programs all ran before the restart: the page shows
 // the last of them done, its group and the whole run complete, not an empty
 // page.
@@ -131,15 +96,10 @@ void ShowLastInstalledItem(TInstallFm& form) {
       for (const auto& it : g->ItemList)
         if (it->Selected && it->Installed) group = g, last = it.get();
   if (!last) return;
-  const int sel = SelectedInGroup(*group);
-  form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group->Group);
+  const int sel = GroupSelectedCount(*group);
+  ShowInstallItemTexts(form, *group, *last, SelectedGroupCount());
   form.GrpPrBar->SetMaxValue(sel);
   form.GrpPrBar->SetProgress(sel);
-  form.MemoLabel2->SetCaption(base::IntToStr(SelectedGroupCount()) + L" " + MemoLabel2Caption + L" " +
-                              base::IntToStr(SelectedGroupCount()));
-  form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + last->Caption +
-                                           L"\r\n\r\n" + BarsToLineBreaks(last->Description));
-  form.ItemImage->SetImageIndex(ItemBigImage(*last));
   form.AllPrBar->SetProgress(CompletedGroupCount());
 }
 
@@ -408,7 +368,7 @@ void RunPreInstall(TInstallFm& form) {
     // all the same (skip and close reach it) and its clock starts anew.
     if (form.RunState.DemoStage == 0) BeginResumedInstall();
   } else {
-    ShowSectionShot(form, PreInstallFolder, PreInstallScreenShot);
+    ShowStepPicture(form, PreInstallFolder, PreInstallScreenShot);
     if (form.RunState.DemoStage == 0) {
       TrayForStep(form, PreInstallMinToTray, NoPreInstall);
       DoPreInstallTask();
@@ -423,51 +383,18 @@ void RunInstallItems(TInstallFm& form) {
   form.AllPrBar->SetProgress(CompletedGroupCount());
   int doneGroups = CompletedGroupCount();
   bool ranAny = false;
-  std::wstring lastShot;
   for (int gi = 0; gi < GroupCount(); ++gi) {
     if (InstallCancelled) return;
     if (RebootScheduled) break;
     PInstallGroup g = GetGroup(gi);
-    if (!g) continue;
-    const int sel = SelectedInGroup(*g), done = DoneInGroup(*g);
-    if (sel <= done) continue;
-    form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + g->Group);
-    form.GrpPrBar->SetMaxValue(sel);
-    form.GrpPrBar->SetProgress(done);
-    int processed = 0;
+    if (!g || GroupSelectedCount(*g) <= GroupInstalledCount(*g)) continue;
+    ShowInstallGroup(form, *g);
     for (size_t ii = 0; ii < g->ItemList.size(); ++ii) {
       if (InstallCancelled) return;
       TInstallItem& item = *g->ItemList[ii];
       if (!item.Selected || item.Installed) continue;
       LogItemBegin(item);
-      form.MemoLabel2->SetCaption(base::IntToStr(doneGroups + 1) + L" " + MemoLabel2Caption + L" " +
-                                  base::IntToStr(SelectedGroupCount()));
-      form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item.Caption +
-                                               L"\r\n\r\n" + BarsToLineBreaks(item.Description));
-      form.ItemImage->SetImageIndex(ItemBigImage(item));
-      if (ShowScreenShots) {
-        std::wstring shot = ResolveShotFile(item.Folder, item.ScreenShotImage);
-        if (shot.empty()) {
-          form.ScrShot->Picture().Clear();
-          form.ScrShot->Invalidate();
-        } else if (!base::FileExists(shot)) {
-          form.ScrShot->Picture().Clear();
-          form.ScrShot->Invalidate();
-          WarnShot(ShotFileNotFoundLMsg, shot);
-          shot.clear();
-        } else if (shot != lastShot) {
-          ui::TPicture picture;
-          if (picture.LoadFromFile(shot)) {
-            form.ScrShot->SetPicture(picture);
-          } else {
-            WarnShot(ShotFileIsBadLMsg, shot);
-            shot = lastShot;
-          }
-        }
-        lastShot = shot;
-      }
-      form.GrpPrBar->SetProgress(form.GrpPrBar->Progress() + 1);
-      if (processed == sel - 1) form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
+      ShowInstallItem(form, *g, item, doneGroups + 1);
       LogWrite(L"");
       if (form.RunState.DemoStage > 0) return;
       TrayForStep(form, item.MinToTray, false);
@@ -476,7 +403,6 @@ void RunInstallItems(TInstallFm& form) {
       ranAny = true;
       InstallItem(&item);
       LogWrite(MakeBannerLine(L" end ", L'-', 3, 80));
-      ++processed;
       if (RebootScheduled || InstallCancelled) break;
     }
     if (InstallCancelled) return;
@@ -490,7 +416,7 @@ void RunInstallItems(TInstallFm& form) {
 }
 
 void RunPostInstall(TInstallFm& form) {
-  ShowSectionShot(form, PostInstallFolder, PostInstallScreenShot);
+  ShowStepPicture(form, PostInstallFolder, PostInstallScreenShot);
   if (form.RunState.DemoStage > 0) return;
   TrayForStep(form, PostInstallMinToTray, NoPostInstall);
   DoPostInstallTask();

@@ -13,6 +13,7 @@
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/InstallRun.h"
+#include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
 #include "engine/SelectModel.h"
 #include "engine/SkinLoader.h"
@@ -144,47 +145,26 @@ void ShowUserButtons(TInstallFm& form, bool shown) {
                                     (UserFuncItems[n].Visible || form.RunState.DemoStage > 0));
 }
 
-// The screenshot of a run step, when the skin shows them.
-void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::wstring& image) {
-  if (!ShowScreenShots) return;
-  std::wstring file = ResolveShotFile(folder, image);
-  if (file.empty() || !base::FileExists(file)) {
-    form.ScrShot->Picture().Clear();
-    return;
-  }
-  // Any picture format the skin or the set may use, not only bitmaps.
-  if (!form.ScrShot->Picture().LoadFromFile(file)) form.ScrShot->Picture().Clear();
-  form.ScrShot->Invalidate();
-}
-
 // What the install page shows for the first selected program that is not
 // installed yet; the preview stops there.
 void ShowFirstInstallItem(TInstallFm& form) {
   form.AllPrBar->SetMaxValue(SelectedGroupCount());
   form.AllPrBar->SetProgress(CompletedGroupCount());
-  int doneGroups = CompletedGroupCount();
+  const int doneGroups = CompletedGroupCount();
   for (int g = 0; g < GroupCount(); ++g) {
     PInstallGroup group = GetGroup(g);
-    if (!group) continue;
-    int sel = GroupSelectedCount(*group), done = GroupInstalledCount(*group);
-    if (sel <= done) continue;
-    form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group->Group);
-    form.GrpPrBar->SetMaxValue(sel);
-    form.GrpPrBar->SetProgress(done);
+    if (!group || GroupSelectedCount(*group) <= GroupInstalledCount(*group)) continue;
+    ShowInstallGroup(form, *group);
     for (const auto& item : group->ItemList) {
       if (!item->Selected || item->Installed) continue;
-      form.MemoLabel2->SetCaption(base::IntToStr(doneGroups + 1) + L" " + MemoLabel2Caption + L" " +
-                                  base::IntToStr(SelectedGroupCount()));
-      form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item->Caption +
-                                               L"\r\n\r\n" +
-                                               base::ReplaceAll(item->Description, L"|", L"\r\n"));
-      form.ItemImage->SetImageIndex(ItemBigImage(*item));
-      ShowStepPicture(form, item->Folder, item->ScreenShotImage);
-      form.GrpPrBar->AddProgress(1);
-      if (sel == 1) form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
+      ShowInstallItem(form, *group, *item, doneGroups + 1);
       return;
     }
   }
+}
+
+void WarnShot(const std::wstring& format, const std::wstring& file) {
+  LogWarning(base::TryFormat(format, {file}).value_or(format + L" " + file));
 }
 
 void FillProgramTree(TInstallFm& form) {
@@ -260,6 +240,54 @@ void ShowStagePage(TInstallFm& form, TInstallState state) {
 void SetStageLabels(TInstallFm& form, TStageSteps steps) {
   for (int i = 0; i < 5; ++i)
     form.LeftLabels[i]->SetCheckState(i < steps.Done ? csAfter : i == steps.Current ? csCurrent : csBefore);
+}
+
+void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::wstring& image) {
+  if (!ShowScreenShots) return;
+  const std::wstring file = ResolveShotFile(folder, image);
+  // Programs that share a picture keep it shown without reading it again.
+  if (!file.empty() && file == form.ScrShotFile) return;
+  form.ScrShotFile.clear();
+  // Any picture format the skin or the set may use, not only bitmaps.
+  ui::TPicture picture;
+  if (file.empty()) {
+  } else if (!base::FileExists(file)) {
+    WarnShot(ShotFileNotFoundLMsg, file);
+  } else if (picture.LoadFromFile(file)) {
+    form.ScrShotFile = file;
+  } else {
+    WarnShot(ShotFileIsBadLMsg, file);
+  }
+  if (form.ScrShotFile.empty())
+    form.ScrShot->Picture().Clear();
+  else
+    form.ScrShot->SetPicture(picture);
+  form.ScrShot->Invalidate();
+}
+
+void ShowInstallGroup(TInstallFm& form, TInstallGroup& group) {
+  form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group.Group);
+  form.GrpPrBar->SetMaxValue(GroupSelectedCount(group));
+  form.GrpPrBar->SetProgress(GroupInstalledCount(group));
+}
+
+void ShowInstallItemTexts(TInstallFm& form, TInstallGroup& group, TInstallItem& item, int groupNumber) {
+  form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group.Group);
+  form.MemoLabel2->SetCaption(base::IntToStr(groupNumber) + L" " + MemoLabel2Caption + L" " +
+                              base::IntToStr(SelectedGroupCount()));
+  form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item.Caption +
+                                           L"\r\n\r\n" + BarsToLineBreaks(item.Description));
+  form.ItemImage->SetImageIndex(ItemBigImage(item));
+}
+
+void ShowInstallItem(TInstallFm& form, TInstallGroup& group, TInstallItem& item, int groupNumber) {
+  ShowInstallItemTexts(form, group, item, groupNumber);
+  ShowStepPicture(form, item.Folder, item.ScreenShotImage);
+  // The program whose turn it is counts: the last of its group counts the
+  // group in the whole run's bar.
+  form.GrpPrBar->AddProgress(1);
+  if (form.GrpPrBar->Progress() >= GroupSelectedCount(group))
+    form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
 }
 
 void BeginPageUpdate() {}

@@ -19,6 +19,7 @@
 #include "engine/SkinTexts.h"
 #include "installer/InstallForm.h"
 #include "installer/StageMachine.h"
+#include "installer/StagePages.h"
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
@@ -306,6 +307,60 @@ TEST_F(MainWindow, ResumedRunWithNothingLeftShowsItsLastProgramDone) {
   EXPECT_GE(form->ItemImage->ImageIndex(), 0);
   form.reset();
   AutoClose = true;
+}
+
+// The install page shows a program as its turn comes, in the run and in the
+// preview alike: its texts, its picture (a missing or broken file is a
+// warning and leaves the place empty), and the bars counting it, also in a
+// group a restart left half done.
+TEST_F(MainWindow, InstallPageShowsEachProgramWithItsPictureOrAWarning) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  form->StartDelayTimer.SetEnabled(false);
+  ShowScreenShots = true;
+  const std::wstring good = ProgramDir() + L"skin\\big_logo.bmp", missing = ProgramDir() + L"no_shot.jpg",
+                     broken = ProgramDir() + L"broken_shot.jpg";
+  ASSERT_TRUE(base::WriteTextFile(broken, L"no picture", base::TTextEncoding::Ansi));
+  PInstallGroup group = AddGroup(L"Tools", L"");
+  std::vector<TInstallItem*> items;  // not owned
+  for (const std::wstring& shot : {good, good, broken, missing}) {
+    auto item = NewInstallItem(group);
+    item->Number = static_cast<int>(items.size()) + 1;
+    item->Caption = L"Program " + base::IntToStr(item->Number);
+    item->ScreenShotImage = shot;
+    item->Selected = true;
+    items.push_back(item.get());
+    AddItemToGroup(group, std::move(item));
+  }
+  items[0]->Installed = true;  // before the restart
+  form->AllPrBar->SetMaxValue(SelectedGroupCount());
+  ShowInstallGroup(*form, *group);
+  EXPECT_EQ(form->MemoLabel1->Caption(), MemoLabel1Caption + L"\r\nTools");
+  EXPECT_EQ(form->GrpPrBar->MaxValue(), 4);
+  EXPECT_EQ(form->GrpPrBar->Progress(), 1);
+  struct {
+    const std::wstring* warned;
+    bool picture;
+  } want[] = {{nullptr, true}, {&broken, false}, {&missing, false}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    TInstallItem& item = *items[i + 1];
+    ShowInstallItem(*form, *group, item, 1);
+    EXPECT_EQ(form->InstallDeskriptionLabel->Caption().find(InstallProcDeskriptionLabelCaption + L" " +
+                                                            item.Caption),
+              0u);
+    EXPECT_EQ(form->MemoLabel2->Caption(), L"1 " + MemoLabel2Caption + L" 1");
+    EXPECT_EQ(!form->ScrShot->Picture().Empty(), want[i].picture);
+    EXPECT_EQ(form->GrpPrBar->Progress(), i + 2);
+    if (want[i].warned)
+      EXPECT_NE(ReadLog(log_).find(L"Shot file " + *want[i].warned), std::wstring::npos) << i;
+  }
+  EXPECT_EQ(ReadLog(log_).find(L"Shot file " + good), std::wstring::npos);
+  EXPECT_NE(ReadLog(log_).find(L"Shot file " + broken + L" is bad image."), std::wstring::npos);
+  // The last program of the group counts the group in the whole run's bar.
+  EXPECT_EQ(form->AllPrBar->Progress(), 1);
+  form.reset();
+  ShowScreenShots = false;
 }
 
 TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {
