@@ -1,7 +1,6 @@
 #include "installer/StageMachine.h"
 
 #include "base/Files.h"
-#include "base/Format.h"
 #include "base/SilentAbort.h"
 #include "base/Str.h"
 #include "controls/CommonCtrl.h"
