@@ -24,11 +24,6 @@
 #include "installer/WindowBounds.h"
 #include "ui/Application.h"
 
-int DemoStage = 0;
-bool LiveEditEnabled = false;
-bool FullScreen = false;
-std::wstring CurrentSkinset;
-bool StateRestored = false;
 int ExitCode = 0;
 TInstallFm* InstallFm = nullptr;
 
@@ -126,6 +121,7 @@ void TInstallFm::CreateDesignParts() {
 }
 
 void TInstallFm::FormCreate() {
+  RunState.Reset();
   NoPreInstall = HasSwitch(L"/nopreinst");
   NoPostInstall = HasSwitch(L"/nopostinst");
   WarningCount = ErrorCount = TotalProgCount = InstalledProgCount = 0;
@@ -139,14 +135,13 @@ void TInstallFm::FormCreate() {
   if (!BackSound.empty() && base::FileExists(SkinDir + BackSound)) StartBackgroundMusic(SkinDir + BackSound);
   HideRunOnceWindow();
   InstallCancelled = false;
-  StateRestored = false;
   StartinstallDelay = 1000;
   const int demo = base::StrToIntDef(GetSwitchValue(L"/demo:"), 0);
   SetDemoStage(*this, demo);
   SetStayOnTop(::StayOnTop);
   PlaceWindow();
-  CurrentSkinset = L"Skinset_" + base::IntToStr(Width()) + L"x" + base::IntToStr(Height());
-  ApplySkinset(SkinFileName, CurrentSkinset);
+  RunState.CurrentSkinset = L"Skinset_" + base::IntToStr(Width()) + L"x" + base::IntToStr(Height());
+  ApplySkinset(SkinFileName, RunState.CurrentSkinset);
   SetupHints();
   // Most controls belong to pages not shown at first: they get their windows when shown.
   BeginChildBuild();
@@ -163,7 +158,7 @@ void TInstallFm::FormCreate() {
   SetTestMode(*this, HasSwitch(L"/test"));
   SetDemoStage(*this, demo);
   SetDesignerBorders(*this, HasSwitch(L"/border"));
-  LiveEditEnabled = HasSwitch(L"/liveedit");
+  RunState.LiveEditEnabled = HasSwitch(L"/liveedit");
   HideAllPages(*this);
   EndChildBuild();
   // Back and Next keep their windows from the start, hidden or not: every
@@ -172,7 +167,7 @@ void TInstallFm::FormCreate() {
   PrevBt->HandleNeeded();
   NextBt->HandleNeeded();
   StartDelayTimer.SetEnabled(true);
-  if (FullScreen) Movable = false;
+  if (RunState.FullScreen) Movable = false;
 }
 
 void TInstallFm::FormShow() { ForceForegroundWindow(Handle()); }
@@ -187,14 +182,14 @@ void TInstallFm::PlaceWindow() {
   WindowBoundsArgs[1] = in.h;
   WindowBoundsArgs[2] = in.l;
   WindowBoundsArgs[3] = in.t;
-  in.demoStage = DemoStage;
+  in.demoStage = RunState.DemoStage;
   in.interfaceWidth = InterfaceWidth;
   in.interfaceHeight = InterfaceHeight;
   in.interfaceLeft = InterfaceLeft;
   in.interfaceTop = InterfaceTop;
   in.area = ReferenceArea(Handle());
   TWindowBounds b = ComputeWindowBounds(in);
-  FullScreen = b.fullScreen;
+  RunState.FullScreen = b.fullScreen;
   SetBounds(b.left, b.top, b.width, b.height);
 }
 
@@ -230,7 +225,7 @@ void TInstallFm::FormDestroy() {
   destroyed_ = true;
   if (HandleAllocated() && IsWindowVisible(Handle())) Hide();
   RemoveTrayIcon(*this);
-  if (!PEMode && IsTaskbarPresent() && ::StayOnTop && FullScreen) ShowTaskbar(true);
+  if (!PEMode && IsTaskbarPresent() && ::StayOnTop && RunState.FullScreen) ShowTaskbar(true);
   FreeInstallLists();
   // The lists go with the window: the engine must not keep their handles.
   SmallImages = nullptr;

@@ -20,20 +20,16 @@
 #include "controls/UrlLabel.h"
 #include "installer/LiveDesignerSeam.h"
 #include "installer/LogViewFill.h"
+#include "installer/RunState.h"
 #include "installer/SelectTree.h"
 #include "installer/StageMachine.h"
+#include "installer/TrayIcon.h"
 #include "ui/Form.h"
 #include "ui/Image.h"
 #include "ui/ImageList.h"
 #include "ui/PopupMenu.h"
 #include "ui/Timer.h"
 
-// Process-wide values set by the window's creation.
-extern int DemoStage;
-extern bool LiveEditEnabled;
-extern bool FullScreen;  // the window covers the whole reference area
-extern std::wstring CurrentSkinset;
-extern bool StateRestored;
 // The exit code the windows set; the program ends with it.
 extern int ExitCode;
 
@@ -78,6 +74,8 @@ class TInstallFm : public ui::TForm {
   // window is their parent; the members own them.
   std::unique_ptr<ui::TImage> BkgrWallpapers;
   std::unique_ptr<TCoolImage> MyLogo, BigLogo, ScrShot;
+  // The picture file ScrShot shows; empty when it shows none.
+  std::wstring ScrShotFile;
   std::unique_ptr<TIconImage> ItemImage;
   std::unique_ptr<TUrlLabel> CopyRightLabel;
   std::unique_ptr<TCheckLabel> LeftLabels[5];
@@ -102,16 +100,11 @@ class TInstallFm : public ui::TForm {
   std::unique_ptr<TSelectTree> SelectTree;
 
   TInstallState InstallState = isStartup;
+  TInstallRunState RunState;
   int StartinstallDelay = 0;  // hundredths of a second
-  BYTE TrayStage = 0;
   int HelpIndex = 0;
-  bool Moving = false;
-  int OldLeft = 0, OldTop = 0;
-
-  // The tray icon exists; the user put the window into the tray.
-  bool TrayIconShown = false;
-  bool InTray = false;
-  UINT TaskbarCreatedMsg = 0;
+  TTrayState Tray;
+  TWindowDrag Drag;
 
   // Passes a message to the procedure the window had before AppWndProc.
   LRESULT CallOldAppWndProc(UINT msg, WPARAM w, LPARAM l);

@@ -27,8 +27,6 @@
 #include "ui/Bitmap.h"
 #include "ui/ImageCodecs.h"
 
-bool ShutdownRequested = false;
-
 namespace {
 
 // A caption without its accelerator marks: "&&" stands for one "&".
@@ -64,7 +62,7 @@ void CancelInstallation(TInstallFm& form) {
     KillRunningProcess();
     PumpFor(100);
   }
-  bool terminated = RebootScheduled || InstallRunning || ResumeQuestionOpen;
+  bool terminated = RebootScheduled || InstallRunning || form.RunState.ResumeQuestionOpen;
   ExitCode = terminated ? 6 : 0;
   LogLine(L"");
   LogLine(terminated ? UserTerminatedInstallationLMsg : UserCancelledInstallationLMsg);
@@ -75,12 +73,12 @@ bool IsPlusKey(WORD key) { return key == VK_ADD || key == VK_OEM_PLUS; }
 
 // The computer reboots or powers off; when the system refuses, the reason
 // goes to the log and the program ends with its own code.
-void ShutDown(bool powerOff) {
+void ShutDown(TInstallFm& form, bool powerOff) {
   // Set first: the session's end may reach the window while the system is
   // still being asked, and it is this run's own, not a cancel.
-  ShutdownRequested = true;
+  form.RunState.ShutdownRequested = true;
   if (powerOff ? PowerOffComputer() : RebootComputer()) return;
-  ShutdownRequested = false;
+  form.RunState.ShutdownRequested = false;
   const DWORD error = GetLastError();
   LogLine(L"");
   LogErrorCode(error ? error : ERROR_PRIVILEGE_NOT_HELD);
@@ -109,7 +107,7 @@ std::wstring ShotFileName() {
 }
 
 void CloseBtClick(TInstallFm& form) {
-  if (UserInputLocked) return;
+  if (form.RunState.UserInputLocked) return;
   if (EnableCloseMsg && form.InstallState != isFinish &&
       MyMessageDlg(NoCloseDlgMsg, HelpMbCaption, mtConfirmation, MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo)) !=
           ui::mrYes)
@@ -123,7 +121,7 @@ void CloseBtClick(TInstallFm& form) {
 
 void EndSessionClose(TInstallFm& form) {
   // The session ends because this run asked for it: nothing was cancelled.
-  if (ShutdownRequested) {
+  if (form.RunState.ShutdownRequested) {
     form.Close();
     form.FormDestroy();
     return;
@@ -142,7 +140,7 @@ void EndSessionClose(TInstallFm& form) {
 }
 
 void ScipBtClick(TInstallFm& form) {
-  if (DemoStage > 0 || UserInputLocked) return;
+  if (form.RunState.DemoStage > 0 || form.RunState.UserInputLocked) return;
   if (form.ScipBt) form.ScipBt->SetEnabled(false);
   KillRunningProcess();
 }
@@ -150,27 +148,27 @@ void ScipBtClick(TInstallFm& form) {
 void HelpBtClick(TInstallFm& form) {
   // In demo mode the button belongs to the live designer; without the
   // designer in the program there is nothing to run or to write back.
-  if (DemoStage > 0) {
-    if (LiveEditEnabled && LiveDesignerRun) {
+  if (form.RunState.DemoStage > 0) {
+    if (form.RunState.LiveEditEnabled && LiveDesignerRun) {
       form.LiveDesinger->RunLiveDesinger();
-      WriteDesignerPositions(form, SkinFileName, CurrentSkinset);
+      WriteDesignerPositions(form, SkinFileName, form.RunState.CurrentSkinset);
     }
     return;
   }
-  int index = form.HelpIndex + (CountdownActive ? 10 : 0);
+  int index = form.HelpIndex + (form.RunState.CountdownActive ? 10 : 0);
   if (index < 1 || index >= static_cast<int>(HelpTexts.size())) return;
   MyMessageDlg(HelpTexts[index], HelpMbCaption, mtInformation, MsgDlgBtn(mbOK));
 }
 
 void CopyRightLabelClick(TInstallFm& form) {
-  if (CountdownActive) StopCountdown(form);
-  if (DemoStage == 0) ShowAboutBox(form);
+  if (form.RunState.CountdownActive) StopCountdown(form);
+  if (form.RunState.DemoStage == 0) ShowAboutBox(form);
 }
 
 void StopCountdown(TInstallFm& form) {
   LogLine(WaitTimerStoppedLMsg);
   LogLine(L"");
-  CountdownActive = false;
+  form.RunState.CountdownActive = false;
   form.StartDefautInstallTimer.SetEnabled(false);
   ShowCountdownStopped(form);
 }
@@ -193,8 +191,8 @@ void LicenseRefused(TInstallFm& form) {
 }  // namespace
 
 void NextBtClick(TInstallFm& form, int Tag) {
-  if (CountdownActive) StopCountdown(form);
-  if (DemoStage > 0) return;
+  if (form.RunState.CountdownActive) StopCountdown(form);
+  if (form.RunState.DemoStage > 0) return;
   const TInstallState now = form.InstallState;
   if (Tag == 1) {
     switch (now) {
@@ -204,13 +202,13 @@ void NextBtClick(TInstallFm& form, int Tag) {
       case isSelectProg:
         if (PresetsEnabled)
           SetInstallState(form, isSelectPreset);
-        else if (LicensePageEnabled)
+        else if (form.RunState.LicensePageEnabled)
           SetInstallState(form, isLicenseConfirm);
         else if (WelcomeStageExists())
           SetInstallState(form, isWelcome);
         break;
       case isSelectPreset:
-        if (LicensePageEnabled)
+        if (form.RunState.LicensePageEnabled)
           SetInstallState(form, isLicenseConfirm);
         else if (WelcomeStageExists())
           SetInstallState(form, isWelcome);
@@ -225,9 +223,9 @@ void NextBtClick(TInstallFm& form, int Tag) {
   }
   switch (now) {
     case isWelcome:
-      SetInstallState(form, LicensePageEnabled ? isLicenseConfirm
-                            : PresetsEnabled   ? isSelectPreset
-                                               : isSelectProg);
+      SetInstallState(form, form.RunState.LicensePageEnabled ? isLicenseConfirm
+                            : PresetsEnabled                 ? isSelectPreset
+                                                             : isSelectProg);
       break;
     case isLicenseConfirm:
       if (form.LicConfirmBt->Checked())
@@ -262,12 +260,12 @@ void LicConfirmBtClick(TInstallFm& form) {
 }
 
 void FinishBtClick(TInstallFm& form) {
-  if (DemoStage == 0) form.Close();
+  if (form.RunState.DemoStage == 0) form.Close();
 }
 
 void UserFuncBtClick(TInstallFm& form, int Tag) {
-  if (CountdownActive) StopCountdown(form);
-  if (DemoStage > 0 || Tag < 1 || Tag > 3) return;
+  if (form.RunState.CountdownActive) StopCountdown(form);
+  if (form.RunState.DemoStage > 0 || Tag < 1 || Tag > 3) return;
   const TUserFuncItem& item = UserFuncItems[Tag];
   RunUserButton(form.Handle(), RootInstallDir, item.Folder, item.Text, item.Command,
                 StripHotkey(item.Caption));
@@ -285,7 +283,7 @@ void CheckRebootBtClick(TInstallFm& form, int Tag) {
 }
 
 void NoRebootBtClick(TInstallFm& form) {
-  if (DemoStage > 0) return;
+  if (form.RunState.DemoStage > 0) return;
   form.RebootTimer.SetEnabled(false);
   LogLine(L"");
   LogLine(UserTerminatedShutdownProcessLMsg);
@@ -300,11 +298,11 @@ void NoRebootBtClick(TInstallFm& form) {
 }
 
 void ReadMeMemoKeyDown(TInstallFm& form, WORD&, ui::TShiftState) {
-  if (CountdownActive) StopCountdown(form);
+  if (form.RunState.CountdownActive) StopCountdown(form);
 }
 
 void ReadMeMemoMouseDown(TInstallFm& form, ui::TMouseButton, ui::TShiftState, int, int) {
-  if (CountdownActive) StopCountdown(form);
+  if (form.RunState.CountdownActive) StopCountdown(form);
 }
 
 void StartDefautInstallTimerTimer(TInstallFm& form) {
@@ -317,9 +315,9 @@ void StartDefautInstallTimerTimer(TInstallFm& form) {
   // The run needs the whole selection: while the programs are still being
   // read (this tick then comes from inside the reading's message pump), the
   // countdown stays at its end and the next tick tries again.
-  if (!SelectionPrepared) return;
+  if (!form.RunState.SelectionPrepared()) return;
   form.StartDefautInstallTimer.SetEnabled(false);
-  CountdownActive = false;
+  form.RunState.CountdownActive = false;
   LogLine(StartWaitTimeIsOutLMsg);
   LogLine(L"");
   SetInstallState(form, isPreInstall);
@@ -341,11 +339,11 @@ void RebootTimerTimer(TInstallFm& form) {
   // Nothing is shut down in test mode or during Windows setup.
   if (!IsTest && !PEMode) {
     if (RebootScheduled)
-      ShutDown(false);
+      ShutDown(form, false);
     else if (PowerOffFlag)
-      ShutDown(true);
+      ShutDown(form, true);
     else if (RebootFlag)
-      ShutDown(false);
+      ShutDown(form, false);
   }
   form.Close();
 }
@@ -361,15 +359,15 @@ void FormKeyUp(TInstallFm& form, WORD& Key, ui::TShiftState) {
     case VK_F1:
       break;
     default:
-      if (CountdownActive) StopCountdown(form);
+      if (form.RunState.CountdownActive) StopCountdown(form);
       break;
   }
-  if (DemoStage <= 0) return;
-  int stage = DemoStage;
+  if (form.RunState.DemoStage <= 0) return;
+  int stage = form.RunState.DemoStage;
   if (IsPlusKey(Key) && stage < 15) ++stage;
   if (IsMinusKey(Key) && stage > 1) --stage;
-  if (stage == DemoStage) return;
-  DemoStage = stage;
+  if (stage == form.RunState.DemoStage) return;
+  form.RunState.DemoStage = stage;
   ShowDemoStage(form, stage);
 }
 

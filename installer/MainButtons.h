@@ -10,8 +10,6 @@ class TInstallFm;
 
 // The exit code of a run whose reboot or power-off the system refused.
 constexpr int ShutdownFailedExitCode = 10;
-// The run asked the system for the reboot or power-off it now carries out.
-extern bool ShutdownRequested;
 
 // Cancels or closes, after the confirmation the configuration asks for.
 void CloseBtClick(TInstallFm& form);

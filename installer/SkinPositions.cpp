@@ -209,8 +209,8 @@ void ApplyListColor(TInstallFm& form, ui::TControl* c, TColor skin) {
 }  // namespace
 
 void ApplySkinColors(TInstallFm& form) {
-  ApplySkinPositions(form, SkinFileName, CurrentSkinset);
-  if (HasSwitch(L"/writepos")) WriteSkinPositions(form, SkinFileName, CurrentSkinset);
+  ApplySkinPositions(form, SkinFileName, form.RunState.CurrentSkinset);
+  if (HasSwitch(L"/writepos")) WriteSkinPositions(form, SkinFileName, form.RunState.CurrentSkinset);
   ApplyListColor(form, form.PresetCheckList.get(), CheckListColor);
   ApplyListColor(form, form.SelectProgTree.get(), TreeColor);
   if (form.SelectProgTree) TreeBackColor = ui::ColorToRGB(form.SelectProgTree->Color());

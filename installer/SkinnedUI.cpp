@@ -304,7 +304,7 @@ void BuildLists(TInstallFm& form) {
   parts.GroupFont = &TreeGroupFont;
   parts.ItemFont = &TreeItemFont;
   parts.StopCountdown = [&form] {
-    if (CountdownActive) StopCountdown(form);
+    if (form.RunState.CountdownActive) StopCountdown(form);
   };
   // The click handlers of the tree and of the preset list.
   form.SelectTree = std::make_unique<TSelectTree>(parts);
@@ -444,7 +444,7 @@ void SetTestMode(TInstallFm& form, bool Value) {
 
 void SetDemoStage(TInstallFm& form, int Stage) {
   if (Stage <= 0) return;
-  DemoStage = Stage;
+  form.RunState.DemoStage = Stage;
   IsTest = true;
   if (form.TestModeLabel) form.TestModeLabel->Show();
 }

@@ -1,7 +1,6 @@
 #include "installer/StageMachine.h"
 
 #include "base/Files.h"
-#include "base/Format.h"
 #include "base/SilentAbort.h"
 #include "base/Str.h"
 #include "controls/CommonCtrl.h"
@@ -28,16 +27,6 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
-bool CountdownActive = false;
-bool SelectionPrepared = false;
-bool PreparingSelection = false;
-bool BusyPreview = false;
-bool ResumeRun = false;
-bool AnswersRun = false;
-bool LicensePageEnabled = false;
-bool UserInputLocked = false;
-bool ResumeQuestionOpen = false;
-
 namespace {
 
 // A start-up check failed: its message, its log lines and the fatal line, the
@@ -56,15 +45,9 @@ namespace {
   StartupFailure(4, NoAttdMsg, ConfigErrorCaption, {MissingAnserverFileLMsg + L" " + FindAnswersFile()});
 }
 
-// Labels before `done` are done, `current` is current, the rest still to come.
-void SetStageLabels(TInstallFm& form, int done, int current) {
-  for (int i = 0; i < 5; ++i)
-    form.LeftLabels[i]->SetCheckState(i < done ? csAfter : i == current ? csCurrent : csBefore);
-}
-
 void StartCountdown(TInstallFm& form) {
   form.StartDefautInstallTimer.SetEnabled(false);
-  if (!CountdownActive) return;
+  if (!form.RunState.CountdownActive) return;
   form.StartinstallDelay = DefaultTimer * 100;
   form.TimerMsg->SetCaption(FormatCountdown(form.StartinstallDelay));
   form.StartDefautInstallTimer.SetEnabled(true);
@@ -74,7 +57,7 @@ bool WindowHidden(TInstallFm& form) { return !form.HandleAllocated() || !IsWindo
 
 // A window the run itself hid comes back; one the user put into the tray stays.
 void RestoreFromTray(TInstallFm& form) {
-  if (!form.InTray && WindowHidden(form)) MinimizeToTray(form, false);
+  if (!form.Tray.InTray && WindowHidden(form)) MinimizeToTray(form, false);
 }
 
 // Where the window stands while a run step works: in the tray when the step
@@ -84,30 +67,7 @@ void TrayForStep(TInstallFm& form, bool minToTray, bool skipped) {
     RestoreFromTray(form);
     return;
   }
-  if (form.TrayIconShown && !form.InTray && !WindowHidden(form)) MinimizeToTray(form, true);
-}
-
-void WarnShot(const std::wstring& format, const std::wstring& file) {
-  LogWarning(base::TryFormat(format, {file}).value_or(format + L" " + file));
-}
-
-// The picture of the pre- or post-install step; a missing one is a warning.
-void ShowSectionShot(TInstallFm& form, const std::wstring& folder, const std::wstring& image) {
-  if (!ShowScreenShots) return;
-  std::wstring file = ResolveShotFile(folder, image);
-  if (file.empty()) {
-    form.ScrShot->Picture().Clear();
-  } else if (!base::FileExists(file)) {
-    form.ScrShot->Picture().Clear();
-    WarnShot(ShotFileNotFoundLMsg, file);
-  } else {
-    ui::TPicture picture;
-    if (picture.LoadFromFile(file))
-      form.ScrShot->SetPicture(picture);
-    else
-      WarnShot(ShotFileIsBadLMsg, file);
-  }
-  form.ScrShot->Invalidate();
+  if (form.Tray.IconShown && !form.Tray.InTray && !WindowHidden(form)) MinimizeToTray(form, true);
 }
 
 void LogItemBegin(TInstallItem& item) {
@@ -124,18 +84,6 @@ void LogItemBegin(TInstallItem& item) {
   }
 }
 
-int SelectedInGroup(const TInstallGroup& g) {
-  int n = 0;
-  for (const auto& it : g.ItemList) n += it->Selected ? 1 : 0;
-  return n;
-}
-
-int DoneInGroup(const TInstallGroup& g) {
-  int n = 0;
-  for (const auto& it : g.ItemList) n += it->Selected && it->Installed ? 1 : 0;
-  return n;
-}
-
 // A resumed run whose programs all ran before the restart: the page shows
 // the last of them done, its group and the whole run complete, not an empty
 // page.
@@ -147,26 +95,21 @@ void ShowLastInstalledItem(TInstallFm& form) {
       for (const auto& it : g->ItemList)
         if (it->Selected && it->Installed) group = g, last = it.get();
   if (!last) return;
-  const int sel = SelectedInGroup(*group);
-  form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group->Group);
+  const int sel = GroupSelectedCount(*group);
+  ShowInstallItemTexts(form, *group, *last, SelectedGroupCount());
   form.GrpPrBar->SetMaxValue(sel);
   form.GrpPrBar->SetProgress(sel);
-  form.MemoLabel2->SetCaption(base::IntToStr(SelectedGroupCount()) + L" " + MemoLabel2Caption + L" " +
-                              base::IntToStr(SelectedGroupCount()));
-  form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + last->Caption +
-                                           L"\r\n\r\n" + BarsToLineBreaks(last->Description));
-  form.ItemImage->SetImageIndex(ItemBigImage(*last));
   form.AllPrBar->SetProgress(CompletedGroupCount());
 }
 
 // The resume question: true to continue; an explicit No discards the
 // unfinished run; any other end (a close, the tray menu's exit, the session's
 // end) keeps the state file and the resume entry and ends the program.
-bool AskResume() {
-  ResumeQuestionOpen = true;
+bool AskResume(TInstallFm& form) {
+  form.RunState.ResumeQuestionOpen = true;
   const int answer = MyMessageDlg(ConfirmRestartInstallMsg, ConfirmRestartInstallCaption, mtConfirmation,
                                   MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo));
-  ResumeQuestionOpen = false;
+  form.RunState.ResumeQuestionOpen = false;
   if (answer == ui::mrYes || answer == ui::mrNo) {
     RemoveRunValue();
     return answer == ui::mrYes;
@@ -197,116 +140,72 @@ std::wstring FormatCountdown(int hundredths) {
 void SetInstallState(TInstallFm& form, TInstallState state) {
   // Never a run on a half-read list: a way in that reaches here from inside
   // the reading's message pump changes nothing (the countdown tries again).
-  if (state == isPreInstall && PreparingSelection) return;
+  if (state == isPreInstall && form.RunState.PreparingSelection()) return;
   form.HelpIndex = state;
   if (state == form.InstallState && state != isStartup) return;
   ui::Application.CancelHint();
   form.InstallState = state;
   BeginPageUpdate();
+  if (auto steps = StageSteps(state, RebootScheduled)) SetStageLabels(form, *steps);
   switch (state) {
     case isStartup:
       Startup(form);
       break;
     case isWelcome:
-      ShowSelectProgPage(form, false);
-      ShowLicensePage(form, false);
-      ShowPresetsPage(form, false);
-      ShowWelcomePage(form, true);
+      ShowStagePage(form, state);
       StartCountdown(form);
-      form.NextBt->SetEnabled(SelectionPrepared || LicensePageEnabled);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared() || form.RunState.LicensePageEnabled);
       PrepareSelection(form);
       break;
     case isLicenseConfirm:
-      SetStageLabels(form, 0, 0);
       form.StartDefautInstallTimer.SetEnabled(false);
-      ShowWelcomePage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowPresetsPage(form, false);
-      ShowLicensePage(form, true);
-      form.NextBt->SetEnabled(SelectionPrepared);
+      ShowStagePage(form, state);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       break;
     case isSelectPreset:
-      SetStageLabels(form, 0, 0);
       StartCountdown(form);
-      ShowWelcomePage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowLicensePage(form, false);
-      ShowPresetsPage(form, true);
-      form.NextBt->SetEnabled(SelectionPrepared);
+      ShowStagePage(form, state);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       break;
     case isSelectProg:
-      SetStageLabels(form, 0, 0);
       form.StartDefautInstallTimer.SetEnabled(false);
-      form.NextBt->SetEnabled(SelectionPrepared);
+      form.NextBt->SetEnabled(form.RunState.SelectionPrepared());
       PrepareSelection(form);
       FillProgramTreeOnce(form);
       StartCountdown(form);
-      ShowLicensePage(form, false);
-      ShowWelcomePage(form, false);
-      ShowPreparePage(form, false);
-      ShowPresetsPage(form, false);
-      ShowSelectProgPage(form, true);
+      ShowStagePage(form, state);
       break;
     case isPrepare:
-      SetStageLabels(form, 0, 0);
-      ShowPresetsPage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowPreparePage(form, true);
+      ShowStagePage(form, state);
       break;
     case isPreInstall:
-      SetStageLabels(form, 1, 1);
-      ShowWelcomePage(form, false);
-      ShowPreparePage(form, false);
-      ShowPresetsPage(form, false);
-      ShowSelectProgPage(form, false);
-      ShowPreInstallPage(form, true);
+      ShowStagePage(form, state);
       PrepareSelection(form);
       ShowPreInstallPage(form, true);
       EndPageUpdate();
       RunPreInstall(form);
       return;
     case isInstallProg:
-      SetStageLabels(form, 2, 2);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, true);
+      ShowStagePage(form, state);
       EndPageUpdate();
       RunInstallItems(form);
       return;
     case isPostInstall:
-      SetStageLabels(form, 3, 3);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, false);
-      ShowPostInstallPage(form, true);
+      ShowStagePage(form, state);
       EndPageUpdate();
       RunPostInstall(form);
       return;
     case isReboot:
-      SetStageLabels(form, 4, 4);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, false);
-      ShowPostInstallPage(form, false);
-      ShowRebootPage(form, true);
+      ShowStagePage(form, state);
       if (!RebootScheduled) PlaySkinSound(SkinDir + DoneSound, false);
       form.RebootTimer.SetEnabled(true);
-      // A restart in the middle of the run leaves it installing: finishing
-      // and the end are still to come after it.
-      if (RebootScheduled)
-        SetStageLabels(form, 2, 2);
-      else
-        SetStageLabels(form, 5, -1);
       break;
     case isFinish:
-      SetStageLabels(form, 4, 4);
-      ShowPreInstallPage(form, false);
-      ShowInstallPage(form, false);
-      ShowPostInstallPage(form, false);
-      ShowRebootPage(form, false);
-      ShowFinishPage(form, true);
+      ShowStagePage(form, state);
       EndPageUpdate();
       PlaySkinSound(SkinDir + DoneSound, AutoClose);
-      SetStageLabels(form, 5, -1);
       if (AutoClose) form.Close();
       return;
   }
@@ -314,12 +213,11 @@ void SetInstallState(TInstallFm& form, TInstallState state) {
 }
 
 void Startup(TInstallFm& form) {
-  SelectionPrepared = false;
   ConfigFileName = GetConfigFileName();
   if (ConfigFileName.empty() || !IsValidConfig(ConfigFileName) || !ReadCommonConfig(ConfigFileName, true))
     StartupFailure(3, NoConfigMsg, ConfigErrorCaption, {});
   if (!CustomAboutString.empty()) form.CopyRightLabel->SetCaption(CustomCopyRightLabelCaption);
-  const bool demo = DemoStage > 0;
+  const bool demo = form.RunState.DemoStage > 0;
   const std::wstring title = L"Zelvar Installer V" + ExpandEnvStr(L"%PrgVer%");
   if (demo) {
     // A preview leaves the log of the last real run as it is.
@@ -362,7 +260,7 @@ void Startup(TInstallFm& form) {
     button.Hint = UserFuncItems[n].Hint;
   }
   if (demo) {
-    ShowDemoStage(form, DemoStage);
+    ShowDemoStage(form, form.RunState.DemoStage);
     return;
   }
   // A resume that cannot resume says so before the run starts afresh.
@@ -371,7 +269,7 @@ void Startup(TInstallFm& form) {
   if (HasSwitch(L"/force")) {
     // Unattended: nobody is expected at the window; without EnableUserInput
     // nothing in it may stop or skip the run.
-    UserInputLocked = !EnableUserInput;
+    form.RunState.UserInputLocked = !EnableUserInput;
     form.CloseBt->SetEnabled(EnableUserInput);
     form.NoRebootBt->SetEnabled(EnableUserInput);
     form.ScipBt->SetEnabled(EnableUserInput);
@@ -379,34 +277,34 @@ void Startup(TInstallFm& form) {
     form.CloseMi->Enabled = EnableUserInput;
     AutoClose = true;
     if (HasSwitch(L"/rest") && IsValidStateFile()) {
-      ResumeRun = true;
+      form.RunState.ResumeRun = true;
       UpdateRebootCaption(form);
       SetInstallState(form, isPreInstall);
       return;
     }
     if (!IsValidAnswersFile(FindAnswersFile())) AnswersFailure();
-    StateRestored = false;
-    AnswersRun = true;
+    form.RunState.StateRestored = false;
+    form.RunState.AnswersRun = true;
     // An answers file that selects nothing is no answer either: found out
     // before any page or step of the run.
     PrepareSelection(form);
-    if (!AnswersRun) AnswersFailure();
+    if (!form.RunState.AnswersRun) AnswersFailure();
     SetInstallState(form, isPreInstall);
     return;
   }
-  if (askResume ? AskResume() : HasSwitch(L"/rest") && IsValidStateFile()) {
-    ResumeRun = true;
+  if (askResume ? AskResume(form) : HasSwitch(L"/rest") && IsValidStateFile()) {
+    form.RunState.ResumeRun = true;
     SetInstallState(form, isPreInstall);
     return;
   }
-  LicensePageEnabled = !LicenseText.empty();
+  form.RunState.LicensePageEnabled = !LicenseText.empty();
   DeleteStateFile();
-  CountdownActive = DefaultTimer > 0 && !LicensePageEnabled;
+  form.RunState.CountdownActive = DefaultTimer > 0 && !form.RunState.LicensePageEnabled;
   if (BeepOnStart) BeepSignal();
-  TInstallState first = EnableWelcomeDlg     ? isWelcome
-                        : LicensePageEnabled ? isLicenseConfirm
-                        : PresetsEnabled     ? isSelectPreset
-                                             : isSelectProg;
+  TInstallState first = EnableWelcomeDlg                   ? isWelcome
+                        : form.RunState.LicensePageEnabled ? isLicenseConfirm
+                        : PresetsEnabled                   ? isSelectPreset
+                                                           : isSelectProg;
   SetInstallState(form, first);
 }
 
@@ -430,32 +328,28 @@ void InitPresets(TInstallFm& form) {
 }
 
 void PrepareSelection(TInstallFm& form) {
-  if (SelectionPrepared || PreparingSelection) return;
-  PreparingSelection = true;
-  BusyPreview = true;
+  if (!form.RunState.BeginReading()) return;
   HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   form.LoadingLabel->Show();
   form.LoadingImg->Show();
   form.LoadingImg->SetActive(true);
   form.LoadingLabel->BringToFront();
   LoadSoftwareTree(ConfigFileName, false);
-  if (ResumeRun) {
-    StateRestored = RestoreStateFile();
-    if (StateRestored) LogCommandLine();
+  if (form.RunState.ResumeRun) {
+    form.RunState.StateRestored = RestoreStateFile();
+    if (form.RunState.StateRestored) LogCommandLine();
     UpdateRebootCaption(form);
     LogWrite(PrevievInstallLogLoadetFromLMsg + L" " + GetStateFileName());
-  } else if (AnswersRun) {
+  } else if (form.RunState.AnswersRun) {
     std::wstring answers = FindAnswersFile();
-    AnswersRun = LoadAnswersFile(answers) && SelectedItemCount() > 0;
+    form.RunState.AnswersRun = LoadAnswersFile(answers) && SelectedItemCount() > 0;
     UpdateRebootCaption(form);
     LogWrite(LoadUnattendetFileFromLMsg + L" " + answers);
   }
   if (!AnyItemHasNfo()) NoNfoPreview = true;
   if (!AnyItemHasShot()) NoShotPreview = true;
-  SelectionPrepared = true;
+  form.RunState.EndReading();
   form.NextBt->SetEnabled(true);
-  PreparingSelection = false;
-  BusyPreview = false;
   SetCursor(old);
   form.LoadingImg->SetActive(false);
   form.LoadingImg->Hide();
@@ -464,23 +358,23 @@ void PrepareSelection(TInstallFm& form) {
 
 void RunPreInstall(TInstallFm& form) {
   form.TrayTimer.SetEnabled(true);
-  if (!ResumeRun) {
+  if (!form.RunState.ResumeRun) {
     InitStateFile();
     WriteSelectedToState();
   }
-  if (StateRestored) {
+  if (form.RunState.StateRestored) {
     // The pre-install work ran before the reboot; the run is under way again
     // all the same (skip and close reach it) and its clock starts anew.
-    if (DemoStage == 0) BeginResumedInstall();
+    if (form.RunState.DemoStage == 0) BeginResumedInstall();
   } else {
-    ShowSectionShot(form, PreInstallFolder, PreInstallScreenShot);
-    if (DemoStage == 0) {
+    ShowStepPicture(form, PreInstallFolder, PreInstallScreenShot);
+    if (form.RunState.DemoStage == 0) {
       TrayForStep(form, PreInstallMinToTray, NoPreInstall);
       DoPreInstallTask();
       RestoreFromTray(form);
     }
   }
-  if (DemoStage == 0 && !InstallCancelled) SetInstallState(form, isInstallProg);
+  if (form.RunState.DemoStage == 0 && !InstallCancelled) SetInstallState(form, isInstallProg);
 }
 
 void RunInstallItems(TInstallFm& form) {
@@ -488,81 +382,47 @@ void RunInstallItems(TInstallFm& form) {
   form.AllPrBar->SetProgress(CompletedGroupCount());
   int doneGroups = CompletedGroupCount();
   bool ranAny = false;
-  std::wstring lastShot;
   for (int gi = 0; gi < GroupCount(); ++gi) {
     if (InstallCancelled) return;
     if (RebootScheduled) break;
     PInstallGroup g = GetGroup(gi);
-    if (!g) continue;
-    const int sel = SelectedInGroup(*g), done = DoneInGroup(*g);
-    if (sel <= done) continue;
-    form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + g->Group);
-    form.GrpPrBar->SetMaxValue(sel);
-    form.GrpPrBar->SetProgress(done);
-    int processed = 0;
+    if (!g || GroupSelectedCount(*g) <= GroupInstalledCount(*g)) continue;
+    ShowInstallGroup(form, *g);
     for (size_t ii = 0; ii < g->ItemList.size(); ++ii) {
       if (InstallCancelled) return;
       TInstallItem& item = *g->ItemList[ii];
       if (!item.Selected || item.Installed) continue;
       LogItemBegin(item);
-      form.MemoLabel2->SetCaption(base::IntToStr(doneGroups + 1) + L" " + MemoLabel2Caption + L" " +
-                                  base::IntToStr(SelectedGroupCount()));
-      form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item.Caption +
-                                               L"\r\n\r\n" + BarsToLineBreaks(item.Description));
-      form.ItemImage->SetImageIndex(ItemBigImage(item));
-      if (ShowScreenShots) {
-        std::wstring shot = ResolveShotFile(item.Folder, item.ScreenShotImage);
-        if (shot.empty()) {
-          form.ScrShot->Picture().Clear();
-          form.ScrShot->Invalidate();
-        } else if (!base::FileExists(shot)) {
-          form.ScrShot->Picture().Clear();
-          form.ScrShot->Invalidate();
-          WarnShot(ShotFileNotFoundLMsg, shot);
-          shot.clear();
-        } else if (shot != lastShot) {
-          ui::TPicture picture;
-          if (picture.LoadFromFile(shot)) {
-            form.ScrShot->SetPicture(picture);
-          } else {
-            WarnShot(ShotFileIsBadLMsg, shot);
-            shot = lastShot;
-          }
-        }
-        lastShot = shot;
-      }
-      form.GrpPrBar->SetProgress(form.GrpPrBar->Progress() + 1);
-      if (processed == sel - 1) form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
+      ShowInstallItem(form, *g, item, doneGroups + 1);
       LogWrite(L"");
-      if (DemoStage > 0) return;
+      if (form.RunState.DemoStage > 0) return;
       TrayForStep(form, item.MinToTray, false);
-      form.ScipBt->SetEnabled(!UserInputLocked);
-      form.ScipMi->Enabled = !UserInputLocked;
+      form.ScipBt->SetEnabled(!form.RunState.UserInputLocked);
+      form.ScipMi->Enabled = !form.RunState.UserInputLocked;
       ranAny = true;
       InstallItem(&item);
       LogWrite(MakeBannerLine(L" end ", L'-', 3, 80));
-      ++processed;
       if (RebootScheduled || InstallCancelled) break;
     }
     if (InstallCancelled) return;
     ++doneGroups;
     form.AllPrBar->SetProgress(CompletedGroupCount());
   }
-  if (DemoStage > 0) return;
+  if (form.RunState.DemoStage > 0) return;
   if (!ranAny) ShowLastInstalledItem(form);
   RestoreFromTray(form);
   SetInstallState(form, RebootScheduled ? isReboot : isPostInstall);
 }
 
 void RunPostInstall(TInstallFm& form) {
-  ShowSectionShot(form, PostInstallFolder, PostInstallScreenShot);
-  if (DemoStage > 0) return;
+  ShowStepPicture(form, PostInstallFolder, PostInstallScreenShot);
+  if (form.RunState.DemoStage > 0) return;
   TrayForStep(form, PostInstallMinToTray, NoPostInstall);
   DoPostInstallTask();
   RestoreFromTray(form);
   form.TrayTimer.SetEnabled(false);
-  form.TrayStage = 0;
-  if (form.TrayIconShown) SetTrayIcon(form, 0);
+  form.Tray.Stage = 0;
+  if (form.Tray.IconShown) SetTrayIcon(form, 0);
   if (InstallCancelled) return;
   SetInstallState(form, (RebootFlag || PowerOffFlag) && !PEMode ? isReboot : isFinish);
 }

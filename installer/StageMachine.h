@@ -17,22 +17,6 @@ enum TInstallState : uint8_t {
   isFinish,
 };
 
-// The run flags of the window.
-extern bool CountdownActive;
-extern bool SelectionPrepared;
-extern bool PreparingSelection;
-// PrepareSelection or ShowDemoStage runs; a preview waits for neither.
-extern bool BusyPreview;
-extern bool ResumeRun;
-extern bool AnswersRun;
-extern bool LicensePageEnabled;
-// An unattended run without EnableUserInput: nothing in the window may skip a
-// program or end the run.
-extern bool UserInputLocked;
-// The question whether to continue an unfinished run is open: closing now
-// keeps that run for the next start.
-extern bool ResumeQuestionOpen;
-
 class TInstallFm;
 
 void SetInstallState(TInstallFm& form, TInstallState state);

@@ -13,6 +13,7 @@
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/InstallRun.h"
+#include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
 #include "engine/SelectModel.h"
 #include "engine/SkinLoader.h"
@@ -140,21 +141,8 @@ void FitRuleLines(TSmartMemo& memo, base::TStringList& lines) {
 // a preview.
 void ShowUserButtons(TInstallFm& form, bool shown) {
   for (int n = 1; n <= 3; ++n)
-    Vis(form.UserFuncButton[n],
-        shown && !UserFuncItems[n].Caption.empty() && (UserFuncItems[n].Visible || DemoStage > 0));
-}
-
-// The screenshot of a run step, when the skin shows them.
-void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::wstring& image) {
-  if (!ShowScreenShots) return;
-  std::wstring file = ResolveShotFile(folder, image);
-  if (file.empty() || !base::FileExists(file)) {
-    form.ScrShot->Picture().Clear();
-    return;
-  }
-  // Any picture format the skin or the set may use, not only bitmaps.
-  if (!form.ScrShot->Picture().LoadFromFile(file)) form.ScrShot->Picture().Clear();
-  form.ScrShot->Invalidate();
+    Vis(form.UserFuncButton[n], shown && !UserFuncItems[n].Caption.empty() &&
+                                    (UserFuncItems[n].Visible || form.RunState.DemoStage > 0));
 }
 
 // What the install page shows for the first selected program that is not
@@ -162,38 +150,25 @@ void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::ws
 void ShowFirstInstallItem(TInstallFm& form) {
   form.AllPrBar->SetMaxValue(SelectedGroupCount());
   form.AllPrBar->SetProgress(CompletedGroupCount());
-  int doneGroups = CompletedGroupCount();
+  const int doneGroups = CompletedGroupCount();
   for (int g = 0; g < GroupCount(); ++g) {
     PInstallGroup group = GetGroup(g);
-    if (!group) continue;
-    int sel = GroupSelectedCount(*group), done = GroupInstalledCount(*group);
-    if (sel <= done) continue;
-    form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group->Group);
-    form.GrpPrBar->SetMaxValue(sel);
-    form.GrpPrBar->SetProgress(done);
+    if (!group || GroupSelectedCount(*group) <= GroupInstalledCount(*group)) continue;
+    ShowInstallGroup(form, *group);
     for (const auto& item : group->ItemList) {
       if (!item->Selected || item->Installed) continue;
-      form.MemoLabel2->SetCaption(base::IntToStr(doneGroups + 1) + L" " + MemoLabel2Caption + L" " +
-                                  base::IntToStr(SelectedGroupCount()));
-      form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item->Caption +
-                                               L"\r\n\r\n" +
-                                               base::ReplaceAll(item->Description, L"|", L"\r\n"));
-      form.ItemImage->SetImageIndex(ItemBigImage(*item));
-      ShowStepPicture(form, item->Folder, item->ScreenShotImage);
-      form.GrpPrBar->AddProgress(1);
-      if (sel == 1) form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
+      ShowInstallItem(form, *group, *item, doneGroups + 1);
       return;
     }
   }
 }
 
-void FillProgramTree(TInstallFm& form) {
-  if (form.SelectTree->Nodes().Count() == 0) form.SelectTree->Fill();
+void WarnShot(const std::wstring& format, const std::wstring& file) {
+  LogWarning(base::TryFormat(format, {file}).value_or(format + L" " + file));
 }
 
-void SetStageLabels(TInstallFm& form, int done, int current) {
-  for (int i = 0; i < 5; ++i)
-    form.LeftLabels[i]->SetCheckState(i < done ? csAfter : i == current ? csCurrent : csBefore);
+void FillProgramTree(TInstallFm& form) {
+  if (form.SelectTree->Nodes().Count() == 0) form.SelectTree->Fill();
 }
 
 std::wstring WelcomeDescription(bool timer, bool readmeShown) {
@@ -210,6 +185,109 @@ int LastLogStartLine(const std::vector<std::wstring>& Lines) {
   for (int i = static_cast<int>(Lines.size()) - 1; i >= 0; --i)
     if (Lines[i].find(LogStartedAtMsg) != std::wstring::npos) return i - 2;
   return 0 - 2;
+}
+
+TStagePage StagePage(TInstallState state) {
+  static constexpr TStagePage pages[] = {pgNone,        pgWelcome, pgLicense,    pgPresets,
+                                         pgSelectProg,  pgPrepare, pgPreInstall, pgInstall,
+                                         pgPostInstall, pgReboot,  pgFinish};
+  return state < std::size(pages) ? pages[state] : pgNone;
+}
+
+std::optional<TStageSteps> StageSteps(TInstallState state, bool rebootScheduled) {
+  switch (state) {
+    case isStartup:
+    case isWelcome:
+      return std::nullopt;
+    case isPreInstall:
+      return TStageSteps{1, 1};
+    case isInstallProg:
+      return TStageSteps{2, 2};
+    case isPostInstall:
+      return TStageSteps{3, 3};
+    case isReboot:
+      // A restart in the middle of the run leaves it installing: finishing
+      // and the end are still to come after it.
+      return rebootScheduled ? TStageSteps{2, 2} : TStageSteps{5, -1};
+    case isFinish:
+      return TStageSteps{5, -1};
+    default:
+      return TStageSteps{0, 0};
+  }
+}
+
+namespace {
+
+using TPageRoutine = void (*)(TInstallFm&, bool);
+
+// The routine of each page, in the order of TStagePage.
+constexpr TPageRoutine PageRoutines[] = {
+    nullptr,         ShowWelcomePage,    ShowLicensePage, ShowPresetsPage,     ShowSelectProgPage,
+    ShowPreparePage, ShowPreInstallPage, ShowInstallPage, ShowPostInstallPage, ShowRebootPage,
+    ShowFinishPage};
+
+}  // namespace
+
+void ShowStagePage(TInstallFm& form, TInstallState state) {
+  // The pages share controls (the caption, Back and Next, the logo): every
+  // hide goes before the show.
+  const TStagePage shown = StagePage(state);
+  for (int p = pgWelcome; p <= pgFinish; ++p)
+    if (p != shown) PageRoutines[p](form, false);
+  if (shown != pgNone) PageRoutines[shown](form, true);
+}
+
+void SetStageLabels(TInstallFm& form, TStageSteps steps) {
+  for (int i = 0; i < 5; ++i)
+    form.LeftLabels[i]->SetCheckState(i < steps.Done ? csAfter : i == steps.Current ? csCurrent : csBefore);
+}
+
+void ShowStepPicture(TInstallFm& form, const std::wstring& folder, const std::wstring& image) {
+  if (!ShowScreenShots) return;
+  const std::wstring file = ResolveShotFile(folder, image);
+  // Programs that share a picture keep it shown without reading it again.
+  if (!file.empty() && file == form.ScrShotFile) return;
+  form.ScrShotFile.clear();
+  // Any picture format the skin or the set may use, not only bitmaps.
+  ui::TPicture picture;
+  if (file.empty()) {
+  } else if (!base::FileExists(file)) {
+    WarnShot(ShotFileNotFoundLMsg, file);
+  } else if (picture.LoadFromFile(file)) {
+    form.ScrShotFile = file;
+  } else {
+    WarnShot(ShotFileIsBadLMsg, file);
+  }
+  if (form.ScrShotFile.empty())
+    form.ScrShot->Picture().Clear();
+  else
+    form.ScrShot->SetPicture(picture);
+  form.ScrShot->Invalidate();
+}
+
+void ShowInstallGroup(TInstallFm& form, TInstallGroup& group) {
+  form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group.Group);
+  form.GrpPrBar->SetMaxValue(GroupSelectedCount(group));
+  form.GrpPrBar->SetProgress(GroupInstalledCount(group));
+}
+
+void ShowInstallItemTexts(TInstallFm& form, TInstallGroup& group, TInstallItem& item, int groupNumber) {
+  form.MemoLabel1->SetCaption(MemoLabel1Caption + L"\r\n" + group.Group);
+  form.MemoLabel2->SetCaption(base::IntToStr(groupNumber) + L" " + MemoLabel2Caption + L" " +
+                              base::IntToStr(SelectedGroupCount()));
+  form.InstallDeskriptionLabel->SetCaption(InstallProcDeskriptionLabelCaption + L" " + item.Caption +
+                                           L"\r\n\r\n" + BarsToLineBreaks(item.Description));
+  form.ItemImage->SetImageIndex(ItemBigImage(item));
+}
+
+void ShowInstallItem(TInstallFm& form, TInstallGroup& group, TInstallItem& item, int groupNumber) {
+  ShowInstallItemTexts(form, group, item, groupNumber);
+  ShowStepPicture(form, item.Folder, item.ScreenShotImage);
+  // The program whose turn it is counts: the last of its group counts the
+  // group in the whole run's bar.
+  form.GrpPrBar->AddProgress(1);
+  if (form.GrpPrBar->Progress() >= GroupSelectedCount(group))
+    form.AllPrBar->SetProgress(CompletedGroupCount() + 1);
 }
 
 void BeginPageUpdate() {}
@@ -241,8 +319,8 @@ void ShowWelcomePage(TInstallFm& form, bool Shown) {
   }
   std::wstring readme = SetupTextFile(ReadMeText);
   bool readmeShown = !readme.empty() && base::FileExists(readme);
-  bool timer = CountdownActive;
-  switch (DemoStage) {
+  bool timer = form.RunState.CountdownActive;
+  switch (form.RunState.DemoStage) {
     case 1:
       timer = true, readmeShown = false;
       break;
@@ -311,9 +389,9 @@ void ShowPresetsPage(TInstallFm& form, bool Shown) {
   Vis(form.CaptionLabel, Shown);
   Vis(form.NextBt, Shown);
   Vis(form.PresetCheckList, Shown);
-  Vis(form.PrevBt, Shown && (LicensePageEnabled || WelcomeExists()));
-  Vis(form.TimerCaption, Shown && CountdownActive);
-  Vis(form.TimerMsg, Shown && CountdownActive);
+  Vis(form.PrevBt, Shown && (form.RunState.LicensePageEnabled || WelcomeExists()));
+  Vis(form.TimerCaption, Shown && form.RunState.CountdownActive);
+  Vis(form.TimerMsg, Shown && form.RunState.CountdownActive);
   Vis(form.BigLogo, false);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(PresetsCaptionLabelCaption);
@@ -333,12 +411,12 @@ void ShowSelectProgPage(TInstallFm& form, bool Shown) {
   Vis(form.NextBt, Shown);
   Vis(form.ExpandBt, Shown);
   Vis(form.CollapseBt, Shown);
-  Vis(form.PrevBt, Shown && (LicensePageEnabled || PresetsEnabled || WelcomeExists()));
-  Vis(form.TimerCaption, Shown && CountdownActive);
-  Vis(form.TimerMsg, Shown && CountdownActive);
+  Vis(form.PrevBt, Shown && (form.RunState.LicensePageEnabled || PresetsEnabled || WelcomeExists()));
+  Vis(form.TimerCaption, Shown && form.RunState.CountdownActive);
+  Vis(form.TimerMsg, Shown && form.RunState.CountdownActive);
   for (auto* c : {form.CheckAllBt.get(), form.CheckNoneBt.get(), form.CheckDefBt.get()})
-    Vis(c, Shown && !CountdownActive);
-  Vis(form.FastSelectLabel, Shown && !CountdownActive);
+    Vis(c, Shown && !form.RunState.CountdownActive);
+  Vis(form.FastSelectLabel, Shown && !form.RunState.CountdownActive);
   Vis(form.BigLogo, false);
   if (!Shown) return;
   form.CaptionLabel->SetCaption(SelectorCaptionLabelCaption);
@@ -429,7 +507,7 @@ void ShowPostInstallPage(TInstallFm& form, bool Shown) {
 }
 
 void ShowInstallPage(TInstallFm& form, bool Shown) {
-  const bool demo = DemoStage > 0;
+  const bool demo = form.RunState.DemoStage > 0;
   for (ui::TControl* c :
        {static_cast<ui::TControl*>(form.AllLabel.get()), static_cast<ui::TControl*>(form.GrpLabel.get()),
         static_cast<ui::TControl*>(form.AllPrBar.get()), static_cast<ui::TControl*>(form.GrpPrBar.get()),
@@ -450,8 +528,8 @@ void ShowInstallPage(TInstallFm& form, bool Shown) {
   form.InstallDeskriptionLabel->SetCaption(L"");
   form.InstallDeskriptionLabel->BringToFront();
   SetPageTabOrder(form, {form.ScipBt.get()});
-  form.CaptionLabel->SetCaption(StateRestored ? ShowProgressCaptionLabelRestartCaption
-                                              : ShowProgressCaptionLabelCaption);
+  form.CaptionLabel->SetCaption(form.RunState.StateRestored ? ShowProgressCaptionLabelRestartCaption
+                                                            : ShowProgressCaptionLabelCaption);
   Focus(*form.CopyRightLabel);
 }
 
@@ -528,16 +606,7 @@ void ShowCountdownStopped(TInstallFm& form) {
 }
 
 void HideAllPages(TInstallFm& form) {
-  ShowWelcomePage(form, false);
-  ShowLicensePage(form, false);
-  ShowPresetsPage(form, false);
-  ShowSelectProgPage(form, false);
-  ShowPreparePage(form, false);
-  ShowPreInstallPage(form, false);
-  ShowInstallPage(form, false);
-  ShowPostInstallPage(form, false);
-  ShowRebootPage(form, false);
-  ShowFinishPage(form, false);
+  for (int p = pgWelcome; p <= pgFinish; ++p) PageRoutines[p](form, false);
 }
 
 namespace {
@@ -615,19 +684,18 @@ void ShowDemoPage(TInstallFm& form, int Stage) {
 
 void SetDemoStageLabels(TInstallFm& form, int Stage) {
   if (Stage <= 8) {
-    SetStageLabels(form, 0, 0);
+    SetStageLabels(form, {0, 0});
   } else if (Stage <= 11) {
-    SetStageLabels(form, Stage - 8, Stage - 8);
+    SetStageLabels(form, {Stage - 8, Stage - 8});
   } else {
-    SetStageLabels(form, 5, -1);
+    SetStageLabels(form, {5, -1});
   }
 }
 
 }  // namespace
 
 void ShowDemoStage(TInstallFm& form, int Stage) {
-  if (BusyPreview) return;
-  BusyPreview = true;
+  if (!form.RunState.BeginPreview()) return;
   EnableCloseMsg = false;
   form.TimerMsg->SetCaption(L"10:00");
   form.TrayBt->SetEnabled(true);
@@ -635,11 +703,9 @@ void ShowDemoStage(TInstallFm& form, int Stage) {
   ShowLoading(form, false);
   HideAllPages(form);
   form.FinishBt->Hide();
-  // PrepareSelection clears the flag on its way out: the preview keeps it.
   ShowDemoPage(form, Stage);
-  BusyPreview = true;
   form.HelpBt->SetEnabled(true);
   if (Stage < 5 || Stage > 7) form.BigLogo->BringToFront();
   SetDemoStageLabels(form, Stage);
-  BusyPreview = false;
+  form.RunState.EndPreview();
 }

@@ -43,7 +43,7 @@ bool NotifyWithFrame(TInstallFm& form, DWORD message, BYTE frame, UINT extraFlag
 
 HWND TaskbarWindow() { return FindWindowW(L"Shell_TrayWnd", nullptr); }
 
-bool FullScreenOnTop() { return StayOnTop && FullScreen; }
+bool FullScreenOnTop(const TInstallFm& form) { return StayOnTop && form.RunState.FullScreen; }
 
 // The system's menu font, bold for the default item.
 base::TFontHandle MenuFont(bool bold) {
@@ -56,7 +56,7 @@ base::TFontHandle MenuFont(bool bold) {
 
 }  // namespace
 
-bool AddTrayIcon(TInstallFm& form) { return NotifyWithFrame(form, NIM_ADD, form.TrayStage, NIF_MESSAGE); }
+bool AddTrayIcon(TInstallFm& form) { return NotifyWithFrame(form, NIM_ADD, form.Tray.Stage, NIF_MESSAGE); }
 
 bool SetTrayIcon(TInstallFm& form, BYTE frame) { return NotifyWithFrame(form, NIM_MODIFY, frame, 0); }
 
@@ -69,19 +69,19 @@ void RemoveTrayIcon(TInstallFm& form) {
 
 void TrayTimerTimer(TInstallFm& form) {
   int frames = form.TrayIconImageList.Count();
-  form.TrayStage = static_cast<BYTE>(form.TrayStage + 1);
-  if (form.TrayStage >= frames) form.TrayStage = 1;
-  SetTrayIcon(form, form.TrayStage);
+  form.Tray.Stage = static_cast<BYTE>(form.Tray.Stage + 1);
+  if (form.Tray.Stage >= frames) form.Tray.Stage = 1;
+  SetTrayIcon(form, form.Tray.Stage);
 }
 
 void SetupTray(TInstallFm& form) {
   if (PEMode || !IsTaskbarPresent()) return;
-  form.TrayIconShown = true;
+  form.Tray.IconShown = true;
   if (form.TrayBt) form.TrayBt->SetEnabled(true);
-  form.TrayStage = 0;
+  form.Tray.Stage = 0;
   AddTrayIcon(form);
-  form.TaskbarCreatedMsg = RegisterWindowMessageW(L"TaskbarCreated");
-  if (FullScreenOnTop()) ShowTaskbar(false);
+  form.Tray.TaskbarCreatedMsg = RegisterWindowMessageW(L"TaskbarCreated");
+  if (FullScreenOnTop(form)) ShowTaskbar(false);
 }
 
 void ShowTaskbar(bool Visible) {
@@ -111,16 +111,16 @@ void MinimizeToTray(TInstallFm& form, bool ToTray) {
     form.Hide();
     DrawAnimatedRects(wnd, IDANI_CAPTION, &bounds, &tray);
     form.RestoreMi->Caption = RestoreMiCaptionUp;
-    if (FullScreenOnTop()) ShowTaskbar(true);
+    if (FullScreenOnTop(form)) ShowTaskbar(true);
     return;
   }
   form.RestoreMi->Caption = RestoreMiCaptionDown;
   DrawAnimatedRects(wnd, IDANI_CAPTION, &tray, &bounds);
-  if (FullScreenOnTop()) ShowTaskbar(false);
+  if (FullScreenOnTop(form)) ShowTaskbar(false);
   form.Show();
   SetActiveWindow(wnd);
   SetForegroundWindow(wnd);
-  form.InTray = false;
+  form.Tray.InTray = false;
 }
 
 void ActivateWindow(HWND wnd, bool Restore) {
@@ -165,8 +165,8 @@ void PopupTrayMenu(TInstallFm& form, POINT at) {
 }
 
 void TrayBtClick(TInstallFm& form) {
-  if (DemoStage > 0) return;
-  form.InTray = true;
+  if (form.RunState.DemoStage > 0) return;
+  form.Tray.InTray = true;
   MinimizeToTray(form, form.Visible());
 }
 
@@ -177,9 +177,9 @@ namespace {
 // A close command hides the window into the tray, and only when the tray
 // icon exists to bring it back; otherwise it does nothing.
 void CloseCommandToTray(TInstallFm& form) {
-  if (!form.TrayIconShown) return;
+  if (!form.Tray.IconShown) return;
   MinimizeToTray(form, true);
-  form.InTray = true;
+  form.Tray.InTray = true;
 }
 
 void TrayCallback(TInstallFm& form, LPARAM l) {
@@ -219,7 +219,7 @@ bool IsMouseButtonMsg(UINT msg) {
 LRESULT TInstallFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
   switch (msg) {
     case TrayCallbackMsg:
-      if (!TrayIconShown) break;
+      if (!Tray.IconShown) break;
       if (l == WM_LBUTTONDBLCLK || l == WM_RBUTTONDOWN) {
         TrayCallback(*this, l);
         return 0;
@@ -242,9 +242,9 @@ LRESULT TInstallFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
       return 0;
     default:
       if (msg >= WM_KEYDOWN && msg <= WM_UNICHAR) {
-        if (CountdownActive && IsCountdownKey(w)) StopCountdown(*this);
+        if (RunState.CountdownActive && IsCountdownKey(w)) StopCountdown(*this);
       } else if (IsMouseButtonMsg(msg)) {
-        if (CountdownActive && !UnderCountdownSafeButton(*this)) StopCountdown(*this);
+        if (RunState.CountdownActive && !UnderCountdownSafeButton(*this)) StopCountdown(*this);
       }
       break;
   }
@@ -252,7 +252,7 @@ LRESULT TInstallFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
 }
 
 LRESULT AppWndProc(TInstallFm& form, UINT msg, WPARAM w, LPARAM l) {
-  if (form.TaskbarCreatedMsg != 0 && msg == form.TaskbarCreatedMsg) {
+  if (form.Tray.TaskbarCreatedMsg != 0 && msg == form.Tray.TaskbarCreatedMsg) {
     // The shell restarted: the icon comes back, without its animation.
     RemoveTrayIcon(form);
     InstallDelay(10);
@@ -334,22 +334,23 @@ void MiMeasureItem(TInstallFm& form, ui::TMenuItem& item, int& width, int& heigh
 void BkgrWallpapersMouseDown(TInstallFm& form, ui::TMouseButton button, ui::TShiftState, int x, int y) {
   if (!Movable || button != ui::TMouseButton::mbLeft) return;
   SetCapture(form.Handle());
-  form.OldLeft = x;
-  form.OldTop = y;
+  form.Drag.OldLeft = x;
+  form.Drag.OldTop = y;
   SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
-  form.Moving = true;
+  form.Drag.Moving = true;
 }
 
 void BkgrWallpapersMouseMove(TInstallFm& form, ui::TShiftState, int x, int y) {
-  if (!form.Moving) return;
-  form.SetBounds(form.Left() + x - form.OldLeft, form.Top() + y - form.OldTop, form.Width(), form.Height());
+  if (!form.Drag.Moving) return;
+  form.SetBounds(form.Left() + x - form.Drag.OldLeft, form.Top() + y - form.Drag.OldTop, form.Width(),
+                 form.Height());
 }
 
 void BkgrWallpapersMouseUp(TInstallFm& form, ui::TMouseButton, ui::TShiftState, int x, int y) {
-  if (!form.Moving) return;
+  if (!form.Drag.Moving) return;
   ReleaseCapture();
-  int left = form.Left() + x - form.OldLeft, top = form.Top() + y - form.OldTop;
+  int left = form.Left() + x - form.Drag.OldLeft, top = form.Top() + y - form.Drag.OldTop;
   if (left != form.Left() || top != form.Top()) form.SetBounds(left, top, form.Width(), form.Height());
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  form.Moving = false;
+  form.Drag.Moving = false;
 }

@@ -11,6 +11,20 @@
 
 class TInstallFm;
 
+// The tray icon and the window's place in the tray.
+struct TTrayState {
+  bool IconShown = false;      // the tray icon exists
+  bool InTray = false;         // the user put the window into the tray
+  BYTE Stage = 0;              // the icon's animation frame
+  UINT TaskbarCreatedMsg = 0;  // the shell's restart broadcast
+};
+
+// Dragging the borderless window by its background.
+struct TWindowDrag {
+  bool Moving = false;
+  int OldLeft = 0, OldTop = 0;  // the press point, in the pressed control
+};
+
 // The shell's notification structure as the current Windows has it.
 constexpr DWORD NotifyIconDataSize = 956;
 

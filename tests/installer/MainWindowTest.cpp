@@ -75,7 +75,6 @@ class MainWindow : public ::testing::Test {
     RemoveRunValue();
     UseRunKey = false;
     RunValyeName = L"TEMP_ZELVARINSTALLER";
-    CountdownActive = false;
     ResetRunState();
     ui::Application.ResetTerminated();
   }
@@ -86,7 +85,7 @@ class MainWindow : public ::testing::Test {
     ui::Application.SetMainForm(form.get());
     form->Show();
     DWORD start = GetTickCount();
-    while (!form->TrayIconShown && GetTickCount() - start < 5000) {
+    while (!form->Tray.IconShown && GetTickCount() - start < 5000) {
       ui::Application.ProcessMessages();
       Sleep(5);
     }
@@ -100,7 +99,7 @@ TEST_F(MainWindow, SessionEndWithAResumeRebootPendingClosesWithoutAskingAndKeeps
   // the installer's entry. The start-up removed an old one; the run then
   // registered its resume.
   auto form = CreateWindowWithTray();
-  ASSERT_TRUE(form->TrayIconShown);
+  ASSERT_TRUE(form->Tray.IconShown);
   ASSERT_EQ(RunValyeName, L"TEMP_ZELVAR_SESSION_TEST");
   ScheduleResume();
   ASSERT_TRUE(RunValueExists());
@@ -156,16 +155,16 @@ TEST_F(MainWindow, TrayAnimationWrapsPastTheLastFrameToTheFirstMovingOne) {
   std::vector<int> frames;
   for (int i = 0; i < 6; ++i) {
     TrayTimerTimer(*form);
-    frames.push_back(form->TrayStage);
+    frames.push_back(form->Tray.Stage);
   }
   EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 1, 2}));
   EXPECT_TRUE(TrayIconExists(form->Handle()));
   // The shell restarts: the icon returns with its frame, no longer animated.
   form->TrayTimer.SetEnabled(true);
-  SendMessageW(form->Handle(), form->TaskbarCreatedMsg, 0, 0);
+  SendMessageW(form->Handle(), form->Tray.TaskbarCreatedMsg, 0, 0);
   EXPECT_TRUE(TrayIconExists(form->Handle()));
   EXPECT_FALSE(form->TrayTimer.Enabled());
-  EXPECT_EQ(form->TrayStage, 2);
+  EXPECT_EQ(form->Tray.Stage, 2);
 }
 
 TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
@@ -175,22 +174,22 @@ TEST_F(MainWindow, DraggingByTheBackgroundMovesTheWindowOnlyWhenMovable) {
   // A press with the right button never starts a drag.
   BkgrWallpapersMouseDown(*form, TMouseButton::mbRight, 0, 10, 10);
   BkgrWallpapersMouseMove(*form, 0, 40, 30);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   EXPECT_EQ(form->Left(), left);
   // The window follows the mouse; the press point stays under it.
   BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
-  EXPECT_TRUE(form->Moving);
+  EXPECT_TRUE(form->Drag.Moving);
   BkgrWallpapersMouseMove(*form, ui::ssLeft, 40, 30);
   EXPECT_EQ(form->Left(), left + 30);
   EXPECT_EQ(form->Top(), top + 20);
   BkgrWallpapersMouseUp(*form, TMouseButton::mbLeft, 0, 15, 10);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   EXPECT_EQ(form->Left(), left + 35);
   EXPECT_EQ(form->Top(), top + 20);
   Movable = false;
   BkgrWallpapersMouseDown(*form, TMouseButton::mbLeft, ui::ssLeft, 10, 10);
   BkgrWallpapersMouseMove(*form, ui::ssLeft, 50, 50);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   EXPECT_EQ(form->Left(), left + 35);
   Movable = true;
 }
@@ -200,27 +199,26 @@ TEST_F(MainWindow, WindowCoveringTheMonitorCannotBeDragged) {
   base::SetCommandLineForTest(L"installer_tests.exe");
   auto form = std::make_unique<TInstallFm>();
   form->FormCreate();
-  EXPECT_TRUE(FullScreen);
+  EXPECT_TRUE(form->RunState.FullScreen);
   EXPECT_EQ(form->Width(), GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(form->Height(), GetSystemMetrics(SM_CYSCREEN));
-  EXPECT_EQ(CurrentSkinset, L"Skinset_1280x1024");
+  EXPECT_EQ(form->RunState.CurrentSkinset, L"Skinset_1280x1024");
   EXPECT_FALSE(Movable);
   BkgrWallpapersMouseDown(*form, ui::TMouseButton::mbLeft, ui::ssLeft, 10, 10);
-  EXPECT_FALSE(form->Moving);
+  EXPECT_FALSE(form->Drag.Moving);
   form.reset();
-  FullScreen = false;
 }
 
 TEST_F(MainWindow, KeysThatEndTheCountdownAndKeysThatLeaveIt) {
   auto form = std::make_unique<TInstallFm>();
   form->FormCreate();
   HWND wnd = form->Handle();
-  CountdownActive = true;
+  form->RunState.CountdownActive = true;
   form->StartDefautInstallTimer.SetEnabled(true);
   for (WPARAM key : {VK_TAB, VK_SPACE, VK_F1}) SendMessageW(wnd, WM_KEYDOWN, key, 0);
-  EXPECT_TRUE(CountdownActive);
+  EXPECT_TRUE(form->RunState.CountdownActive);
   SendMessageW(wnd, WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_FALSE(CountdownActive);
+  EXPECT_FALSE(form->RunState.CountdownActive);
   EXPECT_FALSE(form->StartDefautInstallTimer.Enabled());
   EXPECT_NE(ReadLog(log_).find(WaitTimerStoppedLMsg), std::wstring::npos);
   form.reset();
@@ -238,13 +236,13 @@ TEST_F(MainWindow, StoppedCountdownTurnsTheWelcomeTextsToTheirNoWaitVersions) {
   form->StartDelayTimer.SetEnabled(false);
   SetInstallState(*form, isStartup);
   ASSERT_EQ(form->InstallState, isWelcome);
-  ASSERT_TRUE(CountdownActive);
+  ASSERT_TRUE(form->RunState.CountdownActive);
   EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
             StartupDeskriptionLabelWatCaption + StartupDeskriptionLabelCaption);
   EXPECT_TRUE(form->TimerMsg->Visible());
   EXPECT_TRUE(form->WelcomeSystemInfoLabel->Visible());
   SendMessageW(form->Handle(), WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_FALSE(CountdownActive);
+  EXPECT_FALSE(form->RunState.CountdownActive);
   EXPECT_EQ(form->CaptionLabel->Caption(), StartupCaptionLabelCaption);
   EXPECT_EQ(form->WelcomeDeskriptionLabel->Caption(),
             StartupDeskriptionLabelNoWatCaption + StartupDeskriptionLabelCaption);
@@ -312,7 +310,7 @@ TEST_F(MainWindow, ResumedRunWithNothingLeftShowsItsLastProgramDone) {
     item->Selected = item->Installed = true;
     AddItemToGroup(group, std::move(item));
   }
-  StateRestored = true;
+  form->RunState.StateRestored = true;
   SetInstallState(*form, isInstallProg);
   // The run went on to its end; the install page keeps what it showed.
   EXPECT_EQ(form->InstallState, isFinish);
@@ -324,8 +322,61 @@ TEST_F(MainWindow, ResumedRunWithNothingLeftShowsItsLastProgramDone) {
   EXPECT_EQ(form->AllPrBar->Progress(), form->AllPrBar->MaxValue());
   EXPECT_GE(form->ItemImage->ImageIndex(), 0);
   form.reset();
-  StateRestored = false;
   AutoClose = true;
+}
+
+// The install page shows a program as its turn comes, in the run and in the
+// preview alike: its texts, its picture (a missing or broken file is a
+// warning and leaves the place empty), and the bars counting it, also in a
+// group a restart left half done.
+TEST_F(MainWindow, InstallPageShowsEachProgramWithItsPictureOrAWarning) {
+  auto form = std::make_unique<TInstallFm>();
+  form->FormCreate();
+  form->StartDelayTimer.SetEnabled(false);
+  ShowScreenShots = true;
+  const std::wstring good = ProgramDir() + L"skin\\big_logo.bmp", missing = ProgramDir() + L"no_shot.jpg",
+                     broken = ProgramDir() + L"broken_shot.jpg";
+  ASSERT_TRUE(base::WriteTextFile(broken, L"no picture", base::TTextEncoding::Ansi));
+  PInstallGroup group = AddGroup(L"Tools", L"");
+  std::vector<TInstallItem*> items;  // not owned
+  for (const std::wstring& shot : {good, good, broken, missing}) {
+    auto item = NewInstallItem(group);
+    item->Number = static_cast<int>(items.size()) + 1;
+    item->Caption = L"Program " + base::IntToStr(item->Number);
+    item->ScreenShotImage = shot;
+    item->Selected = true;
+    items.push_back(item.get());
+    AddItemToGroup(group, std::move(item));
+  }
+  items[0]->Installed = true;  // before the restart
+  form->AllPrBar->SetMaxValue(SelectedGroupCount());
+  ShowInstallGroup(*form, *group);
+  EXPECT_EQ(form->MemoLabel1->Caption(), MemoLabel1Caption + L"\r\nTools");
+  EXPECT_EQ(form->GrpPrBar->MaxValue(), 4);
+  EXPECT_EQ(form->GrpPrBar->Progress(), 1);
+  struct {
+    const std::wstring* warned;
+    bool picture;
+  } want[] = {{nullptr, true}, {&broken, false}, {&missing, false}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    TInstallItem& item = *items[i + 1];
+    ShowInstallItem(*form, *group, item, 1);
+    EXPECT_EQ(form->InstallDeskriptionLabel->Caption().find(InstallProcDeskriptionLabelCaption + L" " +
+                                                            item.Caption),
+              0u);
+    EXPECT_EQ(form->MemoLabel2->Caption(), L"1 " + MemoLabel2Caption + L" 1");
+    EXPECT_EQ(!form->ScrShot->Picture().Empty(), want[i].picture);
+    EXPECT_EQ(form->GrpPrBar->Progress(), i + 2);
+    if (want[i].warned)
+      EXPECT_NE(ReadLog(log_).find(L"Shot file " + *want[i].warned), std::wstring::npos) << i;
+  }
+  EXPECT_EQ(ReadLog(log_).find(L"Shot file " + good), std::wstring::npos);
+  EXPECT_NE(ReadLog(log_).find(L"Shot file " + broken + L" is bad image."), std::wstring::npos);
+  // The last program of the group counts the group in the whole run's bar.
+  EXPECT_EQ(form->AllPrBar->Progress(), 1);
+  form.reset();
+  ShowScreenShots = false;
 }
 
 TEST_F(MainWindow, SessionEndDuringARunReleasesTheIconAndTheLogButNotTheRunsLists) {

@@ -80,7 +80,6 @@ class PageLayout : public ::testing::Test {
     form_.reset();
     ResetRunState();
     ResetConfigSettings();
-    DemoStage = 0;
     ui::Application.ResetTerminated();
   }
   // The window as a preview starts it, on its first page.
@@ -88,7 +87,6 @@ class PageLayout : public ::testing::Test {
     form_.reset();
     ResetRunState();
     ResetConfigSettings();
-    DemoStage = 0;
     base::SetCommandLineForTest(L"installer_tests.exe /demo:1 /w:" + base::IntToStr(width) + L" /h:" +
                                 base::IntToStr(height) + L" /altskin:\"" + skinFile_ + L"\" /ini:\"" + dist_ +
                                 set + L"\" /logfile:\"" + dist_ + L"install.log\"");
@@ -176,7 +174,7 @@ TEST_F(PageLayout, EveryDemoPageKeepsItsControlsApartAndItsTextsWhole) {
     for (int stage = 1; stage <= 15; ++stage) {
       SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy) + " stage " +
                    std::to_string(stage));
-      DemoStage = stage;
+      form.RunState.DemoStage = stage;
       ShowDemoStage(form, stage);
       std::vector<std::string> defects = Defects(form);
       if (stage == 8 && HasHorizontalScrollBar(*form.SelectProgMemo))
@@ -206,7 +204,7 @@ TEST_F(PageLayout, UserButtonsShowOnlyWithACaptionAndKeepApart) {
     for (int stage = 1; stage <= 4; ++stage) {
       SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy) + " stage " +
                    std::to_string(stage));
-      DemoStage = stage;
+      form.RunState.DemoStage = stage;
       ShowDemoStage(form, stage);
       EXPECT_TRUE(form.UserFuncButton[1]->Visible());
       EXPECT_FALSE(form.UserFuncButton[2]->Visible());
@@ -227,7 +225,7 @@ TEST_F(PageLayout, NoUserButtonWithoutACaption) {
   form.Show();
   for (int stage = 1; stage <= 4; ++stage) {
     SCOPED_TRACE(stage);
-    DemoStage = stage;
+    form.RunState.DemoStage = stage;
     ShowDemoStage(form, stage);
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(form.UserFuncButton[n]->Visible()) << n;
   }
@@ -262,7 +260,7 @@ TEST_F(PageLayout, FocusedControlsShowNoFocusFrame) {
   } cases[] = {{1, form.NextBt.get()}, {9, form.CopyRightLabel.get()}, {12, form.NoRebootBt.get()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(base::WideToUtf8(c.control->Name));
-    DemoStage = c.stage;
+    form.RunState.DemoStage = c.stage;
     ShowDemoStage(form, c.stage);
     ASSERT_TRUE(c.control->Visible());
     c.control->SetFocus();

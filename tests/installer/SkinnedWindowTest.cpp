@@ -185,14 +185,12 @@ class SkinnedWindow : public ::testing::Test {
     ResetRunState();
     ResetConfigSettings();
     ui::Application.ResetTerminated();
-    DemoStage = 0;
   }
   void TearDown() override {
     form_.reset();
     ResetRunState();
     ResetConfigSettings();
     NoPostInstall = false;
-    DemoStage = 0;
     ui::Application.ResetTerminated();
   }
   // The window as FormCreate leaves it; its start-up tick does not run.
@@ -351,7 +349,7 @@ TEST_F(SkinnedWindow, ReadmeInAnsiOrUtf8ShowsAsText) {
     std::wstring path = skinDir_ + c.file;
     ASSERT_TRUE(base::WriteTextFile(path, text + L"\r\nSecond line", c.encoding));
     ReadMeText = path;
-    DemoStage = 4;  // the readme beside the text without waiting
+    form.RunState.DemoStage = 4;  // the readme beside the text without waiting
     ShowWelcomePage(form, true);
     EXPECT_TRUE(form.ReadMeMemo->Visible());
     EXPECT_EQ(Flat(form.ReadMeMemo->Text()), text + L"Second line");
@@ -400,14 +398,13 @@ TEST(StagePages, LogViewStartsTwoLinesAboveTheLastStartBanner) {
 
 TEST_F(SkinnedWindow, DemoStageTurnsTestModeOnAndZeroChangesNothing) {
   TInstallFm& form = Create(L"/demo:3");
-  EXPECT_EQ(DemoStage, 3);
+  EXPECT_EQ(form.RunState.DemoStage, 3);
   EXPECT_TRUE(IsTest);
   EXPECT_TRUE(form.TestModeLabel->Visible());
   form_.reset();
-  DemoStage = 0;
   IsTest = false;
   TInstallFm& plain = Create(L"/demo:x");
-  EXPECT_EQ(DemoStage, 0);
+  EXPECT_EQ(plain.RunState.DemoStage, 0);
   EXPECT_FALSE(IsTest);
   EXPECT_FALSE(plain.TestModeLabel->Visible());
 }
