@@ -274,9 +274,9 @@ TEST_F(SkinEditWindow, TestButtonStartsTheInstallerOnTheSkin) {
   setest::KeepShot(f, L"skinedit_first_page.jpg");
   Press(f.TestBt);
   std::wstring started = dir_ + L"started.txt";
-  ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
-  EXPECT_EQ(setest::Bytes(started),
-            " /demo:7 /border /liveedit /altskin:\"" + base::WideToUtf8(skin) + "\" /W:1024 /H:768");
+  std::string args;
+  ASSERT_TRUE(setest::PumpUntilRead(started, args));
+  EXPECT_EQ(args, " /demo:7 /border /liveedit /altskin:\"" + base::WideToUtf8(skin) + "\" /W:1024 /H:768");
   EXPECT_NE(setest::Bytes(skin).find("CLICK=b.wav"), std::string::npos);  // saved first
 
   // Free size, no boxes.
@@ -291,8 +291,8 @@ TEST_F(SkinEditWindow, TestButtonStartsTheInstallerOnTheSkin) {
   f.LiveEditCb.SetChecked(false);
   f.TestStageCBox.SetItemIndex(0);
   Press(f.TestBt);
-  ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
-  EXPECT_EQ(setest::Bytes(started), " /demo:1 /altskin:\"" + base::WideToUtf8(skin) + "\" /W:800 /H:600");
+  ASSERT_TRUE(setest::PumpUntilRead(started, args));
+  EXPECT_EQ(args, " /demo:1 /altskin:\"" + base::WideToUtf8(skin) + "\" /W:800 /H:600");
 }
 
 // A test run writes into the skin (the live designer, when it ends): the
