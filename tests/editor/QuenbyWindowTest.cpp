@@ -778,6 +778,8 @@ TEST_F(QuenbyWindow, TabSkipsTheControlsOfAFoldedBox) {
     SCOPED_TRACE(back ? "Shift+Tab unfolded" : "Tab unfolded");
     std::vector<HWND> round = TabRound(q, back);
     EXPECT_GT(CountInside(round, oem), 2);
+    // Past the box's memo, which passes Tab on.
+    EXPECT_NE(std::find(round.begin(), round.end(), q.EditWithText(L"logo.bmp")), round.end());
     EXPECT_EQ(CountInside(round, iface), 0);
   }
   q.Shot(L"quenby_tab_unfolded_box");
