@@ -114,8 +114,6 @@ void TSkinEditFm::BuildFirstPage() {
   HSpinEd.MaxValue = 4800;
   HSpinEd.SetValue(480);
   HSpinEd.SetBounds(346, 71, 70, 22);
-  for (ui::TControl* c : std::initializer_list<ui::TControl*>{&WSpinEd, &CustomWHLb, &HSpinEd})
-    c->SetEnabled(false);
   Label2.SetCaption(L"Страница мастера программы");
   Label2.SetBounds(12, 108, 230, 16);
   TestStageCBox.SetBounds(252, 104, 320, 21);
@@ -134,6 +132,17 @@ void TSkinEditFm::BuildFirstPage() {
   PredefRb.OnClick = [this] { PredefRbClick(); };
   CustomRb.OnClick = [this] { CustomRbClick(); };
   TestBt.OnClick = [this] { TestBtClick(); };
+  EnableTestParams();
+}
+
+void TSkinEditFm::EnableTestParams() {
+  const bool loaded = !SkinFileName.empty(), custom = CustomRb.Checked();
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{
+           &Label1, &PredefRb, &CustomRb, &Label2, &TestStageCBox, &DemoBorderCb, &LiveEditCb, &TestBt})
+    c->SetEnabled(loaded);
+  PredefComb.SetEnabled(loaded && !custom);
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{&WSpinEd, &CustomWHLb, &HSpinEd})
+    c->SetEnabled(loaded && custom);
 }
 
 void TSkinEditFm::PlaceControls() {
@@ -240,6 +249,7 @@ bool TSkinEditFm::OpenSkinFile(const std::wstring& path) {
 
   SetCaption(std::wstring(EditorCaption) + L": " + path);
   Pages.SetEnabled(true);
+  EnableTestParams();
   LoadingLb.Hide();
   CommonValueListEd.Show();
   SaveBt.SetEnabled(true);
@@ -435,17 +445,9 @@ void TSkinEditFm::SectionsCbChange() {
   SkinValueListEd.SetRow(row);
 }
 
-void TSkinEditFm::PredefRbClick() {
-  PredefComb.SetEnabled(true);
-  for (ui::TControl* c : std::initializer_list<ui::TControl*>{&WSpinEd, &CustomWHLb, &HSpinEd})
-    c->SetEnabled(false);
-}
+void TSkinEditFm::PredefRbClick() { EnableTestParams(); }
 
-void TSkinEditFm::CustomRbClick() {
-  PredefComb.SetEnabled(false);
-  for (ui::TControl* c : std::initializer_list<ui::TControl*>{&WSpinEd, &CustomWHLb, &HSpinEd})
-    c->SetEnabled(true);
-}
+void TSkinEditFm::CustomRbClick() { EnableTestParams(); }
 
 void TSkinEditFm::TestBtClick() {
   if (!SaveSkinFile()) return;

@@ -100,6 +100,9 @@ class TSkinEditFm : public ui::TForm {
   void BuildListPage(int page);
   void WireValueList(int page);
   void PlaceControls();
+  // The test parameters take input once a skin is loaded; the size fields
+  // follow the chosen radio button.
+  void EnableTestParams();
   int PageOf(const ui::TValueListEditor& list);
   void FillSkinsetLists(const base::TMemIniFile& skin);
   void RememberSaved(int page);

@@ -345,7 +345,7 @@ void TForm::FocusChanged(TWinControl* c) {
 void TForm::CollectTabStops(TWinControl* parent, std::vector<TWinControl*>& out) {
   for (TControl* c : parent->Controls()) {
     auto* w = dynamic_cast<TWinControl*>(c);
-    if (!w || !w->Visible() || !w->Enabled()) continue;
+    if (!w || !w->Visible() || !w->Enabled() || !parent->ChildFocusable(w)) continue;
     if (w->TabStop && w->HandleAllocated()) out.push_back(w);
     CollectTabStops(w, out);
   }

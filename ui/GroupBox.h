@@ -30,6 +30,8 @@ class TCollapsibleGroupBox : public TGroupBox {
   // Into view of the nearest scroll box around it.
   void ScrollIntoView();
   TNotifyEvent OnToggle;
+  // Folded, the box's controls (but its button) are out of the tab order.
+  bool ChildFocusable(const TControl* child) const override { return !collapsed_ || child == &ToggleBt; }
 
  protected:
   void BoundsChanged() override;

@@ -12,6 +12,15 @@ void TMemo::CreateParams(TCreateParams& p) {
   if (ScrollBars == ssHorizontal || ScrollBars == ssBoth) p.style |= WS_HSCROLL;
 }
 
+// A multi-line edit asks for every key: Tab (and Shift+Tab) moves the focus
+// on instead, as in a dialog, where the edit would have typed it or kept the
+// focus. Ctrl+Tab still types one.
+LRESULT TMemo::WndProc(UINT msg, WPARAM w, LPARAM l) {
+  LRESULT r = TEdit::WndProc(msg, w, l);
+  if (msg == WM_GETDLGCODE && w == VK_TAB) r &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+  return r;
+}
+
 void TMemo::SetLines(const std::vector<std::wstring>& lines) {
   std::wstring text;
   for (size_t i = 0; i < lines.size(); ++i) {

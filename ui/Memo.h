@@ -17,6 +17,7 @@ class TMemo : public TEdit {
 
  protected:
   void CreateParams(TCreateParams& p) override;
+  LRESULT WndProc(UINT msg, WPARAM w, LPARAM l) override;
 };
 
 }  // namespace ui

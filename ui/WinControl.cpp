@@ -519,8 +519,9 @@ bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
 
 bool TWinControl::CanFocus() const {
   if (!Visible() || !Enabled()) return false;
-  for (TWinControl* p = parent_; p; p = p->parent_) {
-    if (!p->Visible() || !p->Enabled()) return false;
+  const TWinControl* child = this;
+  for (TWinControl* p = parent_; p; child = p, p = p->parent_) {
+    if (!p->Visible() || !p->Enabled() || !p->ChildFocusable(child)) return false;
   }
   return true;
 }
@@ -531,7 +532,7 @@ void TWinControl::SetFocus() {
 
 bool TWinControl::DialogChar(wchar_t ch) {
   for (TControl* c : std::vector<TControl*>(controls_)) {
-    if (c->Visible() && c->DialogChar(ch)) return true;
+    if (c->Visible() && ChildFocusable(c) && c->DialogChar(ch)) return true;
   }
   return false;
 }

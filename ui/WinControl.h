@@ -87,6 +87,9 @@ class TWinControl : public TControl {
   bool Focused() const;
   bool CanFocus() const;
   virtual void SetFocus();
+  // Whether the child can take the focus here (by Tab or its accelerator);
+  // a folded box keeps its controls out of reach.
+  virtual bool ChildFocusable(const TControl* child) const { return true; }
 
   bool DialogChar(wchar_t ch) override;  // offered to every child in turn
   bool DialogKey(WORD key, TShiftState shift) override;

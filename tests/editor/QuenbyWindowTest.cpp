@@ -718,6 +718,80 @@ TEST_F(QuenbyWindow, TheSettingsFileHoldsTheBoxStatesThePagesLeft) {
   EXPECT_TRUE(q.Exited());
 }
 
+// Tab (Shift+Tab with back) pressed on the keyboard until the focus comes
+// round to a control it had: the controls it visited, in order.
+std::vector<HWND> TabRound(const Quenby& q, bool back) {
+  const DWORD thread = GetWindowThreadProcessId(q.Window(), nullptr);
+  WaitForFocus(thread, q.Window());
+  std::vector<HWND> seen;
+  for (int i = 0; i < 200; ++i) {
+    const HWND before = FocusOf(thread);
+    INPUT in[4] = {};
+    int n = 0;
+    auto key = [&](WORD vk, DWORD flags) {
+      in[n].type = INPUT_KEYBOARD;
+      in[n].ki.wVk = vk;
+      in[n++].ki.dwFlags = flags;
+    };
+    if (back) key(VK_SHIFT, 0);
+    key(VK_TAB, 0);
+    key(VK_TAB, KEYEVENTF_KEYUP);
+    if (back) key(VK_SHIFT, KEYEVENTF_KEYUP);
+    SendInput(n, in, sizeof(INPUT));
+    if (!WaitUntil([&] { return FocusOf(thread) != before; }, 3000)) break;
+    const HWND now = FocusOf(thread);
+    if (std::find(seen.begin(), seen.end(), now) != seen.end()) break;
+    seen.push_back(now);
+  }
+  return seen;
+}
+
+int CountInside(const std::vector<HWND>& focused, HWND box) {
+  return static_cast<int>(
+      std::count_if(focused.begin(), focused.end(), [&](HWND w) { return IsChild(box, w); }));
+}
+
+// A folded box keeps its controls out of the tab order both ways; unfolded,
+// Tab reaches them again.
+TEST_F(QuenbyWindow, TabSkipsTheControlsOfAFoldedBox) {
+  Install();
+  const std::wstring file = dir + L"tabs.ini";
+  ASSERT_TRUE(WriteBytes(file, kFullSet));
+  Quenby q(dir);
+  ASSERT_TRUE(q.Window());
+  q.OpenSet(file);
+  ASSERT_TRUE(q.WaitPage(1));
+  std::vector<HWND> toggles = q.BoxButtons();
+  ASSERT_EQ(toggles.size(), 4u);
+  const HWND oem = GetParent(toggles[0]), iface = GetParent(toggles[2]);  // expanded, folded at first
+  ASSERT_EQ(TextOf(toggles[2]), L"+");
+  Quenby::Click(toggles[0]);
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(toggles[0]) == L"+"; }));
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+    std::vector<HWND> round = TabRound(q, back);
+    EXPECT_GT(round.size(), 5u);
+    EXPECT_EQ(CountInside(round, oem), 0);
+    EXPECT_EQ(CountInside(round, iface), 0);
+  }
+  Quenby::Click(toggles[0]);
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(toggles[0]) == L"-"; }));
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back ? "Shift+Tab unfolded" : "Tab unfolded");
+    std::vector<HWND> round = TabRound(q, back);
+    EXPECT_GT(CountInside(round, oem), 2);
+    // Past the box's memo, which passes Tab on.
+    EXPECT_NE(std::find(round.begin(), round.end(), q.EditWithText(L"logo.bmp")), round.end());
+    EXPECT_EQ(CountInside(round, iface), 0);
+  }
+  q.Shot(L"quenby_tab_unfolded_box");
+  CloseFromTitleBar(q.Window());
+  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(q.Exited());
+}
+
 TEST_F(QuenbyWindow, ARefusedGroupNameKeepsTheAuthorOnTheGroupsPage) {
   Install();
   const std::wstring file = dir + L"groups.ini";

@@ -171,6 +171,13 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000
   return true;
 }
 
+// Handles messages until the file reads. A file renamed into place shows
+// its new name under Wine while the rename still holds it open for
+// deletion, and a read that does not share deletion fails in that moment.
+inline bool PumpUntilRead(const std::wstring& path, std::string& bytes, DWORD timeoutMs = 10000) {
+  return PumpUntil([&] { return base::ReadFileBytes(path, bytes); }, timeoutMs);
+}
+
 inline void KeepShot(ui::TForm& form, const wchar_t* name) {
   Pump();
   RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

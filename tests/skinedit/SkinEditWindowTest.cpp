@@ -274,9 +274,9 @@ TEST_F(SkinEditWindow, TestButtonStartsTheInstallerOnTheSkin) {
   setest::KeepShot(f, L"skinedit_first_page.jpg");
   Press(f.TestBt);
   std::wstring started = dir_ + L"started.txt";
-  ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
-  EXPECT_EQ(setest::Bytes(started),
-            " /demo:7 /border /liveedit /altskin:\"" + base::WideToUtf8(skin) + "\" /W:1024 /H:768");
+  std::string args;
+  ASSERT_TRUE(setest::PumpUntilRead(started, args));
+  EXPECT_EQ(args, " /demo:7 /border /liveedit /altskin:\"" + base::WideToUtf8(skin) + "\" /W:1024 /H:768");
   EXPECT_NE(setest::Bytes(skin).find("CLICK=b.wav"), std::string::npos);  // saved first
 
   // Free size, no boxes.
@@ -291,8 +291,8 @@ TEST_F(SkinEditWindow, TestButtonStartsTheInstallerOnTheSkin) {
   f.LiveEditCb.SetChecked(false);
   f.TestStageCBox.SetItemIndex(0);
   Press(f.TestBt);
-  ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
-  EXPECT_EQ(setest::Bytes(started), " /demo:1 /altskin:\"" + base::WideToUtf8(skin) + "\" /W:800 /H:600");
+  ASSERT_TRUE(setest::PumpUntilRead(started, args));
+  EXPECT_EQ(args, " /demo:1 /altskin:\"" + base::WideToUtf8(skin) + "\" /W:800 /H:600");
 }
 
 // A test run writes into the skin (the live designer, when it ends): the
@@ -372,6 +372,45 @@ int TabTextPixels(TSkinEditFm& f, int tab) {
   return n;
 }
 
+// The caption's width in the control's own font, with the room a check box
+// or radio button keeps for its mark and a push button for its frame, fits
+// the control's client width.
+void ExpectCaptionFits(ui::TWinControl& c) {
+  HWND w = c.Handle();
+  std::wstring text = setest::WindowText(w);
+  HDC dc = GetDC(w);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+  SIZE sz{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+  SelectObject(dc, old);
+  ReleaseDC(w, dc);
+  const LONG kind = GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK;
+  const int room =
+      kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON ? 8 : GetSystemMetrics(SM_CXMENUCHECK) + 4;
+  RECT r;
+  GetClientRect(w, &r);
+  EXPECT_LE(sz.cx + room, r.right) << base::WideToUtf8(text);
+}
+
+// The first page's standard controls: disabled until a skin is loaded, then
+// enabled but for the free size's fields; their captions fit either way.
+void ExpectTestParams(TSkinEditFm& f, bool loaded) {
+  const struct {
+    ui::TWinControl* control;
+    bool enabledLoaded;
+  } controls[] = {{&f.PredefRb, true},     {&f.PredefComb, true}, {&f.CustomRb, true},
+                  {&f.WSpinEd, false},     {&f.HSpinEd, false},   {&f.TestStageCBox, true},
+                  {&f.DemoBorderCb, true}, {&f.LiveEditCb, true}, {&f.TestBt, true}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(base::WideToUtf8(setest::WindowText(c.control->Handle())));
+    EXPECT_EQ(c.control->Enabled(), loaded && c.enabledLoaded);
+    EXPECT_EQ(IsWindowEnabled(c.control->Handle()) != FALSE, loaded && c.enabledLoaded);
+  }
+  for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*>{&f.PredefRb, &f.CustomRb, &f.DemoBorderCb,
+                                                                    &f.LiveEditCb, &f.TestBt})
+    ExpectCaptionFits(*c);
+}
+
 TEST_F(SkinEditWindow, EveryPageOfTheDefaultSkin) {
   TSkinEditFm& f = Open();
   EXPECT_FALSE(f.Pages.Enabled());
@@ -381,10 +420,12 @@ TEST_F(SkinEditWindow, EveryPageOfTheDefaultSkin) {
   EXPECT_EQ(TabTextPixels(f, 1), 0);
   EXPECT_EQ(f.TestStageCBox.Count(), 15);
   EXPECT_EQ(f.TestStageCBox.Text(), L"Страница приветствия с таймером");
+  ExpectTestParams(f, false);
   setest::KeepShot(f, L"skinedit_empty.jpg");
   std::wstring skin = CopyDefaultSkin(dir_ + L"skin.ini");
   ASSERT_TRUE(f.OpenSkinFile(skin));
   EXPECT_GT(TabTextPixels(f, 1), 20);
+  ExpectTestParams(f, true);
   for (int i = 0; i < SkinPageCount; ++i) {
     f.Pages.SetActivePageIndex(i);
     ui::TValueListEditor& list = f.ValueList(i);
