@@ -7,6 +7,7 @@
 
 #include "DrivenTestUtil.h"
 #include "controls/CoolCheckListBox.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -107,12 +108,7 @@ class CheckListWindow : public ::testing::Test {
     list.reset();
     form.reset();
   }
-  static void Pump() {
-    for (int i = 0; i < 5; ++i) {
-      ui::Application.ProcessMessages();
-      Sleep(10);
-    }
-  }
+  static void Pump() { testutil::Pump(5, 10); }
   // Clicks the middle of the item's check column, or of its caption text.
   void ClickItem(int index, bool inCheck) {
     RECT col = list->CheckColumnRect(index);

@@ -9,6 +9,7 @@
 #include "controls/CoolTreeView.h"
 #include "controls/SmartMemo.h"
 #include "engine/LogEngine.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -31,12 +32,7 @@ class MemoWindow : public ::testing::Test {
     form->Show();
     Pump();
   }
-  static void Pump() {
-    for (int i = 0; i < 5; ++i) {
-      ui::Application.ProcessMessages();
-      Sleep(10);
-    }
-  }
+  static void Pump() { testutil::Pump(5, 10); }
   // The memo's text with its paragraph breaks as "\n".
   std::wstring Text() const {
     std::wstring t = memo->Text();

@@ -55,6 +55,7 @@ inline bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 #include <functional>
 #include <thread>
 #include <vector>
+#include "tests/support/Pump.h"
 
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
@@ -154,12 +155,7 @@ class TAnswerer {
   std::thread thread_;
 };
 
-inline void Pump(int rounds = 4) {
-  for (int i = 0; i < rounds; ++i) {
-    ui::Application.ProcessMessages();
-    Sleep(5);
-  }
-}
+inline void Pump(int rounds = 4) { testutil::Pump(rounds, 5); }
 
 // Handles messages until done() or the time runs out.
 inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {

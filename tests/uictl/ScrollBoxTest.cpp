@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UiCtlTestUtil.h"
+#include "tests/support/Pump.h"
 #include "ui/CheckBox.h"
 #include "ui/Edit.h"
 #include "ui/GroupBox.h"

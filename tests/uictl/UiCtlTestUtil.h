@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Files.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Form.h"
@@ -25,12 +26,7 @@ class TTestForm : public ui::TForm {
     SetForegroundWindow(Handle());
     Pump();
   }
-  static void Pump() {
-    for (int i = 0; i < 4; ++i) {
-      ui::Application.ProcessMessages();
-      Sleep(5);
-    }
-  }
+  static void Pump() { testutil::Pump(4, 5); }
   void KeepShot(const wchar_t* name) {
     Pump();
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
