@@ -32,12 +32,7 @@ using testutil::Pump;
 
 // Handles messages until cond holds or timeoutMs pass; answers cond.
 inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 3000) {
-  DWORD start = GetTickCount();
-  while (!cond() && GetTickCount() - start < timeoutMs) {
-    ui::Application.ProcessMessages();
-    Sleep(5);
-  }
-  return cond();
+  return testutil::PumpUntil(cond, timeoutMs);
 }
 
 // The real mouse: the system sends the moves and clicks to what lies under it.

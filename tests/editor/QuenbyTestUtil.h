@@ -9,6 +9,8 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 #include "engine/CommonProc.h"
+#include "tests/support/Files.h"
+#include "tests/support/Wait.h"
 
 namespace quenbytest {
 
@@ -117,12 +119,7 @@ inline std::wstring ProbeValue(const std::wstring& probeFile, const std::wstring
 }
 
 inline bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!base::FileExists(path)) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
+  return testutil::WaitFor([&] { return base::FileExists(path); }, timeoutMs);
 }
 
 }  // namespace quenbytest

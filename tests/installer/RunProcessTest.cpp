@@ -12,6 +12,7 @@
 #include "installer/InstallForm.h"
 #include "installer/MainButtons.h"
 #include "installer/StageMachine.h"
+#include "tests/support/Wait.h"
 
 using namespace insttest;
 
@@ -123,14 +124,7 @@ HWND CloseButton(HWND main) {
   return ButtonAt(main, r.right - 22, 22);
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
-}
+using testutil::WaitFor;
 
 HWND WaitButton(HWND main, const std::wstring& text, DWORD timeoutMs = 10000) {
   HWND b = nullptr;

@@ -157,15 +157,7 @@ class TAnswerer {
 
 inline void Pump(int rounds = 4) { testutil::Pump(rounds, 5); }
 
-// Handles messages until done() or the time runs out.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Pump(1);
-  }
-  return true;
-}
+using testutil::PumpUntil;
 
 inline void KeepShot(ui::TForm& form, const wchar_t* name) {
   Pump();
