@@ -11,6 +11,8 @@
 #include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
 #include "engine/SelectModel.h"
+#include "tests/support/Files.h"
+#include "tests/support/Paths.h"
 
 std::string FileBytes(const std::wstring& path) {
   std::string b;
@@ -34,12 +36,7 @@ std::wstring Utf16Text(const std::string& bytes) {
   return r;
 }
 
-std::wstring WinPath(const char* unixPath) {
-  std::wstring r = L"Z:" + base::Utf8ToWide(unixPath);
-  for (auto& c : r)
-    if (c == L'/') c = L'\\';
-  return r;
-}
+std::wstring WinPath(const char* unixPath) { return testutil::WinePath(unixPath); }
 
 std::string Narrow(const std::wstring& text) { return base::WideToUtf8(text); }
 

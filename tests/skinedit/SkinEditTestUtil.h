@@ -8,12 +8,11 @@
 #include "base/Files.h"
 #include "base/Str.h"
 #include "base/TextFile.h"
+#include "tests/support/Paths.h"
 
 namespace setest {
 
-inline std::wstring WinePath(const char* unixPath) {
-  return L"Z:" + base::ReplaceAll(base::Utf8ToWide(unixPath), L"/", L"\\");
-}
+using testutil::WinePath;
 
 inline std::wstring SourceFile(const char* relative) {
   return WinePath((std::string(ZELVAR_SOURCE_ROOT) + "/" + relative).c_str());

@@ -19,15 +19,11 @@
 #include "engine/LogEngine.h"
 #include "engine/StubInterface.h"
 #include "engine/WaitPump.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
-std::wstring WinePath(const char* unixPath) {
-  std::wstring p = L"Z:" + base::Utf8ToWide(unixPath);
-  for (auto& c : p)
-    if (c == L'/') c = L'\\';
-  return p;
-}
+using testutil::WinePath;
 
 double NowMs() {
   LARGE_INTEGER f, c;
