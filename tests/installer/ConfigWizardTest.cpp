@@ -10,11 +10,10 @@
 #include <map>
 
 #include "InstallerTestUtil.h"
-#include "RemoveTree.h"
 #include "base/IniFile.h"
+#include "installer/ConfigWizard.h"
 #include "tests/support/Files.h"
 #include "tests/support/Wait.h"
-#include "installer/ConfigWizard.h"
 
 using namespace insttest;
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "InstallerTestUtil.h"
-#include "RemoveTree.h"
+#include "tests/support/Files.h"
 
 using namespace insttest;
 

@@ -54,8 +54,8 @@ inline bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 #include <functional>
 #include <thread>
 #include <vector>
-#include "tests/support/Pump.h"
 
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Form.h"
