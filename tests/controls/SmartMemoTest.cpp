@@ -9,6 +9,7 @@
 #include "controls/CoolTreeView.h"
 #include "controls/SmartMemo.h"
 #include "engine/LogEngine.h"
+#include "tests/support/Locale.h"
 #include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -82,13 +83,13 @@ TEST_F(MemoWindow, RtfFileShowsFormattedTextOtherFilesTheBytes) {
 }
 
 TEST_F(MemoWindow, PlainFilesAreDecodedByTheirByteOrderMarkElseAnsi) {
-  // The tests run with the code page 1252.
+  const testutil::TAnsiSample ansi = testutil::AnsiSample();
   struct Case {
     const char* name;
     std::string bytes;
     const wchar_t* text;
   } cases[] = {
-      {"ansi.txt", "Caf\xE9 cr\xE8me", L"Caf\u00E9 cr\u00E8me"},
+      {"ansi.txt", ansi.bytes, ansi.text.c_str()},
       {"utf8.txt",
        "\xEF\xBB\xBF"
        "Caf\xC3\xA9 \xD0\x96",

@@ -608,8 +608,16 @@ TEST(RunStages, F10SavesAJpegOfTheWindow) {
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
-  // The date of an en-US format ("12/26/2026") lost its slashes.
-  EXPECT_NE(found.find(L"Shots_" + base::IntToStr(1)), std::wstring::npos) << base::WideToUtf8(found);
+  // The name begins with today's date in the user's short format, less what
+  // a file name cannot hold ("1/4/2027" gives "142027", "04.01.2027"
+  // "04012027").
+  wchar_t date[80] = L"";
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80);
+  std::wstring digits;
+  for (const wchar_t* c = date; *c; ++c)
+    if (iswdigit(*c)) digits += *c;
+  ASSERT_GE(digits.size(), 6u) << base::WideToUtf8(date);
+  EXPECT_EQ(found.rfind(L"Shots_" + digits, 0), 0u) << base::WideToUtf8(found);
   CopyFileW((dir + found).c_str(), (ProgramDir() + L"shots\\run_f10.jpg").c_str(), FALSE);
 }
 
