@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "InstallerTestUtil.h"
-#include "base/GdiHandle.h"
 #include "base/Registry.h"
 #include "tests/support/Wait.h"
 
@@ -151,46 +150,6 @@ std::string Joined(const std::vector<std::wstring>& names) {
   std::wstring r;
   for (const auto& n : names) r += n + L" | ";
   return base::WideToUtf8(r);
-}
-
-// The window as it stands on the screen, 32 bits a pixel.
-std::string ScreenBits(HWND wnd, int width, int height) {
-  RECT r = WindowRect(wnd);
-  base::TWindowDC screen;
-  base::TMemoryDC mem(screen.get());
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  base::TBitmapHandle bmp(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bmp) return {};
-  base::TSelectObject sel(mem.get(), bmp.get());
-  BitBlt(mem.get(), 0, 0, width, height, screen.get(), r.left, r.top, SRCCOPY);
-  GdiFlush();
-  return std::string(static_cast<const char*>(bits), static_cast<size_t>(width) * height * 4);
-}
-
-// The box around the pixels where two pictures of the window differ (empty
-// when none does).
-RECT ChangedBox(const std::string& a, const std::string& b, int width, int height) {
-  RECT box{width, height, 0, 0};
-  if (a.size() != b.size() || a.size() < static_cast<size_t>(width) * height * 4)
-    return RECT{0, 0, width, height};
-  const uint32_t* pa = reinterpret_cast<const uint32_t*>(a.data());
-  const uint32_t* pb = reinterpret_cast<const uint32_t*>(b.data());
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (pa[y * width + x] != pb[y * width + x]) {
-        box.left = std::min<LONG>(box.left, x);
-        box.top = std::min<LONG>(box.top, y);
-        box.right = std::max<LONG>(box.right, x + 1);
-        box.bottom = std::max<LONG>(box.bottom, y + 1);
-      }
-  if (box.right == 0) return RECT{};
-  return box;
 }
 
 // The mouse away from the controls, so that no hint covers a page; put back after.

@@ -564,12 +564,23 @@ TEST(RunStages, AClickStopsTheCountdown) {
   HWND main = WaitMainWindow(run.Pid());
   ASSERT_NE(main, nullptr);
   ASSERT_NE(WaitButton(main, L"Next"), nullptr);
-  Sleep(1200);
+  // The welcome page with its buttons, its countdown's figures changing.
+  EXPECT_EQ(ButtonByText(main, L"Back"), nullptr);
+  for (const wchar_t* b : {L"Read me", L"Program folder"})
+    EXPECT_NE(ButtonByText(main, b), nullptr) << base::WideToUtf8(b);
+  EXPECT_TRUE(PageChanges(main, 2500)) << "the countdown does not run";
+  EXPECT_FALSE(LogHas(dir, L"Wait timer stopped."));
   Shot(main, L"run_countdown");
   PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 300));
   PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(100, 300));
   ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Wait timer stopped. Use manually select mode."); }, 5000));
-  Sleep(300);
+  // The same page stays, its figures stand still, and Next waits for a click.
+  EXPECT_FALSE(PageChanges(main, 1500)) << "the countdown still runs";
+  EXPECT_EQ(ButtonByText(main, L"Back"), nullptr);
+  EXPECT_NE(ButtonByText(main, L"Read me"), nullptr);
+  HWND next = ButtonByText(main, L"Next");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(next));
   Shot(main, L"run_countdown_stopped");
   Click(CloseButton(main));
   EXPECT_EQ(run.ExitCode(), 0u);
@@ -756,7 +767,10 @@ TEST(RunStages, AttendedRunWithLicenceChoosesARestart) {
   EditIni(dir + L"ZELVAR.INI", {{L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
                                 {L"EnablePresetsPage=1", L"EnablePresetsPage=0"},
                                 {L"[Setup]\r\n", L"[Setup]\r\nLicenseText=license.txt\r\n"}});
+  // The restart countdown's 21 ticks take 2 s instead of 21.
+  SetEnvironmentVariableW(L"ZELVAR_TEST_REBOOT_TICK", L"100");
   TZelvar run(dir, L"/test /w:800 /h:600");
+  SetEnvironmentVariableW(L"ZELVAR_TEST_REBOOT_TICK", nullptr);
   ASSERT_TRUE(run.ok);
   HWND main = WaitMainWindow(run.Pid());
   ASSERT_NE(main, nullptr);
@@ -783,10 +797,10 @@ TEST(RunStages, AttendedRunWithLicenceChoosesARestart) {
   Shot(main, L"run_summary_restart");
   Click(WaitButton(main, L"Install"));
   ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Reboot planned: Yes"); }, 60000));
-  Sleep(1500);
+  ASSERT_NE(WaitButton(main, L"Do not restart", 5000), nullptr);
   Shot(main, L"run_restart_countdown");
-  // The countdown takes about 21 s; then the window closes, nothing restarts.
-  EXPECT_EQ(run.ExitCode(40000), 0u);
+  // Then the window closes by itself; nothing restarts in a test run.
+  EXPECT_EQ(run.ExitCode(15000), 0u);
   std::wstring log = ReadLog(dir);
   EXPECT_EQ(MissingInOrder(
                 log, {L"Demo Archiver 2.4\r\n--- begin ---", L"Reboot planned: Yes", L"Power Off planned: No",
