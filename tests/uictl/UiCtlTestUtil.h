@@ -2,10 +2,12 @@
 // A test form with its shot, kept beside the program for a person to look
 // at, and small helpers that post mouse and key input and let it through.
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/Files.h"
+#include "base/Str.h"
 #include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
@@ -31,8 +33,9 @@ class TTestForm : public ui::TForm {
     Pump();
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ui::TBitmap shot;
-    if (shot.CaptureWindow(Handle()))
-      ui::SaveJpegToFile(shot, base::ExtractFilePath(base::ModuleFileName()) + name, 92);
+    ASSERT_TRUE(shot.CaptureWindow(Handle())) << "no picture of the window for " << base::WideToUtf8(name);
+    EXPECT_TRUE(ui::SaveJpegToFile(shot, base::ExtractFilePath(base::ModuleFileName()) + name, 92))
+        << base::WideToUtf8(name);
   }
 };
 
