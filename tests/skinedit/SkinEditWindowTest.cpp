@@ -274,7 +274,7 @@ TEST_F(SkinEditWindow, TestButtonStartsTheInstallerOnTheSkin) {
   setest::KeepShot(f, L"skinedit_first_page.jpg");
   Press(f.TestBt);
   std::wstring started = dir_ + L"started.txt";
-  ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
+  ASSERT_TRUE(setest::PumpUntil([&] { return !setest::Bytes(started).empty(); }));  // written, not only made
   EXPECT_EQ(setest::Bytes(started),
             " /demo:7 /border /liveedit /altskin:\"" + base::WideToUtf8(skin) + "\" /W:1024 /H:768");
   EXPECT_NE(setest::Bytes(skin).find("CLICK=b.wav"), std::string::npos);  // saved first
@@ -291,7 +291,7 @@ TEST_F(SkinEditWindow, TestButtonStartsTheInstallerOnTheSkin) {
   f.LiveEditCb.SetChecked(false);
   f.TestStageCBox.SetItemIndex(0);
   Press(f.TestBt);
-  ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
+  ASSERT_TRUE(setest::PumpUntil([&] { return !setest::Bytes(started).empty(); }));  // written, not only made
   EXPECT_EQ(setest::Bytes(started), " /demo:1 /altskin:\"" + base::WideToUtf8(skin) + "\" /W:800 /H:600");
 }
 
@@ -325,7 +325,8 @@ TEST_F(SkinEditWindow, WhatATestRunWroteIsReadBackWhenItEnds) {
     DeleteFileW(started.c_str());
     setest::WriteBytes(hold, "");
     Press(f.TestBt);
-    ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
+    ASSERT_TRUE(
+        setest::PumpUntil([&] { return !setest::Bytes(started).empty(); }));  // written, not only made
     // Edited here while the run goes on; the run writes the file as it ends.
     if (r.answer == IDNO) TypeValue(list, 2, L"mine");
     TypeValue(list, 3, r.answer == IDNO ? L"mine" : L"mine2");
