@@ -197,9 +197,12 @@ class DemoPages : public ::testing::Test {
     visit(14);
   }
 
+  // Sent, not posted: the page is switched when the call returns, so the
+  // next look can never fall between the key and its page.
   static void Press(HWND wnd, WORD key) {
-    PostMessageW(wnd, WM_KEYDOWN, key, 1);
-    PostMessageW(wnd, WM_KEYUP, key, 0xC0000001);
+    DWORD_PTR unused;
+    SendMessageTimeoutW(wnd, WM_KEYDOWN, key, 1, SMTO_NORMAL, 5000, &unused);
+    SendMessageTimeoutW(wnd, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 5000, &unused);
   }
 
   // The page's controls and only they, inside the window and clear of each
