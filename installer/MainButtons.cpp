@@ -323,6 +323,15 @@ void StartDefautInstallTimerTimer(TInstallFm& form) {
   SetInstallState(form, isPreInstall);
 }
 
+UINT RebootTickInterval() {
+  const UINT interval = RebootScheduled ? 100 : 1000;
+  if (!IsTest) return interval;
+  wchar_t value[16];
+  DWORD n = GetEnvironmentVariableW(L"ZELVAR_TEST_REBOOT_TICK", value, 16);
+  int ms = n > 0 && n < 16 ? base::StrToIntDef(value, 0) : 0;
+  return ms >= 1 && ms <= 1000 ? static_cast<UINT>(ms) : interval;
+}
+
 void RebootTimerTimer(TInstallFm& form) {
   TMyProgress& bar = *form.RebootPrBar;
   if (bar.Progress() > 0) {

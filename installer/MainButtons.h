@@ -38,6 +38,10 @@ void StopCountdown(TInstallFm& form);
 void StartDefautInstallTimerTimer(TInstallFm& form);
 // The reboot countdown's tick.
 void RebootTimerTimer(TInstallFm& form);
+// Its interval: 100 ms before a resume reboot, else 1 s (the bar loses a
+// twentieth each tick). A "/test" run takes ZELVAR_TEST_REBOOT_TICK (1 to
+// 1000 ms) instead, so that a test of the page does not wait it out.
+UINT RebootTickInterval();
 // With key preview: the countdown's end and the demo stepping.
 void FormKeyUp(TInstallFm& form, WORD& Key, ui::TShiftState Shift);
 // F10 (screenshot) and F1 (help); true when the key was handled.

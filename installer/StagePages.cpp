@@ -21,6 +21,7 @@
 #include "engine/SoftwareTree.h"
 #include "engine/UserFunc.h"
 #include "installer/InstallForm.h"
+#include "installer/MainButtons.h"
 #include "installer/StageMachine.h"
 
 namespace {
@@ -545,7 +546,7 @@ void ShowRebootPage(TInstallFm& form, bool Shown) {
   Vis(form.ItemImage, false);
   ShowLogView(form, Shown && logView);
   if (!Shown) return;
-  form.RebootTimer.SetInterval(RebootScheduled ? 100 : 1000);
+  form.RebootTimer.SetInterval(RebootTickInterval());
   SetPageTabOrder(form, {form.NoRebootBt.get(), form.FinishLogMemo.get()});
   if (RebootScheduled) {
     form.CaptionLabel->SetCaption(RebootCaptionLabelCaptionReboot);

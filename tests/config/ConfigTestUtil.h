@@ -20,17 +20,12 @@
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
 #include "engine/SelectModel.h"
-#include "tests/RemoveTree.h"
+#include "tests/support/Files.h"
+#include "tests/support/Paths.h"
 
 namespace cfgtest {
 
-// Wine maps the host's root to drive Z:.
-inline std::wstring WinePath(const char* unixPath) {
-  std::wstring p = L"Z:" + base::Utf8ToWide(unixPath);
-  for (auto& c : p)
-    if (c == L'/') c = L'\\';
-  return p;
-}
+using testutil::WinePath;
 
 inline std::wstring ThisFolder() { return base::ExtractFileDir(base::ModuleFileName()); }
 

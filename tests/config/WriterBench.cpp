@@ -128,8 +128,13 @@ TFigures Run(int count, const std::wstring& folder) {
   std::printf("%d programs in %d groups (%d read, %d selected, preset %d)\n", count, GroupTotal, items,
               SelectedItemCount(), CurrentPreset);
   std::printf("  read with filters, preset and defaults %7.3f s\n", f.read);
-  std::printf("    of which: the file into an INI object %7.3f s, preset and defaults %7.3f s\n", t4 - t3,
-              t5 - t4);
+  // The two parts are timed again alone; the rest of the read is what is
+  // left of its whole, so that the three add up to it.
+  const double iniPart = t4 - t3, presetPart = t5 - t4;
+  std::printf("    of which: the file into an INI object %7.3f s, preset and defaults %7.3f s,\n", iniPart,
+              presetPart);
+  std::printf("              the rest (the model, its filters) %7.3f s  (the first two timed again alone)\n",
+              f.read - iniPart - presetPart);
   std::printf("  write                                  %7.3f s\n", f.write);
   PrintMemory("after this size:");
   ClearInstallGroups(true);

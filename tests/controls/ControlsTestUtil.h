@@ -9,6 +9,7 @@
 
 #include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/Font.h"
@@ -27,18 +28,11 @@ inline SIZE TextSize(const ui::TFont& font, const std::wstring& text, bool under
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-inline void Pump(int rounds = 5) {
-  for (int i = 0; i < rounds; ++i) ui::Application.ProcessMessages();
-}
+using testutil::Pump;
 
 // Handles messages until cond holds or timeoutMs pass; answers cond.
 inline bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 3000) {
-  DWORD start = GetTickCount();
-  while (!cond() && GetTickCount() - start < timeoutMs) {
-    ui::Application.ProcessMessages();
-    Sleep(5);
-  }
-  return cond();
+  return testutil::PumpUntil(cond, timeoutMs);
 }
 
 // The real mouse: the system sends the moves and clicks to what lies under it.

@@ -7,6 +7,7 @@
 
 #include "DrivenTestUtil.h"
 #include "controls/CoolCheckListBox.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -107,12 +108,7 @@ class CheckListWindow : public ::testing::Test {
     list.reset();
     form.reset();
   }
-  static void Pump() {
-    for (int i = 0; i < 5; ++i) {
-      ui::Application.ProcessMessages();
-      Sleep(10);
-    }
-  }
+  static void Pump() { testutil::Pump(5, 10); }
   // Clicks the middle of the item's check column, or of its caption text.
   void ClickItem(int index, bool inCheck) {
     RECT col = list->CheckColumnRect(index);
@@ -350,18 +346,32 @@ TEST_F(CheckListWindow, FrameTakesTheHighlightWhileFocused) {
   EXPECT_EQ(ctltest::WindowPixel(list->Handle(), 0, 0), ui::ColorToRGB(ui::clBtnShadow));
 }
 
+// The process's live GDI objects. Wine's GetGuiResources answers 0, but its
+// handle table takes a handle without its reuse count (the high word), so
+// every slot can be asked whether it holds an object.
+DWORD LiveGdiObjects() {
+  DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (n) return n;
+  for (ULONG_PTR slot = 1; slot < 0x10000; ++slot)
+    if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++n;
+  return n;
+}
+
 TEST_F(CheckListWindow, EveryOwnedDrawingObjectIsFreed) {
-  DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (before == 0) GTEST_SKIP() << "no GDI object count on this system";
-  for (int i = 0; i < 30; ++i) {
+  auto useOne = [&] {
     auto l = std::make_unique<TCoolCheckListBox>();
     l->SetParent(form.get());
     l->LoadGlyphFromFile(ctltest::SkinFile("checktg.bmp"));
     l->Add(L"Caption##Info");
     l->ResetItemHeight();
     l->Repaint();
-  }
-  EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before + 5);
+    Pump();
+  };
+  useOne();  // the first one fills the system's caches (fonts, a DC's defaults)
+  DWORD before = LiveGdiObjects();
+  ASSERT_GT(before, 0u);
+  for (int i = 0; i < 30; ++i) useOne();
+  EXPECT_LE(LiveGdiObjects(), before + 5);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "PicturesTestUtil.h"
 #include "controls/IconImage.h"
@@ -50,10 +53,27 @@ TEST(IconImageList, IndexNeedsAListAndFollowsItsLifetime) {
   icon.SetImages(nullptr);
   EXPECT_EQ(icon.ImageIndex(), -1);
   {
-    TImageList brief(10, 10);
-    auto second = std::make_unique<TIconImage>();
-    second->SetImages(&brief);
-    second.reset();  // the control goes first: the list forgets it
+    // The control goes first: the list forgets it. The control's storage
+    // is kept, blanked, with the list's address put back wherever the
+    // control held it; a list still holding the control's link would clear
+    // that address as it goes.
+    alignas(TIconImage) unsigned char storage[sizeof(TIconImage)];
+    auto brief = std::make_unique<TImageList>(10, 10);
+    const TImageList* address = brief.get();
+    auto* second = new (storage) TIconImage;
+    second->SetImages(brief.get());
+    std::vector<size_t> holds;
+    for (size_t at = 0; at + sizeof address <= sizeof storage; at += alignof(void*))
+      if (memcmp(storage + at, &address, sizeof address) == 0) holds.push_back(at);
+    ASSERT_FALSE(holds.empty());
+    second->~TIconImage();
+    memset(storage, 0, sizeof storage);
+    for (size_t at : holds) memcpy(storage + at, &address, sizeof address);
+    brief->SetSize(20, 20);
+    brief.reset();
+    for (size_t at : holds)
+      EXPECT_EQ(memcmp(storage + at, &address, sizeof address), 0)
+          << "the list kept the freed control's link";
   }
 }
 

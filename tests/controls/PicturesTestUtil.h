@@ -12,6 +12,7 @@
 #include "base/Str.h"
 #include "controls/CommonCtrl.h"
 #include "engine/SkinLoader.h"
+#include "tests/support/Paths.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Form.h"
@@ -19,11 +20,7 @@
 
 namespace picstest {
 
-inline std::wstring WinPath(std::wstring p) {
-  for (auto& c : p)
-    if (c == L'/') c = L'\\';
-  return p;
-}
+inline std::wstring WinPath(const std::wstring& p) { return testutil::WinePath(base::WideToUtf8(p)); }
 
 // A file of the default skin in the source tree.
 inline std::wstring SkinFile(const char* name) {

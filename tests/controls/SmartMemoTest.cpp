@@ -9,6 +9,8 @@
 #include "controls/CoolTreeView.h"
 #include "controls/SmartMemo.h"
 #include "engine/LogEngine.h"
+#include "tests/support/Locale.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -31,12 +33,7 @@ class MemoWindow : public ::testing::Test {
     form->Show();
     Pump();
   }
-  static void Pump() {
-    for (int i = 0; i < 5; ++i) {
-      ui::Application.ProcessMessages();
-      Sleep(10);
-    }
-  }
+  static void Pump() { testutil::Pump(5, 10); }
   // The memo's text with its paragraph breaks as "\n".
   std::wstring Text() const {
     std::wstring t = memo->Text();
@@ -86,13 +83,13 @@ TEST_F(MemoWindow, RtfFileShowsFormattedTextOtherFilesTheBytes) {
 }
 
 TEST_F(MemoWindow, PlainFilesAreDecodedByTheirByteOrderMarkElseAnsi) {
-  // The tests run with the code page 1252.
+  const testutil::TAnsiSample ansi = testutil::AnsiSample();
   struct Case {
     const char* name;
     std::string bytes;
     const wchar_t* text;
   } cases[] = {
-      {"ansi.txt", "Caf\xE9 cr\xE8me", L"Caf\u00E9 cr\u00E8me"},
+      {"ansi.txt", ansi.bytes, ansi.text.c_str()},
       {"utf8.txt",
        "\xEF\xBB\xBF"
        "Caf\xC3\xA9 \xD0\x96",

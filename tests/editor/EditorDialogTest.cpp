@@ -21,6 +21,7 @@
 #include "editor/SpecDlg.h"
 #include "engine/ConfigSettings.h"
 #include "engine/EngineState.h"
+#include "tests/support/Wait.h"
 #include "ui/Application.h"
 
 using namespace editor;
@@ -118,15 +119,8 @@ bool Overlap(const RECT& a, const RECT& b) {
   return IntersectRect(&r, &a, &b) != FALSE;
 }
 
-// Waits until the condition holds (a dialog reacts on its own thread).
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
-  DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
-}
+// A dialog reacts on its own thread.
+using testutil::WaitFor;
 
 class EditorDialogs : public ::testing::Test {
  protected:

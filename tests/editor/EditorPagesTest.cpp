@@ -566,6 +566,34 @@ TEST_F(EditorPagesTest, PresetsGridAddDeleteAndTheDefaultMark) {
   EXPECT_EQ(page.PresetsEdit.RowCount(), 2);
 }
 
+// A control the page must show: its window visible, wholly inside the page's
+// view, with its text (and its tick for a check or radio box).
+struct TShows {
+  ui::TWinControl* control;
+  std::wstring text;
+  int checked = -1;  // -1: no tick to check
+};
+
+void ExpectShows(ui::TWinControl& page, std::initializer_list<TShows> shows) {
+  RECT view;
+  GetClientRect(page.Handle(), &view);
+  MapWindowPoints(page.Handle(), nullptr, reinterpret_cast<POINT*>(&view), 2);
+  for (const TShows& s : shows) {
+    SCOPED_TRACE(base::WideToUtf8(s.text));
+    ASSERT_TRUE(s.control->HandleAllocated());
+    HWND w = s.control->Handle();
+    EXPECT_TRUE(IsWindowVisible(w));
+    RECT r, in;
+    GetWindowRect(w, &r);
+    IntersectRect(&in, &r, &view);
+    EXPECT_TRUE(EqualRect(&in, &r)) << "outside the page's view";
+    wchar_t text[256] = L"";
+    GetWindowTextW(w, text, 256);
+    EXPECT_EQ(std::wstring(text), s.text);
+    if (s.checked >= 0) EXPECT_EQ(SendMessageW(w, BM_GETCHECK, 0, 0), s.checked);
+  }
+}
+
 TEST_F(EditorPagesTest, ScreenshotsOfEveryPage) {
   Open(kFullSet);
   {
@@ -574,12 +602,28 @@ TEST_F(EditorPagesTest, ScreenshotsOfEveryPage) {
     host.Host(page);
     page.Fill();
     host.KeepShot(L"editor_header_page.jpg");
+    ExpectShows(page, {{&page.PrVersionEdit, L"2.0"},
+                       {&page.PrAutorEdit, L"Иван"},
+                       {&page.PrDeskrEdit, L"Набор для проверки"},
+                       {&page.PrCustomAboutCaptionEd, L"О наборе"}});
+    EXPECT_EQ(page.OemInfoGb.Caption(), L" Описание проекта ");
     page.InterfacePropGb.SetCollapsed(false);
     page.UseeEnvVarGb.SetCollapsed(false);
     page.ScrollInView(&page.InterfacePropGb);
     host.KeepShot(L"editor_header_page_interface.jpg");
+    ExpectShows(page, {{&page.PrIconLibEdit, L"icons.dll"},
+                       {&page.PrScrShotFolderEdit, L"shots"},
+                       {&page.PrCommonScreenShotEd, L"shot.jpg"},
+                       {&page.PrReadMeFileEdit, L"readme.txt"},
+                       {&page.PrLicenseFileEdit, L"license.rtf"},
+                       {&page.PrAdminRightCb, L"Необходимы права администратора", BST_CHECKED},
+                       {&page.PrWelcomPageCb, L"Показывать страницу приветствия", BST_UNCHECKED},
+                       {&page.PrShowLogCb, L"Показывать лог после установки", BST_CHECKED},
+                       {&page.PrWaitTimerEdit, L"25"}});
     page.ScrollInView(&page.UseeEnvVarGb);
     host.KeepShot(L"editor_header_page_variables.jpg");
+    ExpectShows(page, {{&page.AdduserEnvBt, L"Добавить"}, {&page.DelUserEnvBt, L"Удалить"}});
+    EXPECT_EQ(page.UserEnvListEd.RowCount(), 2);
   }
   {
     PageHost host;
@@ -587,10 +631,19 @@ TEST_F(EditorPagesTest, ScreenshotsOfEveryPage) {
     host.Host(page);
     page.Fill();
     host.KeepShot(L"editor_prepost_page.jpg");
+    ExpectShows(page, {{&page.Pre.FolderEdit, L"pre"},
+                       {&page.Pre.BeforeRegEdit, L"a.reg"},
+                       {&page.Pre.AfterRegEdit, L"b.reg"},
+                       {&page.Pre.ScreenShotEd, L"pre.jpg"}});
+    EXPECT_TRUE(page.Pre.MinToTrayCb.Checked());
     page.FinishActionGb.SetCollapsed(false);
     page.UserButtons[1].Box.SetCollapsed(false);
     page.ScrollInView(&page.UserButtons[1].Box);
     host.KeepShot(L"editor_prepost_page_buttons.jpg");
+    ExpectShows(page, {{&page.UserButtons[1].CaptionEdit, L"Справка"},
+                       {&page.UserButtons[1].HintEdit, L"Открыть"},
+                       {&page.UserButtons[1].FolderEdit, L"doc"},
+                       {&page.UserButtons[1].CommandEdit, L"help.exe"}});
   }
   {
     PageHost host;
@@ -598,6 +651,9 @@ TEST_F(EditorPagesTest, ScreenshotsOfEveryPage) {
     host.Host(page);
     page.Fill();
     host.KeepShot(L"editor_groups_page_read.jpg");
+    ExpectShows(page, {{&page.NameGroupEd, L"Fixed"}, {&page.DescrGroupEd, L"Закреплено"}});
+    EXPECT_EQ(page.GroupListBox.Count(), 3);
+    EXPECT_TRUE(page.BlockedGroupRb.Checked());
   }
   {
     PageHost host;
@@ -605,6 +661,9 @@ TEST_F(EditorPagesTest, ScreenshotsOfEveryPage) {
     host.Host(page);
     page.Fill();
     host.KeepShot(L"editor_presets_page_read.jpg");
+    ExpectShows(page, {{&page.PresetPageEnableCb, L"Отображать страницу пресетов", BST_UNCHECKED}});
+    EXPECT_TRUE(IsWindowVisible(page.PresetsEdit.Handle()));
+    EXPECT_EQ(page.PresetsEdit.RowCount(), 3);
   }
 }
 

@@ -15,7 +15,7 @@
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
-#include "tests/RemoveTree.h"
+#include "tests/support/Files.h"
 
 namespace edtest {
 

@@ -12,6 +12,7 @@
 #include "DialogDriver.h"
 #include "base/Files.h"
 #include "base/Str.h"
+#include "tests/support/Wait.h"
 
 namespace quenbytest {
 
@@ -33,12 +34,7 @@ inline const std::wstring kPageCaptions[] = {L"Начало работы с пр
                                              L"Готово"};
 
 inline bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
+  return testutil::WaitFor(done, timeoutMs);
 }
 
 // One editor process in its folder.

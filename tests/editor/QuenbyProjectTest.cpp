@@ -11,6 +11,7 @@
 #include "engine/ConfigSettings.h"
 #include "engine/EngineState.h"
 #include "engine/InstallProc.h"
+#include "tests/support/Locale.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -152,7 +153,7 @@ TEST_F(ProjectTest, AnAnsiSaveOfCyrillicTextIsRefusedInRussian) {
   std::string old = OldSet();
   std::wstring file = Write(L"set.ini", old);
   ASSERT_TRUE(LoadProjectFile(file));
-  ConfigDescription = L"Набор для проверки";
+  ConfigDescription = testutil::TextOutsideAnsi();
   TProjectSaveResult r = SaveProjectFile(file, false, false);
   EXPECT_FALSE(r.Written);
   EXPECT_EQ(r.Error,

@@ -8,6 +8,7 @@
 #include "QuenbyDriver.h"
 #include "QuenbyTestUtil.h"
 #include "engine/ChkSumm.h"
+#include "tests/support/Paths.h"
 
 using namespace quenbytest;
 
@@ -62,10 +63,7 @@ void TypeIntoCell(HWND grid, int x, int y, const std::wstring& text) {
 }
 
 std::wstring WinPath(const std::string& unixPath) {
-  std::wstring p = L"Z:" + base::Utf8ToWide(unixPath);
-  for (wchar_t& c : p)
-    if (c == L'/') c = L'\\';
-  return base::IncludeTrailingPathDelimiter(p);
+  return base::IncludeTrailingPathDelimiter(testutil::WinePath(unixPath));
 }
 
 void CopyFiles(const std::wstring& from, const std::wstring& to) {

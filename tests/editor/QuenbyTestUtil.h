@@ -9,29 +9,12 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 #include "engine/CommonProc.h"
+#include "tests/support/Files.h"
+#include "tests/support/Wait.h"
 
 namespace quenbytest {
 
-inline void RemoveTree(const std::wstring& dir) {
-  std::wstring base = base::IncludeTrailingPathDelimiter(dir);
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((base + L"*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = fd.cFileName;
-      if (name == L"." || name == L"..") continue;
-      std::wstring path = base + name;
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryW(base::ExcludeTrailingPathDelimiter(dir).c_str());
-}
+using testutil::RemoveTree;
 
 // An empty folder of the test's own, with a trailing backslash.
 inline std::wstring FreshDir(const std::wstring& name) {
@@ -117,12 +100,7 @@ inline std::wstring ProbeValue(const std::wstring& probeFile, const std::wstring
 }
 
 inline bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!base::FileExists(path)) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
+  return testutil::WaitFor([&] { return base::FileExists(path); }, timeoutMs);
 }
 
 }  // namespace quenbytest

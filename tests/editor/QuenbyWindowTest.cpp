@@ -11,6 +11,7 @@
 #include "base/IniFile.h"
 #include "editor/EditorSettings.h"
 #include "engine/CommonProc.h"
+#include "tests/support/Locale.h"
 
 using namespace editor;
 
@@ -425,11 +426,12 @@ TEST_F(QuenbyWindow, AnAnsiSaveOfCyrillicTextIsRefusedInRussian) {
   const wchar_t kUnicodeCb[] = L"Сохранить проект в формате UNICODE (иначе - в формате ANSI)";
   Install();
   const std::wstring file = dir + L"cyrillic set.ini";
-  ASSERT_TRUE(
-      base::WriteTextFile(file,
-                          L"[Common_Info]\r\nVer=2.1\r\nAuthor=Иван\r\n[Setup]\r\n[SoftwareGroup]\r\n"
-                          L"Офис=Программы\r\n[Installitem_00001]\r\nGroup=Офис\r\nCaption=Редактор\r\n",
-                          base::TTextEncoding::Utf16LE));
+  ASSERT_TRUE(base::WriteTextFile(
+      file,
+      L"[Common_Info]\r\nVer=2.1\r\nAuthor=Иван\r\nDescription=" + testutil::TextOutsideAnsi() +
+          L"\r\n[Setup]\r\n[SoftwareGroup]\r\n"
+          L"Офис=Программы\r\n[Installitem_00001]\r\nGroup=Офис\r\nCaption=Редактор\r\n",
+      base::TTextEncoding::Utf16LE));
   const std::string old = ReadBytes(file);
   Quenby q(dir);
   ASSERT_TRUE(q.Window());

@@ -10,9 +10,10 @@
 #include <map>
 
 #include "InstallerTestUtil.h"
-#include "RemoveTree.h"
 #include "base/IniFile.h"
 #include "installer/ConfigWizard.h"
+#include "tests/support/Files.h"
+#include "tests/support/Wait.h"
 
 using namespace insttest;
 
@@ -289,14 +290,7 @@ std::wstring Utf16Text(const std::wstring& file) {
   return text;
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(30);
-  }
-  return true;
-}
+using testutil::WaitFor;
 
 // A visible child by class and text.
 HWND Child(HWND w, const wchar_t* cls, const std::wstring& text) {

@@ -1,11 +1,17 @@
 // The demo previews as a skin author meets them: a real Zelvar.exe on the demo
-// distribution, one process per page, a screenshot of each, and nothing of
-// the distribution run.
+// distribution, one process per window size stepped through the pages with
+// the + and - keys, what each page shows, a screenshot of each, and nothing
+// of the distribution run.
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "InstallerTestUtil.h"
 #include "base/Registry.h"
+#include "tests/support/Wait.h"
 
 using namespace insttest;
 
@@ -33,11 +39,9 @@ void ReplaceRunnables(const std::wstring& dir) {
 }
 
 // The demo distribution with a licence, a log of an earlier run for the log
-// view, and a temporary folder of its own for the state file; one for each
-// test, since the tests run side by side.
-std::wstring MakeDemoDist() {
-  std::wstring dir = MakeDist(
-      L"demo_pages_" + base::Utf8ToWide(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+// view, and a temporary folder of its own for the state file.
+std::wstring MakeDemoDist(const std::wstring& name) {
+  std::wstring dir = MakeDist(name);
   CopyTree(DemoSource(), dir);
   ReplaceRunnables(dir);
   std::wstring ini;
@@ -67,6 +71,87 @@ bool MarkerKeyExists() {
   return true;
 }
 
+// The child windows each stage shows, as "class:first line of the text",
+// beside the three window buttons (no text) and the copyright line that every
+// page has. The labels and pictures are drawn by the window itself.
+const std::vector<std::wstring> WelcomeButtons = {L"Button:Read me", L"Button:Program folder",
+                                                  L"Button:UserFuncBt3", L"Button:Next"};
+const wchar_t ReadMe[] = L"RichEdit50W:Zelvar demo distribution";
+const wchar_t OldLog[] = L"RichEdit50W:Zelvar Installer V2.1";
+
+std::vector<std::wstring> StageShows(int stage) {
+  std::vector<std::wstring> r;
+  auto add = [&](std::initializer_list<std::wstring> more) { r.insert(r.end(), more); };
+  switch (stage) {
+    case 1:
+    case 3:
+      r = WelcomeButtons;
+      break;
+    case 2:
+    case 4:
+      r = WelcomeButtons;
+      add({ReadMe});
+      break;
+    case 5:
+      add({L"RichEdit50W:Demo licence agreement", L"Button:Back", L"Button:I do not accept",
+           L"Button:I accept the licence agreement"});
+      break;
+    case 6:
+      add({L"ListBox:", L"Button:Back", L"Button:Next"});
+      break;
+    case 7:
+      add({L"SysTreeView32:", L"Button:", L"Button:", L"Button:Back", L"Button:Next", L"Button:All",
+           L"Button:None", L"Button:Defaults"});
+      break;
+    case 8:
+      add({L"RichEdit50W:Group: System tools", L"Button:Back", L"Button:Install",
+           L"Button:Restart the computer", L"Button:Turn the computer off", L"Button:Close the installer"});
+      break;
+    case 10:
+      add({L"Button:Skip"});
+      break;
+    case 12:
+      add({OldLog, L"Button:Finish", L"Button:Do not restart"});
+      break;
+    case 13:
+      add({OldLog, L"Button:Finish", L"Button:Do not turn off"});
+      break;
+    case 14:
+      add({OldLog, L"Button:Finish"});
+      break;
+    case 15:
+      add({L"Button:Finish"});
+      break;
+    default:  // the pre- and post-install pages: pictures and labels only
+      break;
+  }
+  add({L"Button:", L"Button:", L"Button:", L"Button:Zelvar project 2026"});
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+std::wstring FirstLine(const std::wstring& text) { return text.substr(0, text.find_first_of(L"\r\n")); }
+
+std::vector<dlgtest::ChildWindow> Shown(HWND wnd) {
+  std::vector<dlgtest::ChildWindow> r;
+  for (const auto& c : dlgtest::ChildrenOf(wnd))
+    if (GetParent(c.wnd) == wnd && IsWindowVisible(c.wnd)) r.push_back(c);
+  return r;
+}
+
+std::vector<std::wstring> Names(const std::vector<dlgtest::ChildWindow>& shown) {
+  std::vector<std::wstring> r;
+  for (const auto& c : shown) r.push_back(c.className + L":" + FirstLine(c.text));
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+std::string Joined(const std::vector<std::wstring>& names) {
+  std::wstring r;
+  for (const auto& n : names) r += n + L" | ";
+  return base::WideToUtf8(r);
+}
+
 // The mouse away from the controls, so that no hint covers a page; put back after.
 class DemoPages : public ::testing::Test {
  protected:
@@ -75,11 +160,13 @@ class DemoPages : public ::testing::Test {
     SetCursorPos(0, 0);
   }
   void TearDown() override { SetCursorPos(cursor_.x, cursor_.y); }
-  // Shows the stage in a window of the size and keeps a screenshot of it.
-  void ShootStage(const std::wstring& dir, int stage, int width, int height, const wchar_t* prefix) {
-    SCOPED_TRACE(stage);
-    TZelvar run(dir, L"/demo:" + base::IntToStr(stage) + L" /w:" + base::IntToStr(width) + L" /h:" +
-                         base::IntToStr(height));
+
+  // One process in a window of the size, from the first page to the last
+  // with "+", then one page back with "-"; checks every page and keeps a
+  // screenshot of those listed.
+  void StepThrough(const std::wstring& dir, int width, int height, const std::vector<int>& shots,
+                   const wchar_t* prefix) {
+    TZelvar run(dir, L"/demo:1 /w:" + base::IntToStr(width) + L" /h:" + base::IntToStr(height));
     ASSERT_TRUE(run.ok);
     HWND wnd = WaitMainWindow(run.Pid());
     ASSERT_NE(wnd, nullptr);
@@ -88,23 +175,89 @@ class DemoPages : public ::testing::Test {
     EXPECT_EQ(r.bottom - r.top, height);
     // The pointer rests on the bare left edge, where no control shows a hint.
     SetCursorPos(r.left + 3, r.top + height / 2);
-    // The start-up tick shows the page; the stage lights finish their
-    // animation, one light after the other.
-    Sleep(stage >= 12 ? 2600 : stage >= 9 ? 1800 : 1200);
-    wchar_t name[32];
-    swprintf(name, 32, L"%ls_%02d", prefix, stage);
-    Shot(wnd, name);
-    EXPECT_TRUE(run.Running()) << "ended with " << std::hex << run.ExitCode(0);
+    auto visit = [&](int stage) {
+      SCOPED_TRACE(stage);
+      ExpectPage(wnd, stage, width, height);
+      if (std::find(shots.begin(), shots.end(), stage) != shots.end()) {
+        wchar_t name[40];
+        swprintf(name, 40, L"%ls_%02d", prefix, stage);
+        Shot(wnd, name);
+      }
+      ASSERT_TRUE(run.Running()) << "ended with " << std::hex << run.ExitCode(0);
+    };
+    visit(1);
+    for (int stage = 2; stage <= 15 && !HasFatalFailure(); ++stage) {
+      Press(wnd, VK_ADD);
+      visit(stage);
+    }
+    if (HasFatalFailure()) return;
+    Press(wnd, VK_ADD);  // past the last page: it stays
+    visit(15);
+    Press(wnd, VK_SUBTRACT);
+    visit(14);
+  }
+
+  // Sent, not posted: the page is switched when the call returns, so the
+  // next look can never fall between the key and its page.
+  static void Press(HWND wnd, WORD key) {
+    DWORD_PTR unused;
+    SendMessageTimeoutW(wnd, WM_KEYDOWN, key, 1, SMTO_NORMAL, 5000, &unused);
+    SendMessageTimeoutW(wnd, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 5000, &unused);
+  }
+
+  // The page's controls and only they, inside the window and clear of each
+  // other, once painted: nothing left to paint and the page at rest. The
+  // left panel's spinner (a few rows) never rests, nor the welcome pages'
+  // loading picture (in the left quarter); the stage lights of the
+  // installation pages do once they have moved to their places.
+  static void ExpectPage(HWND wnd, int stage, int width, int height) {
+    const std::vector<std::wstring> want = StageShows(stage);
+    std::vector<dlgtest::ChildWindow> shown;
+    bool same = testutil::WaitFor([&] { return Names(shown = Shown(wnd)) == want; }, 10000);
+    ASSERT_TRUE(same) << "shows " << Joined(Names(shown)) << "\nwants " << Joined(want);
+    RECT client;
+    GetClientRect(wnd, &client);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const std::string name = base::WideToUtf8(shown[i].className + L":" + FirstLine(shown[i].text));
+      RECT in;
+      IntersectRect(&in, &shown[i].rect, &client);
+      EXPECT_TRUE(EqualRect(&in, &shown[i].rect)) << name << " is cut by the window's edge";
+      for (size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(IntersectRect(&in, &shown[i].rect, &shown[j].rect))
+            << name << " overlaps " << base::WideToUtf8(shown[j].className + L":" + FirstLine(shown[j].text));
+    }
+    bool painted = testutil::WaitFor(
+        [&] {
+          if (GetUpdateRect(wnd, nullptr, FALSE)) return false;
+          for (const auto& c : shown)
+            if (GetUpdateRect(c.wnd, nullptr, FALSE)) return false;
+          return true;
+        },
+        5000);
+    EXPECT_TRUE(painted) << "a part of the page was never painted";
+    std::string before = ScreenBits(wnd, width, height);
+    ASSERT_FALSE(before.empty());
+    bool still = testutil::WaitFor(
+        [&] {
+          std::string now = ScreenBits(wnd, width, height);
+          RECT box = ChangedBox(before, now, width, height);
+          before.swap(now);
+          return IsRectEmpty(&box) || box.bottom - box.top < height / 20 ||
+                 (stage <= 8 && box.right < width / 4);
+        },
+        8000, 300);
+    EXPECT_TRUE(still) << "the page never came to rest";
   }
   POINT cursor_{};
 };
 
 TEST_F(DemoPages, EveryStageShowsItsPageAndRunsNothing) {
   RegDeleteKeyW(HKEY_CURRENT_USER, MarkerKey);
-  std::wstring dir = MakeDemoDist();
+  std::wstring dir = MakeDemoDist(L"demo_pages");
   std::string logBefore;
   ASSERT_TRUE(base::ReadFileBytes(dir + L"install.log", logBefore));
-  for (int stage = 1; stage <= 15; ++stage) ShootStage(dir, stage, 800, 600, L"demo");
+  StepThrough(dir, 800, 600, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, L"demo");
   std::string logAfter;
   ASSERT_TRUE(base::ReadFileBytes(dir + L"install.log", logAfter));
   EXPECT_EQ(logAfter, logBefore);
@@ -115,14 +268,13 @@ TEST_F(DemoPages, EveryStageShowsItsPageAndRunsNothing) {
 
 // The default layout stretched over a larger window.
 TEST_F(DemoPages, LargeWindowPagesOfTheDefaultLayout) {
-  std::wstring dir = MakeDemoDist();
-  for (int stage : {1, 2, 7, 8, 10, 12, 14, 15}) ShootStage(dir, stage, 1024, 768, L"demo_1024x768");
+  StepThrough(MakeDemoDist(L"demo_pages_1024x768"), 1024, 768, {1, 2, 7, 8, 10, 12, 14, 15},
+              L"demo_1024x768");
 }
 
 // The skin's compact layout for the smallest window.
 TEST_F(DemoPages, SmallWindowPagesOfTheCompactLayout) {
-  std::wstring dir = MakeDemoDist();
-  for (int stage : {1, 4, 7, 8, 10, 12, 15}) ShootStage(dir, stage, 640, 480, L"demo_640x480");
+  StepThrough(MakeDemoDist(L"demo_pages_640x480"), 640, 480, {1, 4, 7, 8, 10, 12, 15}, L"demo_640x480");
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // small configuration set), the process, and its windows.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "DialogDriver.h"
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "base/Str.h"
 #include "base/TextFile.h"
 
@@ -154,6 +157,63 @@ inline RECT WindowRect(HWND w) {
   RECT r{};
   GetWindowRect(w, &r);
   return r;
+}
+
+// The window as it stands on the screen, 32 bits a pixel.
+inline std::string ScreenBits(HWND wnd, int width, int height) {
+  RECT r = WindowRect(wnd);
+  base::TWindowDC screen;
+  base::TMemoryDC mem(screen.get());
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  base::TBitmapHandle bmp(CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bmp) return {};
+  base::TSelectObject sel(mem.get(), bmp.get());
+  BitBlt(mem.get(), 0, 0, width, height, screen.get(), r.left, r.top, SRCCOPY);
+  GdiFlush();
+  return std::string(static_cast<const char*>(bits), static_cast<size_t>(width) * height * 4);
+}
+
+// The box around the pixels where two pictures of the window differ (empty
+// when none does).
+inline RECT ChangedBox(const std::string& a, const std::string& b, int width, int height) {
+  RECT box{width, height, 0, 0};
+  if (a.size() != b.size() || a.size() < static_cast<size_t>(width) * height * 4)
+    return RECT{0, 0, width, height};
+  const uint32_t* pa = reinterpret_cast<const uint32_t*>(a.data());
+  const uint32_t* pb = reinterpret_cast<const uint32_t*>(b.data());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (pa[y * width + x] != pb[y * width + x]) {
+        box.left = std::min<LONG>(box.left, x);
+        box.top = std::min<LONG>(box.top, y);
+        box.right = std::max<LONG>(box.right, x + 1);
+        box.bottom = std::max<LONG>(box.bottom, y + 1);
+      }
+  if (box.right == 0) return RECT{};
+  return box;
+}
+
+// Whether the window's picture changes within timeoutMs above its lowest
+// seventh, where the stage panel's spinner never rests.
+inline bool PageChanges(HWND wnd, DWORD timeoutMs) {
+  RECT r = WindowRect(wnd);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  std::string before = ScreenBits(wnd, width, height);
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    Sleep(100);
+    std::string now = ScreenBits(wnd, width, height);
+    RECT box = ChangedBox(before, now, width, height);
+    if (!IsRectEmpty(&box) && box.top < height * 6 / 7) return true;
+    before.swap(now);
+  }
+  return false;
 }
 
 inline void Shot(HWND w, const std::wstring& name) {

@@ -15,6 +15,7 @@
 #include "installer/InstallForm.h"
 #include "installer/MainButtons.h"
 #include "installer/StageMachine.h"
+#include "tests/support/Wait.h"
 
 using namespace insttest;
 
@@ -126,14 +127,7 @@ HWND CloseButton(HWND main) {
   return ButtonAt(main, r.right - 22, 22);
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
-}
+using testutil::WaitFor;
 
 HWND WaitButton(HWND main, const std::wstring& text, DWORD timeoutMs = 10000) {
   HWND b = nullptr;
@@ -917,12 +911,23 @@ TEST(RunStages, AClickStopsTheCountdown) {
   HWND main = WaitMainWindow(run.Pid());
   ASSERT_NE(main, nullptr);
   ASSERT_NE(WaitButton(main, L"Next"), nullptr);
-  Sleep(1200);
+  // The welcome page with its buttons, its countdown's figures changing.
+  EXPECT_EQ(ButtonByText(main, L"Back"), nullptr);
+  for (const wchar_t* b : {L"Read me", L"Program folder"})
+    EXPECT_NE(ButtonByText(main, b), nullptr) << base::WideToUtf8(b);
+  EXPECT_TRUE(PageChanges(main, 2500)) << "the countdown does not run";
+  EXPECT_FALSE(LogHas(dir, L"Wait timer stopped."));
   Shot(main, L"run_countdown");
   PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 300));
   PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(100, 300));
   ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Wait timer stopped. Use manually select mode."); }, 5000));
-  Sleep(300);
+  // The same page stays, its figures stand still, and Next waits for a click.
+  EXPECT_FALSE(PageChanges(main, 1500)) << "the countdown still runs";
+  EXPECT_EQ(ButtonByText(main, L"Back"), nullptr);
+  EXPECT_NE(ButtonByText(main, L"Read me"), nullptr);
+  HWND next = ButtonByText(main, L"Next");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(next));
   Shot(main, L"run_countdown_stopped");
   Click(CloseButton(main));
   EXPECT_EQ(run.ExitCode(), 0u);
@@ -1000,8 +1005,16 @@ TEST(RunStages, F10SavesAJpegOfTheWindow) {
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
-  // The date of an en-US format ("12/26/2026") lost its slashes.
-  EXPECT_NE(found.find(L"Shots_" + base::IntToStr(1)), std::wstring::npos) << base::WideToUtf8(found);
+  // The name begins with today's date in the user's short format, less what
+  // a file name cannot hold ("1/4/2027" gives "142027", "04.01.2027"
+  // "04012027").
+  wchar_t date[80] = L"";
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80);
+  std::wstring digits;
+  for (const wchar_t* c = date; *c; ++c)
+    if (iswdigit(*c)) digits += *c;
+  ASSERT_GE(digits.size(), 6u) << base::WideToUtf8(date);
+  EXPECT_EQ(found.rfind(L"Shots_" + digits, 0), 0u) << base::WideToUtf8(found);
   CopyFileW((dir + found).c_str(), (ProgramDir() + L"shots\\run_f10.jpg").c_str(), FALSE);
 }
 
@@ -1164,7 +1177,10 @@ TEST(RunStages, AttendedRunWithLicenceChoosesARestart) {
   EditIni(dir + L"ZELVAR.INI", {{L"EnableWelcomeDlg=1", L"EnableWelcomeDlg=0"},
                                 {L"EnablePresetsPage=1", L"EnablePresetsPage=0"},
                                 {L"[Setup]\r\n", L"[Setup]\r\nLicenseText=license.txt\r\n"}});
+  // The restart countdown's 21 ticks take 2 s instead of 21.
+  SetEnvironmentVariableW(L"ZELVAR_TEST_REBOOT_TICK", L"100");
   TZelvar run(dir, L"/test /w:800 /h:600");
+  SetEnvironmentVariableW(L"ZELVAR_TEST_REBOOT_TICK", nullptr);
   ASSERT_TRUE(run.ok);
   HWND main = WaitMainWindow(run.Pid());
   ASSERT_NE(main, nullptr);
@@ -1191,10 +1207,10 @@ TEST(RunStages, AttendedRunWithLicenceChoosesARestart) {
   Shot(main, L"run_summary_restart");
   Click(WaitButton(main, L"Install"));
   ASSERT_TRUE(WaitFor([&] { return LogHas(dir, L"Reboot planned: Yes"); }, 60000));
-  Sleep(1500);
+  ASSERT_NE(WaitButton(main, L"Do not restart", 5000), nullptr);
   Shot(main, L"run_restart_countdown");
-  // The countdown takes about 21 s; then the window closes, nothing restarts.
-  EXPECT_EQ(run.ExitCode(40000), 0u);
+  // Then the window closes by itself; nothing restarts in a test run.
+  EXPECT_EQ(run.ExitCode(15000), 0u);
   std::wstring log = ReadLog(dir);
   EXPECT_EQ(MissingInOrder(
                 log, {L"Demo Archiver 2.4\r\n--- begin ---", L"Reboot planned: Yes", L"Power Off planned: No",

@@ -22,6 +22,7 @@
 #include "engine/SkinTexts.h"
 #include "engine/Skinsets.h"
 #include "installer/SelectTree.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/HintWindow.h"
@@ -218,12 +219,7 @@ class SelectTreeWindow : public ::testing::Test {
     Pump();
   }
 
-  static void Pump() {
-    for (int i = 0; i < 5; ++i) {
-      ui::Application.ProcessMessages();
-      Sleep(10);
-    }
-  }
+  static void Pump() { testutil::Pump(5, 10); }
 
   HTREEITEM Node(const std::wstring& text) {
     TSoftwareTree& n = select->Nodes();

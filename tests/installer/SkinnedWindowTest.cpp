@@ -23,6 +23,7 @@
 #include "installer/SkinPositions.h"
 #include "installer/StageMachine.h"
 #include "installer/StagePages.h"
+#include "tests/support/Locale.h"
 #include "ui/Application.h"
 
 namespace {
@@ -338,7 +339,7 @@ std::wstring Flat(std::wstring s) {
 
 TEST_F(SkinnedWindow, ReadmeInAnsiOrUtf8ShowsAsText) {
   TInstallFm& form = Create(L"");
-  const std::wstring text = L"Caf\u00e9 na\u00efve \u00a9 2026";
+  const std::wstring text = testutil::AnsiSample().text + L" \u00a9 2026";
   struct TCase {
     const wchar_t* file;
     base::TTextEncoding encoding;

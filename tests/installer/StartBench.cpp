@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "InstallerTestUtil.h"
-#include "RemoveTree.h"
+#include "tests/support/Files.h"
 
 using namespace insttest;
 
@@ -74,7 +74,8 @@ constexpr int PackTotal = 20;  // program folders the icons are spread over
 // A set as authors of large distributions write them: groups of about a
 // hundred programs, each with an icon, a screenshot, a description, a
 // command and a registry file, some depending on the one before, presets.
-bool GenerateSet(const std::wstring& dir, int count) {
+// setSeconds: the time of the set file alone (its text made and written).
+bool GenerateSet(const std::wstring& dir, int count, double& setSeconds) {
   if (!CopyPrograms(dir)) return false;
   std::wstring demo = DemoSource();
   base::ForceDirectories(dir + L"Shots\\");
@@ -87,6 +88,7 @@ bool GenerateSet(const std::wstring& dir, int count) {
       CopyFileW((demo + L"Programs\\" + i + L"\\" + i + L".ico").c_str(), (pack + i + L".ico").c_str(),
                 FALSE);
   }
+  const double s0 = Now();
   const int groups = std::max(10, count / 100);
   std::wstring ini =
       L"[Common_Info]\r\nVer=2.1\r\nAuthor=Benchmark\r\nDescription=Generated set of " +
@@ -118,7 +120,9 @@ bool GenerateSet(const std::wstring& dir, int count) {
     ini += n % 3 == 0 ? L"Default=1\r\nPresets=1;2;\r\n" : L"Presets=2;\r\n";
     ini += L"VisibleInPresets=1;2;\r\n";
   }
-  return base::WriteTextFile(dir + L"ZELVAR.INI", ini, base::TTextEncoding::Ansi);
+  const bool written = base::WriteTextFile(dir + L"ZELVAR.INI", ini, base::TTextEncoding::Ansi);
+  setSeconds = Now() - s0;
+  return written;
 }
 
 bool MakeDemoSet(const std::wstring& dir) {
@@ -399,13 +403,18 @@ int wmain(int argc, wchar_t** argv) {
     if (finishOnly) break;
     const std::wstring dir = root + (set.programs ? L"set" + base::IntToStr(set.programs) : L"demo") + L"\\";
     const double g0 = Now();
-    const bool made = set.programs ? GenerateSet(dir, set.programs) : MakeDemoSet(dir);
+    double setSeconds = 0;
+    const bool made = set.programs ? GenerateSet(dir, set.programs, setSeconds) : MakeDemoSet(dir);
+    const double allSeconds = Now() - g0;
     if (!made) {
       std::printf("%-17s could not be written to %ls\n", set.name, dir.c_str());
       allOk = false;
       continue;
     }
-    if (set.programs) std::printf("(%s written in %.1f s)\n", set.name, Now() - g0);
+    if (set.programs)
+      std::printf(
+          "(%s made in %.3f s: programs, skin and pictures copied in %.3f s, the set written in %.3f s)\n",
+          set.name, allSeconds, allSeconds - setSeconds, setSeconds);
     for (const TPage& page : Pages) {
       double t = 0, slowest = 0, mb = 0;
       bool once = false;

@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include "InstallerTestUtil.h"
+#include "tests/support/Wait.h"
 
 using namespace insttest;
 
@@ -26,14 +27,7 @@ bool TrayIconExists(HWND owner) {
   return Shell_NotifyIconW(NIM_MODIFY, &nd) != FALSE;
 }
 
-bool WaitFor(const std::function<bool()>& cond, DWORD timeoutMs = 5000) {
-  DWORD start = GetTickCount();
-  while (!cond()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
-}
+using testutil::WaitFor;
 
 struct TMenuFind {
   DWORD pid;

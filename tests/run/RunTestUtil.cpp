@@ -11,6 +11,8 @@
 #include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
 #include "engine/SelectModel.h"
+#include "tests/support/Files.h"
+#include "tests/support/Paths.h"
 
 std::string FileBytes(const std::wstring& path) {
   std::string b;
@@ -34,12 +36,7 @@ std::wstring Utf16Text(const std::string& bytes) {
   return r;
 }
 
-std::wstring WinPath(const char* unixPath) {
-  std::wstring r = L"Z:" + base::Utf8ToWide(unixPath);
-  for (auto& c : r)
-    if (c == L'/') c = L'\\';
-  return r;
-}
+std::wstring WinPath(const char* unixPath) { return testutil::WinePath(unixPath); }
 
 std::string Narrow(const std::wstring& text) { return base::WideToUtf8(text); }
 
@@ -60,23 +57,7 @@ void Walk(const std::wstring& dir, const std::string& rel, std::vector<std::stri
   FindClose(h);
 }
 
-// Removes a folder tree the test made.
-void RemoveTree(const std::wstring& dir) {
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring n = fd.cFileName;
-      if (n == L"." || n == L"..") continue;
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(dir + n + L"\\");
-      else
-        DeleteFileW((dir + n).c_str());
-    } while (FindNextFileW(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryW(dir.c_str());
-}
+using testutil::RemoveTree;
 }  // namespace
 
 std::vector<std::string> ListFiles(const std::wstring& dir) {

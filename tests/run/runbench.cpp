@@ -9,6 +9,7 @@
 
 #include <shellapi.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -74,6 +75,18 @@ uint32_t FileCrc(const std::wstring& file) {
   return ~crc;
 }
 
+// What the benchmark is doing, on stderr, so that a run of minutes is seen
+// to move; the figures go to stdout.
+__attribute__((format(printf, 1, 2))) void Say(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::fputs("runbench: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+  va_end(args);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -121,21 +134,25 @@ int wmain(int argc, wchar_t** argv) {
 
   // The direct starts are timed before and after the run and averaged, so a
   // machine whose load drifts during the run does not tilt the difference.
-  auto directStarts = [&]() -> double {
+  auto directStarts = [&](const char* when) -> double {
+    Say("timing %d direct starts of sleeper32.exe (%s the run)...", count, when);
     double t = Now();
     for (int i = 0; i < count; ++i)
       if (!RunAndWait(dir + L"sleeper32.exe", L"", dir, nullptr)) return -1;
     return Now() - t;
   };
-  double before = directStarts();
+  double before = directStarts("before");
   DWORD code = 1;
+  Say("unattended run of Zelvar.exe on %d programs that each start sleeper32.exe...", count);
   double t0 = Now();
   bool started = RunAndWait(dir + L"Zelvar.exe", L"/force \"/logfile:" + log + L"\"", dir, &code);
   double run = Now() - t0;
-  double after = directStarts();
+  double after = before < 0 || !started ? -1 : directStarts("after");
   std::wstring log2 = dir + L"nostart.log";
   base::DeleteFileIfExists(log2);
   DWORD code2 = 1;
+  if (started)
+    Say("unattended run of Zelvar.exe on %d programs whose commands start nothing (#WAIT:0)...", count);
   t0 = Now();
   started = started && RunAndWait(dir + L"Zelvar.exe", L"/force /ini:NOSTART.INI \"/logfile:" + log2 + L"\"",
                                   dir, &code2);
@@ -144,6 +161,7 @@ int wmain(int argc, wchar_t** argv) {
     fprintf(stderr, "runbench: sleeper32.exe or Zelvar.exe did not start\n");
     return 2;
   }
+  Say("done");
   double direct = (before + after) / 2;
   std::string bytes;
   base::ReadFileBytes(log, bytes);

@@ -13,6 +13,7 @@
 #include "base/IniFile.h"
 #include "base/StringList.h"
 #include "installer/SkinPositions.h"
+#include "tests/support/Wait.h"
 
 using namespace insttest;
 
@@ -109,16 +110,17 @@ FILETIME WriteTime(const std::wstring& file) {
 }
 
 bool WaitForWrite(const std::wstring& file, const FILETIME& before, DWORD timeoutMs = 5000) {
-  DWORD start = GetTickCount();
-  do {
-    FILETIME now = WriteTime(file);
-    if (CompareFileTime(&now, &before) != 0) {
-      Sleep(200);  // written whole before it is read
-      return true;
-    }
-    Sleep(50);
-  } while (GetTickCount() - start < timeoutMs);
-  return false;
+  return testutil::WaitFor(
+      [&] {
+        FILETIME now = WriteTime(file);
+        if (CompareFileTime(&now, &before) == 0) return false;
+        // Written whole: no one holds it open any more.
+        HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(h);
+        return true;
+      },
+      timeoutMs, 50);
 }
 
 COLORREF ScreenPixel(POINT p) {

@@ -2,35 +2,61 @@
 // run's parameters, and the position, margin and font strings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 #include "SkinEditTestUtil.h"
 #include "base/IniFile.h"
 #include "skinedit/SkinEditRules.h"
 
 namespace {
 
+int Brightness(ui::TColor c) {
+  return (299 * (c & 0xFF) + 587 * ((c >> 8) & 0xFF) + 114 * ((c >> 16) & 0xFF)) / 1000;
+}
+
+// Every type that SkinEd.templ gives a key: the editor offers its values as
+// the type needs (typed in, picked from a list, or through a dialog), in a
+// cell coloured for the type, with text that stands out from it.
 TEST(SkinEditRules, TypesGiveEditStylesColoursAndPickLists) {
-  struct TCase {
+  struct TKind {
     const wchar_t* type;
     ui::TEditStyle style;
-    ui::TColor color;
   };
-  const TCase cases[] = {
-      {L"str", ui::esSimple, 0xF0FBFF},        {L"data", ui::esSimple, 0xFFFFFF},
-      {L"int", ui::esSimple, 0xED9564},        {L"bol", ui::esPickList, 0xFACE87},
-      {L"enum", ui::esPickList, 0xE16941},     {L"sectenum", ui::esPickList, 0xCD0000},
-      {L"color", ui::esEllipsis, 0x32CD9A},    {L"control", ui::esEllipsis, 0x00FC7C},
-      {L"margin", ui::esEllipsis, 0xAACD66},   {L"font", ui::esEllipsis, 0x98FB98},
-      {L"file.bmp", ui::esEllipsis, 0x71B33C}, {L"file.wav", ui::esEllipsis, 0x71B33C},
-      {L"file.mid", ui::esEllipsis, 0x71B33C}, {L"ver", ui::esEllipsis, 0xFFFFFF},
-      {L"", ui::esEllipsis, 0xFFFFFF},         {L"Color", ui::esEllipsis, 0xFFFFFF},  // type names as written
+  const TKind kinds[] = {
+      {L"str", ui::esSimple},        {L"int", ui::esSimple},        {L"bol", ui::esPickList},
+      {L"enum", ui::esPickList},     {L"sectenum", ui::esPickList}, {L"color", ui::esEllipsis},
+      {L"control", ui::esEllipsis},  {L"margin", ui::esEllipsis},   {L"font", ui::esEllipsis},
+      {L"file.bmp", ui::esEllipsis}, {L"file.wav", ui::esEllipsis}, {L"file.mid", ui::esEllipsis},
+      {L"ver", ui::esEllipsis},
   };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(EditStyleOfType(c.type), c.style) << base::WideToUtf8(c.type);
-    EXPECT_EQ(KeyCellColor(c.type), c.color) << base::WideToUtf8(c.type);
-    // Black on every key colour but the dark blue of "sectenum".
-    EXPECT_EQ(KeyTextColor(c.type), std::wstring_view(c.type) == L"sectenum" ? ui::clWhite : ui::clBlack)
-        << base::WideToUtf8(c.type);
+  base::TMemIniFile shipped(setest::SourceFile("skinedit/SkinEd.templ"));
+  ASSERT_TRUE(shipped.Loaded());
+  std::set<std::wstring> used;
+  base::TStringList sections, keys;
+  shipped.ReadSections(sections);
+  for (const std::wstring& section : sections) {
+    shipped.ReadSection(section, keys);
+    for (const std::wstring& key : keys) used.insert(shipped.ReadString(section, key, L""));
   }
+  ASSERT_GE(used.size(), 10u);
+  for (const std::wstring& type : used) {
+    SCOPED_TRACE(base::WideToUtf8(type));
+    const TKind* kind = nullptr;
+    for (const TKind& k : kinds)
+      if (type == k.type) kind = &k;
+    ASSERT_NE(kind, nullptr) << "a type the editor does not know";
+    EXPECT_EQ(EditStyleOfType(type), kind->style);
+    // An unknown type gets a white cell: every known one but the version its own colour.
+    if (type != L"ver") EXPECT_NE(KeyCellColor(type), KeyCellColor(L"no such type"));
+    EXPECT_GE(std::abs(Brightness(KeyTextColor(type)) - Brightness(KeyCellColor(type))), 96);
+    base::TStringList picks;
+    PickListOfType(type, {L"Skinset_DEFxDEF"}, picks);
+    EXPECT_EQ(picks.Count() > 0, kind->style == ui::esPickList);
+  }
+  EXPECT_EQ(KeyTextColor(L"sectenum"), ui::clWhite);     // the dark blue cell
+  EXPECT_EQ(EditStyleOfType(L"Color"), ui::esEllipsis);  // type names as written: unknown
+
   base::TStringList list;
   PickListOfType(L"bol", {}, list);
   EXPECT_EQ(list.Text(), L"0\r\n1\r\n");

@@ -8,12 +8,11 @@
 #include "base/Files.h"
 #include "base/Str.h"
 #include "base/TextFile.h"
+#include "tests/support/Paths.h"
 
 namespace setest {
 
-inline std::wstring WinePath(const char* unixPath) {
-  return L"Z:" + base::ReplaceAll(base::Utf8ToWide(unixPath), L"/", L"\\");
-}
+using testutil::WinePath;
 
 inline std::wstring SourceFile(const char* relative) {
   return WinePath((std::string(ZELVAR_SOURCE_ROOT) + "/" + relative).c_str());
@@ -56,6 +55,7 @@ inline bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 #include <thread>
 #include <vector>
 
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Form.h"
@@ -154,22 +154,9 @@ class TAnswerer {
   std::thread thread_;
 };
 
-inline void Pump(int rounds = 4) {
-  for (int i = 0; i < rounds; ++i) {
-    ui::Application.ProcessMessages();
-    Sleep(5);
-  }
-}
+inline void Pump(int rounds = 4) { testutil::Pump(rounds, 5); }
 
-// Handles messages until done() or the time runs out.
-inline bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Pump(1);
-  }
-  return true;
-}
+using testutil::PumpUntil;
 
 // Handles messages until the file reads. A file renamed into place shows
 // its new name under Wine while the rename still holds it open for

@@ -325,7 +325,8 @@ TEST_F(SkinEditWindow, WhatATestRunWroteIsReadBackWhenItEnds) {
     DeleteFileW(started.c_str());
     setest::WriteBytes(hold, "");
     Press(f.TestBt);
-    ASSERT_TRUE(setest::PumpUntil([&] { return base::FileExists(started); }));
+    ASSERT_TRUE(
+        setest::PumpUntil([&] { return !setest::Bytes(started).empty(); }));  // written, not only made
     // Edited here while the run goes on; the run writes the file as it ends.
     if (r.answer == IDNO) TypeValue(list, 2, L"mine");
     TypeValue(list, 3, r.answer == IDNO ? L"mine" : L"mine2");

@@ -15,16 +15,11 @@
 #include "engine/GlobalConst.h"
 #include "engine/LogEngine.h"
 #include "engine/WaitPump.h"
+#include "tests/support/Paths.h"
 
 namespace stubtest {
 
-// Wine maps the host's root to drive Z:.
-inline std::wstring WinePath(const char* unixPath) {
-  std::wstring p = L"Z:" + base::Utf8ToWide(unixPath);
-  for (auto& c : p)
-    if (c == L'/') c = L'\\';
-  return p;
-}
+using testutil::WinePath;
 
 inline std::wstring Fixtures32() { return WinePath(ZELVAR_FIXTURES32); }
 inline std::wstring Fixtures64() { return WinePath(ZELVAR_FIXTURES64); }

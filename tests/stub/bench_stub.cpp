@@ -19,15 +19,11 @@
 #include "engine/LogEngine.h"
 #include "engine/StubInterface.h"
 #include "engine/WaitPump.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
-std::wstring WinePath(const char* unixPath) {
-  std::wstring p = L"Z:" + base::Utf8ToWide(unixPath);
-  for (auto& c : p)
-    if (c == L'/') c = L'\\';
-  return p;
-}
+using testutil::WinePath;
 
 double NowMs() {
   LARGE_INTEGER f, c;
@@ -117,7 +113,10 @@ int wmain(int argc, wchar_t** argv) {
                            [&] { RunItemCommand64(root64, L"fixtures", L"sleeper64.exe", 0); }, runs);
   LogStop(false);
 
-  wprintf(L"runs per figure: %d (medians, ms)\n", runs);
+  wprintf(
+      L"runs per figure: %d (medians, ms; \"extra\" is the median of the run-by-run differences,\n"
+      L"so it need not be the difference of the two medians beside it)\n",
+      runs);
   wprintf(L"native: direct %.2f, RunItemCommand %.2f, extra %.2f\n", native.A, native.B, native.Extra);
   wprintf(L"stub:   direct %.2f, RunItemCommand64 %.2f, extra %.2f\n", stub.A, stub.B, stub.Extra);
   wprintf(L"for scale: CreateProcess of the 64-bit no-op %.2f; the stub's own process without a job %.2f\n",

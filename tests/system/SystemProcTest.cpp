@@ -10,15 +10,11 @@
 #include "base/Registry.h"
 #include "base/Str.h"
 #include "engine/CommonProc.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
-std::wstring WinPath(const char* unixPath) {
-  std::wstring p = base::Utf8ToWide(unixPath);
-  for (wchar_t& c : p)
-    if (c == L'/') c = L'\\';
-  return p[0] == L'\\' ? L"Z:" + p : p;
-}
+std::wstring WinPath(const char* unixPath) { return testutil::WinePath(unixPath); }
 
 const std::wstring Sleeper = WinPath(ZELVAR_FIXTURES32) + L"\\sleeper32.exe";
 

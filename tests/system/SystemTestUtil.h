@@ -9,7 +9,7 @@
 
 #include "base/Files.h"
 #include "base/TextFile.h"
-#include "tests/RemoveTree.h"
+#include "tests/support/Files.h"
 
 // A fresh folder below the temporary folder, removed with its files at the end.
 class TTempDir {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/SilentAbort.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Button.h"
@@ -46,9 +47,7 @@ class TSwatch : public TGraphicControl {
 
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-void Pump() {
-  for (int i = 0; i < 5; ++i) Application.ProcessMessages();
-}
+using testutil::Pump;
 
 class FormTest : public ::testing::Test {
  protected:

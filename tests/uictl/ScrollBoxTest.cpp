@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UiCtlTestUtil.h"
+#include "tests/support/Pump.h"
 #include "ui/CheckBox.h"
 #include "ui/Edit.h"
 #include "ui/GroupBox.h"
@@ -132,14 +133,7 @@ TEST_F(ScrollBoxTest, ScrollsIntoViewByCodeWheelAndClick) {
 
 // The real mouse, through the system: it sends the activation, the press
 // and the wheel to what lies under the pointer, as a person's hand would.
-bool PumpUntil(const std::function<bool()>& done) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > 3000) return false;
-    ctltest::TTestForm::Pump();
-  }
-  return true;
-}
+bool PumpUntil(const std::function<bool()>& done) { return testutil::PumpUntil(done, 3000); }
 
 void SendMouse(DWORD flags, int wheel = 0) {
   INPUT in{};

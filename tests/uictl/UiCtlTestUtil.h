@@ -2,10 +2,13 @@
 // A test form with its shot, kept beside the program for a person to look
 // at, and small helpers that post mouse and key input and let it through.
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/Files.h"
+#include "base/Str.h"
+#include "tests/support/Pump.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
 #include "ui/Form.h"
@@ -25,18 +28,14 @@ class TTestForm : public ui::TForm {
     SetForegroundWindow(Handle());
     Pump();
   }
-  static void Pump() {
-    for (int i = 0; i < 4; ++i) {
-      ui::Application.ProcessMessages();
-      Sleep(5);
-    }
-  }
+  static void Pump() { testutil::Pump(4, 5); }
   void KeepShot(const wchar_t* name) {
     Pump();
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     ui::TBitmap shot;
-    if (shot.CaptureWindow(Handle()))
-      ui::SaveJpegToFile(shot, base::ExtractFilePath(base::ModuleFileName()) + name, 92);
+    ASSERT_TRUE(shot.CaptureWindow(Handle())) << "no picture of the window for " << base::WideToUtf8(name);
+    EXPECT_TRUE(ui::SaveJpegToFile(shot, base::ExtractFilePath(base::ModuleFileName()) + name, 92))
+        << base::WideToUtf8(name);
   }
 };
 
