@@ -73,9 +73,10 @@ bool MarkerKeyExists() {
 
 // The child windows each stage shows, as "class:first line of the text",
 // beside the three window buttons (no text) and the copyright line that every
-// page has. The labels and pictures are drawn by the window itself.
+// page has. The labels and pictures are drawn by the window itself. The demo
+// set gives the third user button no caption: it is not shown.
 const std::vector<std::wstring> WelcomeButtons = {L"Button:Read me", L"Button:Program folder",
-                                                  L"Button:UserFuncBt3", L"Button:Next"};
+                                                  L"Button:Next"};
 const wchar_t ReadMe[] = L"RichEdit50W:Zelvar demo distribution";
 const wchar_t OldLog[] = L"RichEdit50W:Zelvar Installer V2.1";
 
