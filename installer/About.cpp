@@ -6,6 +6,8 @@
 #include "engine/Skinsets.h"
 #include "engine/UserFunc.h"
 
+using namespace controls;
+
 const wchar_t* const SupportPageUrl = L"https://zelvar.example/support";
 
 namespace {

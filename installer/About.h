@@ -25,7 +25,7 @@ class TAboutFm : public ui::TForm {
   std::unique_ptr<ui::TImage> OemImg;
   std::unique_ptr<ui::TImage> AboutImg;
   std::unique_ptr<ui::TButton> OkBt;
-  std::unique_ptr<TUrlLabel> SupportLabel;
+  std::unique_ptr<controls::TUrlLabel> SupportLabel;
 
   void FormCreate();
   void OkBtClick();

@@ -31,6 +31,8 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
+using namespace controls;
+
 namespace {
 
 const wchar_t* const WizardSkinset = L"Skinset_DEFxDEF";

@@ -24,6 +24,8 @@
 #include "installer/WindowBounds.h"
 #include "ui/Application.h"
 
+using namespace controls;
+
 int ExitCode = 0;
 TInstallFm* InstallFm = nullptr;
 

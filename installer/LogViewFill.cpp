@@ -8,6 +8,8 @@
 
 #include "controls/SmartMemo.h"
 
+using namespace controls;
+
 namespace {
 
 // A piece ends at a line break after about this many characters, and each

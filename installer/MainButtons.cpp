@@ -27,6 +27,8 @@
 #include "ui/Bitmap.h"
 #include "ui/ImageCodecs.h"
 
+using namespace controls;
+
 namespace {
 
 // A caption without its accelerator marks: "&&" stands for one "&".

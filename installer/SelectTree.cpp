@@ -11,6 +11,8 @@
 #include "engine/UserFunc.h"
 #include "ui/Application.h"
 
+using namespace controls;
+
 namespace {
 
 constexpr COLORREF FocusFrameColor = RGB(0, 0, 255);

@@ -16,6 +16,8 @@
 #include "installer/StageMachine.h"
 #include "installer/TrayIcon.h"
 
+using namespace controls;
+
 TLiveDesignerRunFunc LiveDesignerRun = nullptr;
 
 namespace {

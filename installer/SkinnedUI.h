@@ -2,7 +2,9 @@
 // The main window's controls, created from the skin, placed by its position
 // strings and coloured; and the three small switches that touch them.
 class TInstallFm;
+namespace controls {
 class TCoolCheckListBox;
+}  // namespace controls
 
 void BuildSkinnedUI(TInstallFm& form);
 void ApplySkinColors(TInstallFm& form);
@@ -13,4 +15,4 @@ void SetDesignerBorders(TInstallFm& form, bool Value);
 void BindTrayMenu(TInstallFm& form);
 // The preset list's check pictures, fonts and sounds from the skin; the
 // configuration wizard's list looks the same.
-void SkinPresetList(TCoolCheckListBox& presets);
+void SkinPresetList(controls::TCoolCheckListBox& presets);

@@ -27,6 +27,8 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
+using namespace controls;
+
 namespace {
 
 // A start-up check failed: its message, its log lines and the fatal line, the

@@ -23,6 +23,8 @@
 #include "installer/InstallForm.h"
 #include "installer/StageMachine.h"
 
+using namespace controls;
+
 namespace {
 
 void Vis(ui::TControl* c, bool v) {

@@ -13,6 +13,8 @@
 #include "installer/InstallForm.h"
 #include "ui/Application.h"
 
+using namespace controls;
+
 const wchar_t* const InstallerCaption = L"Zelvar Installer";
 const wchar_t* const InstallerHelpCaption = L"Zelvar Installer help";
 const wchar_t* const InstallerMutexName = L"ZELVAR_INSTALLER";

@@ -15,6 +15,8 @@
 #include "ui/Application.h"
 #include "ui/Font.h"
 
+using namespace controls;
+
 namespace {
 
 NOTIFYICONDATAW TrayData(TInstallFm& form) {

@@ -15,6 +15,8 @@
 #include "engine/SkinTexts.h"
 #include "installer/Startup.h"
 
+using namespace controls;
+
 namespace {
 
 DWORD ChildCode = 0;
