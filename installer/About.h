@@ -10,6 +10,8 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 
+namespace installer {
+
 // The address the support link shows and opens.
 extern const wchar_t* const SupportPageUrl;
 
@@ -40,3 +42,5 @@ constexpr int OemInfoPaneHeight = 105;
 
 // Shows the box modally over the owner and frees it afterwards.
 void ShowAboutBox(ui::TForm& owner);
+
+}  // namespace installer

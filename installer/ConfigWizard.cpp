@@ -31,6 +31,8 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
+namespace installer {
+
 using namespace controls;
 
 namespace {
@@ -704,3 +706,5 @@ void RunConfigWizard() {
   form.FormShow();
   ui::Application.Run();
 }
+
+}  // namespace installer

@@ -25,6 +25,8 @@
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 
+namespace installer {
+
 // The value is also the number of the page shown.
 enum TConfigState : uint8_t {
   csStartup = 0,
@@ -196,3 +198,5 @@ class TSelectFm : public ui::TForm {
 
 // Runs the wizard as the process's main window; its exit code stays in ExitCode.
 void RunConfigWizard();
+
+}  // namespace installer

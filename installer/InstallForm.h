@@ -30,6 +30,8 @@
 #include "ui/PopupMenu.h"
 #include "ui/Timer.h"
 
+namespace installer {
+
 // The exit code the windows set; the program ends with it.
 extern int ExitCode;
 
@@ -130,3 +132,5 @@ class TInstallFm : public ui::TForm {
 
 // The one main window of the process; null outside its lifetime. Not owned.
 extern TInstallFm* InstallFm;
+
+}  // namespace installer

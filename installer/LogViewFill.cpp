@@ -8,6 +8,8 @@
 
 #include "controls/SmartMemo.h"
 
+namespace installer {
+
 using namespace controls;
 
 namespace {
@@ -97,3 +99,5 @@ void TLogViewFill::AppendKeepingView(const std::wstring& piece) {
   SendMessageW(h, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(h, nullptr, FALSE);
 }
+
+}  // namespace installer

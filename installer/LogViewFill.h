@@ -11,6 +11,8 @@ namespace controls {
 class TSmartMemo;
 }  // namespace controls
 
+namespace installer {
+
 class TLogViewFill {
  public:
   TLogViewFill();
@@ -36,3 +38,5 @@ class TLogViewFill {
   int topLine_ = 0;
   bool scrolled_ = false;
 };
+
+}  // namespace installer

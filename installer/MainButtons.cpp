@@ -27,6 +27,8 @@
 #include "ui/Bitmap.h"
 #include "ui/ImageCodecs.h"
 
+namespace installer {
+
 using namespace controls;
 
 namespace {
@@ -385,3 +387,5 @@ bool FormShortCut(TInstallFm& form, WORD Key, ui::TShiftState) {
   }
   return false;
 }
+
+}  // namespace installer

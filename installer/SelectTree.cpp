@@ -11,6 +11,8 @@
 #include "engine/UserFunc.h"
 #include "ui/Application.h"
 
+namespace installer {
+
 using namespace controls;
 
 namespace {
@@ -322,7 +324,7 @@ TTreeZone TSelectTree::ZoneUnderCursor(HTREEITEM* node) const {
   return ZoneAt(p, node);
 }
 
-void TSelectTree::ToggleTreeNode(HTREEITEM node) { ::ToggleTreeNode(nodes_, node); }
+void TSelectTree::ToggleTreeNode(HTREEITEM node) { installer::ToggleTreeNode(nodes_, node); }
 
 void TSelectTree::SelectProgTreeClick() {
   StopCountdown();
@@ -565,3 +567,5 @@ void TSelectTree::PresetCheckListClickCheck() {
 }
 
 void TSelectTree::PresetCheckListClick() { StopCountdown(); }
+
+}  // namespace installer

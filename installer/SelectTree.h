@@ -19,6 +19,8 @@
 #include "ui/ImageList.h"
 #include "ui/Timer.h"
 
+namespace installer {
+
 // The parts of a row from left to right.
 enum class TTreeZone { None, Check, FirstIcon, SecondIcon, Caption };
 
@@ -154,3 +156,5 @@ class TSelectTree {
   // One of our own expansions or collapses is under way; the mouse has no say.
   bool ownChange_ = false;
 };
+
+}  // namespace installer

@@ -23,6 +23,8 @@
 #include "installer/InstallForm.h"
 #include "installer/StageMachine.h"
 
+namespace installer {
+
 using namespace controls;
 
 namespace {
@@ -711,3 +713,5 @@ void ShowDemoStage(TInstallFm& form, int Stage) {
   SetDemoStageLabels(form, Stage);
   form.RunState.EndPreview();
 }
+
+}  // namespace installer

@@ -13,6 +13,8 @@
 #include "installer/InstallForm.h"
 #include "ui/Application.h"
 
+namespace installer {
+
 using namespace controls;
 
 const wchar_t* const InstallerCaption = L"Zelvar Installer";
@@ -139,3 +141,5 @@ int InstallerMain() {
   RunInstallWindow();
   return ExitCode;
 }
+
+}  // namespace installer

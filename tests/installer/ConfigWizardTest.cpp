@@ -14,6 +14,8 @@
 #include "base/IniFile.h"
 #include "installer/ConfigWizard.h"
 
+using namespace installer;
+
 using namespace insttest;
 
 namespace {

@@ -23,6 +23,8 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
+using namespace installer;
+
 using namespace controls;
 
 namespace {

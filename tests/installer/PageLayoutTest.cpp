@@ -23,6 +23,8 @@
 #include "ui/Application.h"
 #include "ui/WinControl.h"
 
+using namespace installer;
+
 using namespace controls;
 
 namespace {

@@ -16,6 +16,8 @@
 #include "installer/MainButtons.h"
 #include "installer/StageMachine.h"
 
+using namespace installer;
+
 using namespace insttest;
 
 namespace {

@@ -27,6 +27,8 @@
 #include "ui/HintWindow.h"
 #include "ui/Timer.h"
 
+using namespace installer;
+
 using namespace controls;
 
 namespace {

@@ -25,6 +25,8 @@
 #include "installer/StagePages.h"
 #include "ui/Application.h"
 
+using namespace installer;
+
 namespace {
 
 struct TPlaceCase {

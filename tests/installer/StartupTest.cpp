@@ -15,6 +15,8 @@
 #include "engine/SkinTexts.h"
 #include "installer/Startup.h"
 
+using namespace installer;
+
 using namespace controls;
 
 namespace {

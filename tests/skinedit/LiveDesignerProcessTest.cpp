@@ -14,6 +14,8 @@
 #include "base/StringList.h"
 #include "installer/SkinPositions.h"
 
+using namespace installer;
+
 using namespace insttest;
 
 namespace {
