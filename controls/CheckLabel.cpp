@@ -6,6 +6,8 @@
 #include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 TBulbCells BulbCellsOf(int stripWidth, int stripHeight) {
   if (stripWidth <= 0 || stripHeight <= 0) return {};
   TBulbCells c;
@@ -218,3 +220,5 @@ void TCheckLabel::Paint() {
   DrawDesignerFrame(c, client, this);
   TGraphicControl::Paint();
 }
+
+}  // namespace controls

@@ -10,6 +10,8 @@
 #include "ui/Bitmap.h"
 #include "ui/GraphicControl.h"
 
+namespace controls {
+
 enum TCheckState { csBefore, csCurrent, csAfter };
 
 // Cells of a bulb strip: side by side, width div height of them but at least 3.
@@ -104,3 +106,5 @@ class TCheckLabel : public ui::TGraphicControl {
   // Cleared by the destructor: the animation's message processing may free the label.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+}  // namespace controls

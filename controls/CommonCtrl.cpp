@@ -15,6 +15,8 @@
 #include "ui/Picture.h"
 #include "ui/WinControl.h"
 
+namespace controls {
+
 std::wstring DefaultFontName = L"Tahoma";
 BYTE ControlAlphaLevel = 255;
 bool DesignerBorders = false;
@@ -260,3 +262,5 @@ void DrawDesignerFrame(ui::TCanvas& Canvas, const RECT& Rect, const ui::TControl
   Canvas.Brush.SetStyle(oldStyle);
   Canvas.Pen.SetWidth(oldWidth);
 }
+
+}  // namespace controls

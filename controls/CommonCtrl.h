@@ -11,6 +11,8 @@
 #include "ui/Color.h"
 #include "ui/Control.h"
 
+namespace controls {
+
 extern std::wstring DefaultFontName;  // "Tahoma"
 // Constant opacity of 32-bit bitmaps drawn by DrawBitmapBlended.
 extern BYTE ControlAlphaLevel;
@@ -70,3 +72,5 @@ void DrawParentBackgroundRect(const ui::TControl* Control, HDC DC, const RECT& R
 // asked of the top-level window: Wine keeps no UI state for the children).
 bool FocusCuesHidden(HWND Control);
 void DrawDesignerFrame(ui::TCanvas& Canvas, const RECT& Rect, const ui::TControl* Control);
+
+}  // namespace controls

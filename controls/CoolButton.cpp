@@ -5,6 +5,8 @@
 #include "base/Files.h"
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 TCoolButton::TCoolButton() { SetBounds(0, 0, 22, 22); }
 
 TCoolButton::~TCoolButton() = default;
@@ -133,3 +135,5 @@ void TCoolButton::DrawItem(const DRAWITEMSTRUCT& item) {
   DrawDesignerFrame(FCanvas, client, this);
   FCanvas.SetHandle(nullptr);
 }
+
+}  // namespace controls

@@ -10,6 +10,8 @@
 #include "controls/TransparentButton.h"
 #include "ui/Bitmap.h"
 
+namespace controls {
+
 enum TCoolButtonMode { cmButton, cmCheckBox, cmRadioButton };
 
 class TCoolButton : public TTransparentButton {
@@ -55,3 +57,5 @@ class TCoolButton : public TTransparentButton {
   int FGlyphCellWidth = 22;
   int FGlyphCellHeight = 22;
 };
+
+}  // namespace controls

@@ -11,6 +11,8 @@
 #include "controls/FlatFrame.h"
 #include "engine/CommonProc.h"
 
+namespace controls {
+
 namespace {
 
 // The band between the flat frame and the items.
@@ -463,3 +465,5 @@ LRESULT TCoolCheckListBox::WndProc(UINT msg, WPARAM w, LPARAM l) {
       return TListBox::WndProc(msg, w, l);
   }
 }
+
+}  // namespace controls

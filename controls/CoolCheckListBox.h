@@ -15,6 +15,8 @@
 #include "ui/ListBox.h"
 #include "ui/Types.h"
 
+namespace controls {
+
 class TCoolCheckListBoxDataWrapper {
  public:
   LPARAM FData = 0;
@@ -130,3 +132,5 @@ class TCoolCheckListBox : public ui::TListBox {
   ui::TColor FActiveCaptionTextColor = ui::clHotLight;
   ui::TColor FActiveInfoTextColor = ui::clHotLight;
 };
+
+}  // namespace controls

@@ -4,6 +4,8 @@
 #include "controls/CommonCtrl.h"
 #include "controls/RoundToEven.h"
 
+namespace controls {
+
 SIZE ScaleToClient(int W, int H, int ClientW, int ClientH, bool Proportional) {
   if (!Proportional || W < 1 || H < 1) return SIZE{ClientW, ClientH};
   // Client x aspect and client / aspect, in integers so that a half is exact.
@@ -188,3 +190,5 @@ void TCoolImage::Paint() {
   drawing_ = false;
   ui::TGraphicControl::Paint();
 }
+
+}  // namespace controls

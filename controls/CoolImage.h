@@ -8,6 +8,8 @@
 #include "ui/GraphicControl.h"
 #include "ui/Picture.h"
 
+namespace controls {
+
 // Never scale; scale down only when larger than the control; scale up only
 // when smaller; always scale.
 enum TStretchType { stRealSize, stReduce, stEnlarge, stAlwas };
@@ -72,3 +74,5 @@ class TCoolImage : public ui::TGraphicControl {
   bool clickable_ = false;
   bool autoSize_ = false;
 };
+
+}  // namespace controls

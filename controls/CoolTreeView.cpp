@@ -2,6 +2,8 @@
 
 #include "controls/FlatFrame.h"
 
+namespace controls {
+
 namespace {
 constexpr int TreeBorderWidth = 1;
 }
@@ -48,3 +50,5 @@ LRESULT TCoolTreeView::WndProc(UINT msg, WPARAM w, LPARAM l) {
       return TTreeView::WndProc(msg, w, l);
   }
 }
+
+}  // namespace controls

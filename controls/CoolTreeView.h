@@ -3,6 +3,8 @@
 // the flat frame that turns to the highlight colour while it has the focus.
 #include "ui/TreeView.h"
 
+namespace controls {
+
 class TCoolTreeView : public ui::TTreeView {
  public:
   TCoolTreeView();
@@ -17,3 +19,5 @@ class TCoolTreeView : public ui::TTreeView {
  private:
   bool fActive = false;
 };
+
+}  // namespace controls

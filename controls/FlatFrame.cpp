@@ -5,6 +5,8 @@
 #include "base/GdiHandle.h"
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 ui::TColor FlatFrameColor(const ui::TControl* Control, bool Focused) {
   if (Control && Control == DesignerSelControl) return DesignerSelFrameColor;
   if (DesignerBorders) return DesignerFrameColor;
@@ -72,3 +74,5 @@ void RecalcFrame(HWND Wnd) {
 void RedrawFrame(HWND Wnd) {
   if (Wnd) RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
+
+}  // namespace controls

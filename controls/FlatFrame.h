@@ -7,6 +7,8 @@
 #include "ui/Color.h"
 #include "ui/Control.h"
 
+namespace controls {
+
 // The designer's colours when it outlines the control, else the highlight
 // colour while the control has the focus and the button shadow otherwise.
 ui::TColor FlatFrameColor(const ui::TControl* Control, bool Focused);
@@ -26,3 +28,5 @@ void RecalcFrame(HWND Wnd);
 
 // Repaints the whole non-client area (the frame follows the focus).
 void RedrawFrame(HWND Wnd);
+
+}  // namespace controls

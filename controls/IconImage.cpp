@@ -2,6 +2,8 @@
 
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 TIconImage::TIconImage() {
   SetOpaque(true);
   SetBounds(0, 0, 32, 32);
@@ -67,3 +69,5 @@ void TIconImage::Paint() {
   drawing_ = false;
   ui::TGraphicControl::Paint();
 }
+
+}  // namespace controls

@@ -7,6 +7,8 @@
 #include "ui/GraphicControl.h"
 #include "ui/ImageList.h"
 
+namespace controls {
+
 class TIconImage : public ui::TGraphicControl {
  public:
   TIconImage();
@@ -39,3 +41,5 @@ class TIconImage : public ui::TGraphicControl {
   bool drawing_ = false;
   bool clickable_ = false;
 };
+
+}  // namespace controls

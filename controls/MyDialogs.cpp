@@ -7,6 +7,8 @@
 #include "ui/Application.h"
 #include "ui/Font.h"
 
+namespace controls {
+
 const std::array<int, ButtonKindCount> ButtonModalResults = {
     ui::mrYes,     ui::mrNo,       ui::mrOk, ui::mrCancel, ui::mrAbort, ui::mrRetry, ui::mrIgnore, ui::mrAll,
     ui::mrNoToAll, ui::mrYesToAll, 0};
@@ -402,3 +404,5 @@ int MyMessageDlg(const std::wstring& text, const std::wstring& caption, TMsgDlgT
                  TMsgDlgButtons buttons, int helpContext, int x, int y) {
   return MyMessageDlgPos(text, caption, type, buttons, helpContext, x, y, L"");
 }
+
+}  // namespace controls

@@ -16,6 +16,8 @@
 #include "ui/Image.h"
 #include "ui/Panel.h"
 
+namespace controls {
+
 // Results by button kind (Help closes nothing), system icons by dialog type.
 extern const std::array<int, ButtonKindCount> ButtonModalResults;
 extern const std::array<int, DialogTypeCount> DialogIconIDs;
@@ -82,3 +84,5 @@ int MyMessageDlg(const std::wstring& text, const std::wstring& caption, TMsgDlgT
                  TMsgDlgButtons buttons, int helpContext = 0, int x = -1, int y = -1);
 int MyMessageDlgPos(const std::wstring& text, const std::wstring& caption, TMsgDlgType type,
                     TMsgDlgButtons buttons, int helpContext, int x, int y, const std::wstring& helpFile);
+
+}  // namespace controls

@@ -12,6 +12,8 @@
 #include "ui/Application.h"
 #include "ui/Types.h"
 
+namespace controls {
+
 BYTE HintWindowShape = 0;
 BYTE HintShadowSize = 0;
 bool HintWithTip = false;
@@ -451,3 +453,5 @@ LRESULT TMyHintWindow::WndProc(UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_ERASEBKGND) return 1;
   return THintWindow::WndProc(msg, w, l);
 }
+
+}  // namespace controls

@@ -12,6 +12,8 @@
 #include "ui/Color.h"
 #include "ui/HintWindow.h"
 
+namespace controls {
+
 enum THintPos { hpTopRight, hpTopLeft, hpBottomRight, hpBottomLeft };
 
 // Options every hint reads, set by SetupHintWindow.
@@ -97,3 +99,5 @@ class TMyHintWindow : public ui::THintWindow {
   POINT FTileSize{0, 0};
   int FRoundFactor = 6;
 };
+
+}  // namespace controls

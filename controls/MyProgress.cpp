@@ -6,6 +6,8 @@
 #include "controls/CommonCtrl.h"
 #include "controls/RoundToEven.h"
 
+namespace controls {
+
 int PercentOf(long long Share, long long Whole) {
   if (Whole == 0) return 0;
   // Exact integer arithmetic: 0.01 has no exact binary value, and a half
@@ -167,3 +169,5 @@ void TMyProgress::Paint() {
   DrawDesignerFrame(c, client, this);
   TGraphicControl::Paint();
 }
+
+}  // namespace controls

@@ -12,6 +12,8 @@
 #include "ui/GraphicControl.h"
 #include "ui/Timer.h"
 
+namespace controls {
+
 enum TProgressKind { pkHorizontalBar, pkVerticalBar, pkHorizontalMarcue, pkVerticalMarcue };
 
 // Share x 100 / Whole rounded halves to even; 0 when Whole is 0.
@@ -79,3 +81,5 @@ class TMyProgress : public ui::TGraphicControl {
   int shiftPos_ = 0;
   ui::TTimer timer_;
 };
+
+}  // namespace controls

@@ -5,6 +5,8 @@
 #include "base/Files.h"
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 void StepProgressImage(TProgressImageState& State, int Frames, int PictCount) {
   Frames = std::max(Frames, 1);
   PictCount = std::max(PictCount, 1);
@@ -101,3 +103,5 @@ void TProgressImage::Paint() {
   DrawDesignerFrame(c, ClientRect(), this);
   TGraphicControl::Paint();
 }
+
+}  // namespace controls

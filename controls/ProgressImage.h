@@ -10,6 +10,8 @@
 #include "ui/GraphicControl.h"
 #include "ui/Timer.h"
 
+namespace controls {
+
 // The lit and the fading picture with their frames (frame 0 at rest,
 // Frames - 1 fully lit).
 struct TProgressImageState {
@@ -63,3 +65,5 @@ class TProgressImage : public ui::TGraphicControl {
   int pictFrames_ = 4;
   ui::TTimer timer_;
 };
+
+}  // namespace controls

@@ -13,6 +13,8 @@
 #include "engine/WaitPump.h"
 #include "ui/Application.h"
 
+namespace controls {
+
 bool PreviewShowing = false;
 
 namespace {
@@ -325,3 +327,5 @@ void ConnectTextViewer() {
     ShowTextFileModal(form, fileName, caption);
   };
 }
+
+}  // namespace controls

@@ -15,6 +15,8 @@
 #include "ui/Form.h"
 #include "ui/Timer.h"
 
+namespace controls {
+
 // True while a popup is open (until 150 ms after it was hidden), so that the
 // program tree can swallow the click that closed it.
 extern bool PreviewShowing;
@@ -75,3 +77,5 @@ void FitPictureSize(int& Width, int& Height, int ClientWidth, int ClientHeight);
 UINT PopupPauseInterval(int Seconds);
 // The engine's user buttons show their text files in the modal viewer.
 void ConnectTextViewer();
+
+}  // namespace controls

@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
 
+namespace controls {
+
 // Rounding of a quotient to the nearest integer with halves to the even
 // neighbour, as the controls' geometry rounds (5/2 gives 2, 7/2 gives 4,
 // -3/2 gives -2). Computed in integers, so that a half is always exact.
@@ -19,3 +21,5 @@ inline long long RoundDivToEven(long long Num, long long Den) {
 // default rounding mode).
 inline double RoundHalfEven(double v) { return std::nearbyint(v); }
 inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+}  // namespace controls

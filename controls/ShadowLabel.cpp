@@ -2,6 +2,8 @@
 
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 RECT ShadowRect(const RECT& Rect, TShadowPosition Position, int Size) {
   RECT s = Rect;
   int dx = (Position == spLeftTop || Position == spLeftBottom) ? -Size : Size;
@@ -121,3 +123,5 @@ void TShadowLabel::AdjustBounds() {
   int left = Alignment == ui::taRightJustify ? Left() + Width() - r.right : Left();
   SetBounds(left, Top(), r.right, r.bottom);
 }
+
+}  // namespace controls

@@ -7,6 +7,8 @@
 
 #include "controls/UnicodeLabel.h"
 
+namespace controls {
+
 enum TShadowPosition { spLeftTop, spLeftBottom, spRightBottom, spRightTop };
 
 // Rect moved by Size pixels in the shadow's direction.
@@ -48,3 +50,5 @@ class TShadowLabel : public TUnicodeLabel {
   TShadowPosition shadowPos_ = spLeftTop;
   bool clickable_ = false;
 };
+
+}  // namespace controls

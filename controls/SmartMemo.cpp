@@ -5,6 +5,8 @@
 #include "base/TextFile.h"
 #include "controls/FlatFrame.h"
 
+namespace controls {
+
 TSmartMemo::TSmartMemo() : aFontName(Font().Name()), aFontColor(Font().Color()), aFontSize(Font().Size()) {
   ScrollBars = ui::ssBoth;
   WordWrap = true;
@@ -134,3 +136,5 @@ LRESULT TSmartMemo::WndProc(UINT msg, WPARAM w, LPARAM l) {
   }
   return TRichEdit::WndProc(msg, w, l);
 }
+
+}  // namespace controls

@@ -8,6 +8,8 @@
 
 #include "ui/RichEdit.h"
 
+namespace controls {
+
 class TSmartMemo : public ui::TRichEdit {
  public:
   TSmartMemo();
@@ -50,3 +52,5 @@ class TSmartMemo : public ui::TRichEdit {
   ui::TColor aFontColor;
   int aFontSize;
 };
+
+}  // namespace controls

@@ -4,6 +4,8 @@
 #include "controls/CommonCtrl.h"
 #include "ui/Application.h"
 
+namespace controls {
+
 namespace {
 
 // The hover check's timer on the button's own window.
@@ -276,3 +278,5 @@ void TTransparentButton::DrawItem(const DRAWITEMSTRUCT& item) {
   DrawDesignerFrame(FCanvas, ClientRect(), this);
   FCanvas.SetHandle(nullptr);
 }
+
+}  // namespace controls

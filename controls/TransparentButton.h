@@ -11,6 +11,8 @@
 #include "ui/Color.h"
 #include "ui/WinControl.h"
 
+namespace controls {
+
 enum TCoolButtonState { cbUp, cbDown, cbDisabled };
 
 class TTransparentButton : public ui::TWinControl {
@@ -91,3 +93,5 @@ class TTransparentButton : public ui::TWinControl {
   bool FActiveUnderline = true;
   ui::TColor FActiveColor = ui::clHotLight;
 };
+
+}  // namespace controls

@@ -2,6 +2,8 @@
 
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 void TUnicodeLabel::Paint() {
   ui::TLabel::Paint();
   DrawDesignerFrame(Canvas(), ClientRect(), this);
@@ -44,3 +46,5 @@ void TUnicodeLabel::DoDrawText(RECT& r, UINT flags) {
   SetTextColor(dc, ui::ColorToRGB(ui::clBtnShadow));
   DrawUnicodeText(dc, text, r, flags);
 }
+
+}  // namespace controls

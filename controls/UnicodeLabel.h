@@ -7,6 +7,8 @@
 
 #include "ui/Label.h"
 
+namespace controls {
+
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 
 // The text an end or word ellipsis leaves of Text when it is cut at its last
@@ -33,3 +35,5 @@ class TUnicodeLabel : public ui::TLabel {
   void Paint() override;
   void DoDrawText(RECT& r, UINT flags) override;
 };
+
+}  // namespace controls

@@ -4,6 +4,8 @@
 
 #include "controls/CommonCtrl.h"
 
+namespace controls {
+
 TUrlLabel::TUrlLabel() {
   SetActiveUnderline(true);
   SetParentFont(false);
@@ -130,3 +132,5 @@ void TUrlLabel::DrawItem(const DRAWITEMSTRUCT& item) {
   DrawDesignerFrame(FCanvas, ClientRect(), this);
   FCanvas.SetHandle(nullptr);
 }
+
+}  // namespace controls

@@ -4,6 +4,8 @@
 #include "controls/TransparentButton.h"
 #include "ui/Types.h"
 
+namespace controls {
+
 class TUrlLabel : public TTransparentButton {
  public:
   TUrlLabel();
@@ -47,3 +49,5 @@ class TUrlLabel : public TTransparentButton {
   ui::TTextLayout FLayout = ui::tlTop;
   bool FWordWrap = false;
 };
+
+}  // namespace controls

@@ -20,6 +20,8 @@
 #include "engine/WaitPump.h"
 #include "ui/CommonDialogs.h"
 
+using namespace controls;
+
 namespace editor {
 
 std::wstring ProjectFileName;

@@ -7,6 +7,8 @@
 #include "editor/PageLogic.h"
 #include "editor/PageRules.h"
 
+using namespace controls;
+
 namespace editor {
 
 namespace {

@@ -11,6 +11,8 @@
 #include "engine/InstallProc.h"
 #include "engine/UserFunc.h"
 
+using namespace controls;
+
 namespace editor {
 
 namespace {

@@ -8,6 +8,8 @@
 #include "engine/CommonProc.h"
 #include "engine/ConfigSettings.h"
 
+using namespace controls;
+
 namespace editor {
 
 namespace {

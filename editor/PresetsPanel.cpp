@@ -6,6 +6,8 @@
 #include "engine/ConfigSettings.h"
 #include "engine/InstallProc.h"
 
+using namespace controls;
+
 namespace editor {
 
 namespace {

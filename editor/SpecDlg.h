@@ -138,7 +138,7 @@ class TMyOpenPictureDialog {
   ui::TLabel FPictureLabel;
   ui::TButton FPreviewButton;
   TSilentPaintPanel FPaintPanel;
-  TCoolImage FImageCtrl;
+  controls::TCoolImage FImageCtrl;
   THostedPanel FPanel;
   ui::TLabel FLabel;
   ui::TCheckBox FCheckBox;

@@ -9,6 +9,8 @@
 #include "ui/CommonDialogs.h"
 #include "ui/Form.h"
 
+using namespace controls;
+
 namespace editor {
 
 namespace {

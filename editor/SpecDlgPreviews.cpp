@@ -8,6 +8,8 @@
 #include "engine/WaitPump.h"
 #include "ui/Form.h"
 
+using namespace controls;
+
 namespace editor {
 
 namespace {

@@ -6,6 +6,10 @@
 #include "engine/Skinsets.h"
 #include "engine/UserFunc.h"
 
+namespace installer {
+
+using namespace controls;
+
 const wchar_t* const SupportPageUrl = L"https://zelvar.example/support";
 
 namespace {
@@ -127,3 +131,5 @@ void ShowAboutBox(ui::TForm& owner) {
     box->SetAlphaBlend(true, AlphaBlendLevel);
   box->ShowModal();
 }
+
+}  // namespace installer

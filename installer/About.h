@@ -10,6 +10,8 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 
+namespace installer {
+
 // The address the support link shows and opens.
 extern const wchar_t* const SupportPageUrl;
 
@@ -25,7 +27,7 @@ class TAboutFm : public ui::TForm {
   std::unique_ptr<ui::TImage> OemImg;
   std::unique_ptr<ui::TImage> AboutImg;
   std::unique_ptr<ui::TButton> OkBt;
-  std::unique_ptr<TUrlLabel> SupportLabel;
+  std::unique_ptr<controls::TUrlLabel> SupportLabel;
 
   void FormCreate();
   void OkBtClick();
@@ -40,3 +42,5 @@ constexpr int OemInfoPaneHeight = 105;
 
 // Shows the box modally over the owner and frees it afterwards.
 void ShowAboutBox(ui::TForm& owner);
+
+}  // namespace installer

@@ -31,6 +31,10 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
+namespace installer {
+
+using namespace controls;
+
 namespace {
 
 const wchar_t* const WizardSkinset = L"Skinset_DEFxDEF";
@@ -702,3 +706,5 @@ void RunConfigWizard() {
   form.FormShow();
   ui::Application.Run();
 }
+
+}  // namespace installer

@@ -25,6 +25,8 @@
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 
+namespace installer {
+
 // The value is also the number of the page shown.
 enum TConfigState : uint8_t {
   csStartup = 0,
@@ -149,13 +151,13 @@ class TSelectFm : public ui::TForm {
   // Design-time parts. The form owns them.
   ui::TImageList SelectTreeImg, SelectTreeStateImg;
   std::unique_ptr<ui::TPanel> TopPanel;  // the white band behind the logo
-  std::unique_ptr<TCoolImage> TopLogoImage, WizardImage;
+  std::unique_ptr<controls::TCoolImage> TopLogoImage, WizardImage;
   std::unique_ptr<ui::TLabel> ModeLabel, WelcomeLabel, CopyLabel, FinishLabel;
   std::unique_ptr<ui::TBevel> TopLine, BottomLine;
   std::unique_ptr<ui::TPanel> Pages[ConfigPageCount];
-  std::unique_ptr<TCoolCheckListBox> PresetsCheckList;
+  std::unique_ptr<controls::TCoolCheckListBox> PresetsCheckList;
   std::unique_ptr<ui::TRadioGroup> FastSelect;
-  std::unique_ptr<TCoolTreeView> SelectProgTree;
+  std::unique_ptr<controls::TCoolTreeView> SelectProgTree;
   std::unique_ptr<ui::TMemo> HelpMemo, SellMemo, LogMemo;
   std::unique_ptr<ui::TCheckBox> PowerOffCb;
   std::unique_ptr<ui::TButton> PrevBt, NextBt, CancelBt, HelpBt;
@@ -196,3 +198,5 @@ class TSelectFm : public ui::TForm {
 
 // Runs the wizard as the process's main window; its exit code stays in ExitCode.
 void RunConfigWizard();
+
+}  // namespace installer

@@ -10,6 +10,8 @@
 #include "engine/SoftwareTree.h"
 #include "installer/ConfigWizard.h"
 
+namespace installer {
+
 namespace {
 
 constexpr int MinSwitchWidth = 640;
@@ -232,3 +234,5 @@ std::wstring NodeDescription(const TInstallGroup* group, const TInstallItem* ite
   }
   return Replaced(text, L"|", L"\r\n");
 }
+
+}  // namespace installer

@@ -24,6 +24,10 @@
 #include "installer/WindowBounds.h"
 #include "ui/Application.h"
 
+namespace installer {
+
+using namespace controls;
+
 int ExitCode = 0;
 TInstallFm* InstallFm = nullptr;
 
@@ -282,3 +286,5 @@ LRESULT CALLBACK TInstallFm::AppHookProc(HWND wnd, UINT msg, WPARAM w, LPARAM l)
     return 0;
   }
 }
+
+}  // namespace installer

@@ -30,6 +30,8 @@
 #include "ui/PopupMenu.h"
 #include "ui/Timer.h"
 
+namespace installer {
+
 // The exit code the windows set; the program ends with it.
 extern int ExitCode;
 
@@ -73,28 +75,28 @@ class TInstallFm : public ui::TForm {
   // Run-time controls made from the skin; null until they are built. The
   // window is their parent; the members own them.
   std::unique_ptr<ui::TImage> BkgrWallpapers;
-  std::unique_ptr<TCoolImage> MyLogo, BigLogo, ScrShot;
+  std::unique_ptr<controls::TCoolImage> MyLogo, BigLogo, ScrShot;
   // The picture file ScrShot shows; empty when it shows none.
   std::wstring ScrShotFile;
-  std::unique_ptr<TIconImage> ItemImage;
-  std::unique_ptr<TUrlLabel> CopyRightLabel;
-  std::unique_ptr<TCheckLabel> LeftLabels[5];
-  std::unique_ptr<TShadowLabel> TimerCaption, TimerMsg, TestModeLabel, LoadingLabel, AllLabel, GrpLabel,
-      MemoLabel1, MemoLabel2, CaptionLabel, WelcomeDeskriptionLabel, WelcomeSystemInfoLabel,
+  std::unique_ptr<controls::TIconImage> ItemImage;
+  std::unique_ptr<controls::TUrlLabel> CopyRightLabel;
+  std::unique_ptr<controls::TCheckLabel> LeftLabels[5];
+  std::unique_ptr<controls::TShadowLabel> TimerCaption, TimerMsg, TestModeLabel, LoadingLabel, AllLabel,
+      GrpLabel, MemoLabel1, MemoLabel2, CaptionLabel, WelcomeDeskriptionLabel, WelcomeSystemInfoLabel,
       WelcomeSystemInfoLabel2, LicenseDeskriptionLabel, PresetsDeskriptionLabel, SelectProgDeskriptionLabel,
       PrepareDeskriptionLabel, PreInstallDeskriptionLabel, InstallDeskriptionLabel,
       PostInstallDeskriptionLabel, RebootDeskriptionLabel, FinishDeskriptionLabel, FastSelectLabel,
       RebootMsgLabel;
-  std::unique_ptr<TMyProgress> LoadingImg, AllPrBar, GrpPrBar, RebootPrBar;
-  std::unique_ptr<TProgressImage> ProgressImg;
-  std::unique_ptr<TCoolCheckListBox> PresetCheckList;
-  std::unique_ptr<TCoolTreeView> SelectProgTree;
-  std::unique_ptr<TSmartMemo> ReadMeMemo, LicenseMemo, SelectProgMemo, FinishLogMemo;
+  std::unique_ptr<controls::TMyProgress> LoadingImg, AllPrBar, GrpPrBar, RebootPrBar;
+  std::unique_ptr<controls::TProgressImage> ProgressImg;
+  std::unique_ptr<controls::TCoolCheckListBox> PresetCheckList;
+  std::unique_ptr<controls::TCoolTreeView> SelectProgTree;
+  std::unique_ptr<controls::TSmartMemo> ReadMeMemo, LicenseMemo, SelectProgMemo, FinishLogMemo;
   // UserFuncButton[1] to [3]; [0] stays empty.
-  std::unique_ptr<TCoolButton> UserFuncButton[4];
-  std::unique_ptr<TCoolButton> CollapseBt, ExpandBt, PrevBt, NextBt, LicConfirmBt, FinishBt, CloseBt, HelpBt,
-      TrayBt, CheckAllBt, CheckNoneBt, CheckDefBt, CheckRebootBt, CheckPoweroffBt, CheckCloseBt, NoRebootBt,
-      ScipBt;
+  std::unique_ptr<controls::TCoolButton> UserFuncButton[4];
+  std::unique_ptr<controls::TCoolButton> CollapseBt, ExpandBt, PrevBt, NextBt, LicConfirmBt, FinishBt,
+      CloseBt, HelpBt, TrayBt, CheckAllBt, CheckNoneBt, CheckDefBt, CheckRebootBt, CheckPoweroffBt,
+      CheckCloseBt, NoRebootBt, ScipBt;
   std::unique_ptr<TLiveDesinger> LiveDesinger;
   // The tree's and the preset list's behaviour; goes before the controls it uses.
   std::unique_ptr<TSelectTree> SelectTree;
@@ -130,3 +132,5 @@ class TInstallFm : public ui::TForm {
 
 // The one main window of the process; null outside its lifetime. Not owned.
 extern TInstallFm* InstallFm;
+
+}  // namespace installer

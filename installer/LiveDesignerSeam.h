@@ -8,6 +8,8 @@ namespace ui {
 class TForm;
 }
 
+namespace installer {
+
 // Set by the designer's unit; null while it is not part of the program.
 using TLiveDesignerRunFunc = void (*)(ui::TForm& owner);
 extern TLiveDesignerRunFunc LiveDesignerRun;
@@ -28,3 +30,5 @@ class TLiveDesinger {
  private:
   ui::TForm& owner_;  // not owned
 };
+
+}  // namespace installer

@@ -8,6 +8,10 @@
 
 #include "controls/SmartMemo.h"
 
+namespace installer {
+
+using namespace controls;
+
 namespace {
 
 // A piece ends at a line break after about this many characters, and each
@@ -95,3 +99,5 @@ void TLogViewFill::AppendKeepingView(const std::wstring& piece) {
   SendMessageW(h, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(h, nullptr, FALSE);
 }
+
+}  // namespace installer

@@ -7,7 +7,11 @@
 
 #include "ui/Timer.h"
 
+namespace controls {
 class TSmartMemo;
+}  // namespace controls
+
+namespace installer {
 
 class TLogViewFill {
  public:
@@ -18,7 +22,7 @@ class TLogViewFill {
   // Empties the memo and starts filling it with the text; the view scrolls
   // down by topLine lines once they are in, unless the user scrolled first.
   // The first piece goes in at once.
-  void Start(TSmartMemo& memo, std::wstring text, int topLine);
+  void Start(controls::TSmartMemo& memo, std::wstring text, int topLine);
   // Stops filling; what is in the memo stays.
   void Stop();
 
@@ -27,10 +31,12 @@ class TLogViewFill {
   void AppendKeepingView(const std::wstring& piece);
 
   ui::TTimer timer_;
-  TSmartMemo* memo_ = nullptr;  // not owned: the form's memo
+  controls::TSmartMemo* memo_ = nullptr;  // not owned: the form's memo
   std::wstring text_;
   size_t at_ = 0;
   int lines_ = 0;  // line breaks put in so far
   int topLine_ = 0;
   bool scrolled_ = false;
 };
+
+}  // namespace installer

@@ -3,6 +3,8 @@
 #include "base/Files.h"
 #include "base/Str.h"
 
+namespace installer {
+
 namespace {
 
 MCIERROR SystemMciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR params) {
@@ -95,3 +97,5 @@ MCIERROR CloseMusic() {
 TMCIFm* MusicNotifyWindow() { return NotifyWindow.get(); }
 bool MusicOpened() { return Opened; }
 const std::wstring& MusicFile() { return MusicFileName; }
+
+}  // namespace installer

@@ -10,6 +10,8 @@
 
 #include "ui/Form.h"
 
+namespace installer {
+
 // The hidden window that receives the end-of-play notices; freeing it closes the device.
 class TMCIFm : public ui::TForm {
  public:
@@ -38,3 +40,5 @@ MCIERROR CloseMusic();
 TMCIFm* MusicNotifyWindow();  // not owned by the caller
 bool MusicOpened();
 const std::wstring& MusicFile();
+
+}  // namespace installer

@@ -27,6 +27,10 @@
 #include "ui/Bitmap.h"
 #include "ui/ImageCodecs.h"
 
+namespace installer {
+
+using namespace controls;
+
 namespace {
 
 // A caption without its accelerator marks: "&&" stands for one "&".
@@ -392,3 +396,5 @@ bool FormShortCut(TInstallFm& form, WORD Key, ui::TShiftState) {
   }
   return false;
 }
+
+}  // namespace installer

@@ -6,6 +6,8 @@
 
 #include "ui/Types.h"
 
+namespace installer {
+
 class TInstallFm;
 
 // The exit code of a run whose reboot or power-off the system refused.
@@ -49,3 +51,5 @@ bool FormShortCut(TInstallFm& form, WORD Key, ui::TShiftState Shift);
 // Where F10 saves the window: the program's folder, "Shots_", the local date
 // and time without any character a file name cannot hold, ".jpg".
 std::wstring ShotFileName();
+
+}  // namespace installer

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace installer {
+
 // Where the program list stands, and whether a preview page is being built.
 // Reading the list and building a preview both pump messages: a preview
 // asked for meanwhile waits for neither, and a run never starts on a
@@ -62,3 +64,5 @@ struct TInstallRunState {
   }
   void EndPreview() { Selection = SelectionPrepared() ? ssRead : ssNotRead; }
 };
+
+}  // namespace installer

@@ -11,6 +11,10 @@
 #include "engine/UserFunc.h"
 #include "ui/Application.h"
 
+namespace installer {
+
+using namespace controls;
+
 namespace {
 
 constexpr COLORREF FocusFrameColor = RGB(0, 0, 255);
@@ -320,7 +324,7 @@ TTreeZone TSelectTree::ZoneUnderCursor(HTREEITEM* node) const {
   return ZoneAt(p, node);
 }
 
-void TSelectTree::ToggleTreeNode(HTREEITEM node) { ::ToggleTreeNode(nodes_, node); }
+void TSelectTree::ToggleTreeNode(HTREEITEM node) { installer::ToggleTreeNode(nodes_, node); }
 
 void TSelectTree::SelectProgTreeClick() {
   StopCountdown();
@@ -563,3 +567,5 @@ void TSelectTree::PresetCheckListClickCheck() {
 }
 
 void TSelectTree::PresetCheckListClick() { StopCountdown(); }
+
+}  // namespace installer

@@ -19,6 +19,8 @@
 #include "ui/ImageList.h"
 #include "ui/Timer.h"
 
+namespace installer {
+
 // The parts of a row from left to right.
 enum class TTreeZone { None, Check, FirstIcon, SecondIcon, Caption };
 
@@ -63,17 +65,17 @@ void ToggleTreeNode(TSoftwareTree& tree, HTREEITEM node);
 // What a window hands the tree: its controls and image lists, the fonts, and
 // the few things the window does around a change.
 struct TSelectTreeParts {
-  TCoolTreeView* Tree = nullptr;            // not owned
-  TCoolCheckListBox* PresetList = nullptr;  // not owned; none when the window has none
-  ui::TImageList* Images = nullptr;         // groups' folders and markers, then the icons; not owned
-  ui::TImageList* StateImages = nullptr;    // the check pictures; not owned
-  ui::TControl* PreviewOver = nullptr;      // the previews are centred over it (the tree when none)
-  const TFontParam* GroupFont = nullptr;    // none: the tree's font, bold; not owned
-  const TFontParam* ItemFont = nullptr;     // none: the tree's font; not owned
-  bool ClickSound = true;                   // a click on a check picture plays the skin's CLICK sound
-  bool ZoneHints = true;                    // the hint follows the zone; else the node's hint only
-  std::function<void()> StopCountdown;      // the auto-start countdown, where there is one
-  std::function<void()> SelectionChanged;   // after every change of the selection by the user
+  controls::TCoolTreeView* Tree = nullptr;            // not owned
+  controls::TCoolCheckListBox* PresetList = nullptr;  // not owned; none when the window has none
+  ui::TImageList* Images = nullptr;        // groups' folders and markers, then the icons; not owned
+  ui::TImageList* StateImages = nullptr;   // the check pictures; not owned
+  ui::TControl* PreviewOver = nullptr;     // the previews are centred over it (the tree when none)
+  const TFontParam* GroupFont = nullptr;   // none: the tree's font, bold; not owned
+  const TFontParam* ItemFont = nullptr;    // none: the tree's font; not owned
+  bool ClickSound = true;                  // a click on a check picture plays the skin's CLICK sound
+  bool ZoneHints = true;                   // the hint follows the zone; else the node's hint only
+  std::function<void()> StopCountdown;     // the auto-start countdown, where there is one
+  std::function<void()> SelectionChanged;  // after every change of the selection by the user
 };
 
 class TSelectTree {
@@ -94,7 +96,7 @@ class TSelectTree {
   void Fill();
 
   TSoftwareTree& Nodes() { return nodes_; }
-  TCoolTreeView& Tree() { return *parts_.Tree; }
+  controls::TCoolTreeView& Tree() { return *parts_.Tree; }
   // The zone under a client point of the tree, and the node there.
   TTreeZone ZoneAt(POINT client, HTREEITEM* node) const;
   // In the tree's scrolled coordinates, as the rows stand now.
@@ -154,3 +156,5 @@ class TSelectTree {
   // One of our own expansions or collapses is under way; the mouse has no say.
   bool ownChange_ = false;
 };
+
+}  // namespace installer

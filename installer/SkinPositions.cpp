@@ -15,6 +15,8 @@
 #include "installer/InstallForm.h"
 #include "installer/SkinnedUI.h"
 
+namespace installer {
+
 namespace {
 
 bool SkipsPositioning(const ui::TControl* c) {
@@ -219,3 +221,5 @@ void ApplySkinColors(TInstallFm& form) {
   ApplyListColor(form, form.SelectProgMemo.get(), SelectProgMemoColor);
   ApplyListColor(form, form.FinishLogMemo.get(), FinishLogMemoColor);
 }
+
+}  // namespace installer

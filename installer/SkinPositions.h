@@ -11,6 +11,9 @@ class TMemIniFile;
 namespace ui {
 class TControl;
 }
+
+namespace installer {
+
 class TInstallFm;
 
 // The value text of a one-letter key such as "L:" (any case, first
@@ -39,3 +42,5 @@ void ApplySkinPositions(TInstallFm& form, const std::wstring& SkinFile, const st
 void WriteSkinHeader(TInstallFm& form, base::TMemIniFile& Ini, const std::wstring& Section);
 void WriteSkinPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section);
 void WriteDesignerPositions(TInstallFm& form, const std::wstring& SkinFile, const std::wstring& Section);
+
+}  // namespace installer

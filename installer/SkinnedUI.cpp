@@ -16,6 +16,10 @@
 #include "installer/StageMachine.h"
 #include "installer/TrayIcon.h"
 
+namespace installer {
+
+using namespace controls;
+
 TLiveDesignerRunFunc LiveDesignerRun = nullptr;
 
 namespace {
@@ -458,3 +462,5 @@ void BindTrayMenu(TInstallFm& form) {
   form.AboutMi->OnClick = [&form] { CopyRightLabelClick(form); };
   form.CloseMi->OnClick = [&form] { CloseBtClick(form); };
 }
+
+}  // namespace installer

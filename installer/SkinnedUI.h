@@ -1,8 +1,13 @@
 #pragma once
 // The main window's controls, created from the skin, placed by its position
 // strings and coloured; and the three small switches that touch them.
-class TInstallFm;
+namespace controls {
 class TCoolCheckListBox;
+}  // namespace controls
+
+namespace installer {
+
+class TInstallFm;
 
 void BuildSkinnedUI(TInstallFm& form);
 void ApplySkinColors(TInstallFm& form);
@@ -13,4 +18,6 @@ void SetDesignerBorders(TInstallFm& form, bool Value);
 void BindTrayMenu(TInstallFm& form);
 // The preset list's check pictures, fonts and sounds from the skin; the
 // configuration wizard's list looks the same.
-void SkinPresetList(TCoolCheckListBox& presets);
+void SkinPresetList(controls::TCoolCheckListBox& presets);
+
+}  // namespace installer

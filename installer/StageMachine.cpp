@@ -27,6 +27,10 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
+namespace installer {
+
+using namespace controls;
+
 namespace {
 
 // A start-up check failed: its message, its log lines and the fatal line, the
@@ -432,3 +436,5 @@ void UpdateRebootCaption(TInstallFm& form) {
   form.LeftLabels[4]->SetCaption(LabelCaptions[RebootFlag ? 5 : PowerOffFlag ? 6 : 7]);
   form.TestModeLabel->SetVisible(IsTest);
 }
+
+}  // namespace installer

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace installer {
+
 enum TInstallState : uint8_t {
   isStartup,
   isWelcome,
@@ -36,3 +38,5 @@ void RunPostInstall(TInstallFm& form);
 std::wstring FormatCountdown(int hundredths);
 // The finish choice and the last stage label.
 void UpdateRebootCaption(TInstallFm& form);
+
+}  // namespace installer

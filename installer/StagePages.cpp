@@ -24,6 +24,10 @@
 #include "installer/MainButtons.h"
 #include "installer/StageMachine.h"
 
+namespace installer {
+
+using namespace controls;
+
 namespace {
 
 void Vis(ui::TControl* c, bool v) {
@@ -710,3 +714,5 @@ void ShowDemoStage(TInstallFm& form, int Stage) {
   SetDemoStageLabels(form, Stage);
   form.RunState.EndPreview();
 }
+
+}  // namespace installer

@@ -8,9 +8,12 @@
 
 #include "installer/StageMachine.h"
 
-class TInstallFm;
 struct TInstallGroup;
 struct TInstallItem;
+
+namespace installer {
+
+class TInstallFm;
 
 // The pages of the main window, one for each stage after the start-up.
 enum TStagePage : uint8_t {
@@ -80,3 +83,5 @@ int LastLogStartLine(const std::vector<std::wstring>& Lines);
 // Around every page change.
 void BeginPageUpdate();
 void EndPageUpdate();
+
+}  // namespace installer

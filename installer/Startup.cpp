@@ -13,6 +13,10 @@
 #include "installer/InstallForm.h"
 #include "ui/Application.h"
 
+namespace installer {
+
+using namespace controls;
+
 const wchar_t* const InstallerCaption = L"Zelvar Installer";
 const wchar_t* const InstallerHelpCaption = L"Zelvar Installer help";
 const wchar_t* const InstallerMutexName = L"ZELVAR_INSTALLER";
@@ -137,3 +141,5 @@ int InstallerMain() {
   RunInstallWindow();
   return ExitCode;
 }
+
+}  // namespace installer

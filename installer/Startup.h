@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace installer {
+
 // The built-in switch help ("/help", "/?"); fixed, not taken from the skin.
 extern const wchar_t* const SwitchHelpText;
 extern const wchar_t* const InstallerCaption;      // "Zelvar Installer"
@@ -26,3 +28,5 @@ extern TRestartAsAdminFunc RestartAsAdminRun;
 
 // The program's main routine; answers the process exit code.
 int InstallerMain();
+
+}  // namespace installer

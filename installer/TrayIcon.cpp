@@ -15,6 +15,10 @@
 #include "ui/Application.h"
 #include "ui/Font.h"
 
+namespace installer {
+
+using namespace controls;
+
 namespace {
 
 NOTIFYICONDATAW TrayData(TInstallFm& form) {
@@ -354,3 +358,5 @@ void BkgrWallpapersMouseUp(TInstallFm& form, ui::TMouseButton, ui::TShiftState, 
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   form.Drag.Moving = false;
 }
+
+}  // namespace installer

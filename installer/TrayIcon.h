@@ -9,6 +9,8 @@
 #include "ui/PopupMenu.h"
 #include "ui/Types.h"
 
+namespace installer {
+
 class TInstallFm;
 
 // The tray icon and the window's place in the tray.
@@ -58,3 +60,5 @@ void MiMeasureItem(TInstallFm& form, ui::TMenuItem& item, int& width, int& heigh
 void BkgrWallpapersMouseDown(TInstallFm& form, ui::TMouseButton button, ui::TShiftState shift, int x, int y);
 void BkgrWallpapersMouseMove(TInstallFm& form, ui::TShiftState shift, int x, int y);
 void BkgrWallpapersMouseUp(TInstallFm& form, ui::TMouseButton button, ui::TShiftState shift, int x, int y);
+
+}  // namespace installer

@@ -4,6 +4,8 @@
 
 #include "base/Str.h"
 
+namespace installer {
+
 namespace {
 
 // Centring is not offset by the area's origin: the switches and settings
@@ -57,3 +59,5 @@ TWindowBounds ComputeWindowBounds(const TWindowBoundsInput& in) {
   }
   return b;
 }
+
+}  // namespace installer

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace installer {
+
 struct TWindowBoundsInput {
   // The texts of "/w:", "/h:", "/l:" and "/t:", empty when absent.
   std::wstring w, h, l, t;
@@ -23,3 +25,5 @@ constexpr int MinWindowWidth = 640;
 constexpr int MinWindowHeight = 480;
 
 TWindowBounds ComputeWindowBounds(const TWindowBoundsInput& in);
+
+}  // namespace installer

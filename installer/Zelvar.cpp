@@ -24,9 +24,9 @@ void ReportException(const std::wstring& what) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  RunSkinEditorWindow = RunSkinEditor;
-  RunConfigWizardWindow = RunConfigWizard;
-  LiveDesignerRun = RunLiveDesignerLoop;
+  installer::RunSkinEditorWindow = RunSkinEditor;
+  installer::RunConfigWizardWindow = installer::RunConfigWizard;
+  installer::LiveDesignerRun = RunLiveDesignerLoop;
   ui::Application.OnException = ReportException;
-  return InstallerMain();
+  return installer::InstallerMain();
 }

@@ -11,6 +11,8 @@
 #include "ui/Form.h"
 #include "ui/WinControl.h"
 
+using namespace controls;
+
 namespace {
 
 constexpr UINT_PTR HookId = 0x4C44;  // the designer's subclass of the hooked form

@@ -8,6 +8,8 @@
 #include "controls/TransparentButton.h"
 #include "controls/UrlLabel.h"
 
+using namespace controls;
+
 namespace {
 
 TEST(ButtonBounds, CaptionGivesTextPlusEightBySixAndNoneGives22) {

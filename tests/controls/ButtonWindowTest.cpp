@@ -21,6 +21,8 @@
 #include "ui/Form.h"
 #include "ui/Timer.h"
 
+using namespace controls;
+
 using namespace controlstest;
 using ui::Application;
 

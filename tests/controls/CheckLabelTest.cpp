@@ -10,6 +10,8 @@
 #include "controls/CheckLabel.h"
 #include "ui/Timer.h"
 
+using namespace controls;
+
 using namespace ui;
 using picstest::Near;
 

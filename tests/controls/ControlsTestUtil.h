@@ -89,22 +89,22 @@ struct TSoundLog {
     TSoundLog::flags.push_back(flags);
     return true;
   }
-  TSoundLog() : oldPresent_(WaveOutputPresent), oldPlayer_(SoundPlayer) {
+  TSoundLog() : oldPresent_(controls::WaveOutputPresent), oldPlayer_(controls::SoundPlayer) {
     played.clear();
     flags.clear();
-    WaveOutputPresent = Present;
-    SoundPlayer = Play;
+    controls::WaveOutputPresent = Present;
+    controls::SoundPlayer = Play;
   }
   TSoundLog(const TSoundLog&) = delete;
   TSoundLog& operator=(const TSoundLog&) = delete;
   ~TSoundLog() {
-    WaveOutputPresent = oldPresent_;
-    SoundPlayer = oldPlayer_;
+    controls::WaveOutputPresent = oldPresent_;
+    controls::SoundPlayer = oldPlayer_;
   }
 
  private:
-  TWaveOutputPresentFunc oldPresent_;
-  TSoundPlayerFunc oldPlayer_;
+  controls::TWaveOutputPresentFunc oldPresent_;
+  controls::TSoundPlayerFunc oldPlayer_;
 };
 
 }  // namespace controlstest

@@ -12,6 +12,8 @@
 #include "ui/Button.h"
 #include "ui/Form.h"
 
+using namespace controls;
+
 using ui::cbChecked;
 using ui::cbGrayed;
 using ui::cbUnchecked;

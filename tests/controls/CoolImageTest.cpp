@@ -9,6 +9,8 @@
 #include "PicturesTestUtil.h"
 #include "controls/CoolImage.h"
 
+using namespace controls;
+
 using namespace ui;
 using picstest::Near;
 

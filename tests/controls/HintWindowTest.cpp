@@ -15,6 +15,8 @@
 #include "ui/Application.h"
 #include "ui/Form.h"
 
+using namespace controls;
+
 using namespace controlstest;
 using ui::Application;
 

@@ -11,6 +11,8 @@
 #include "PicturesTestUtil.h"
 #include "controls/IconImage.h"
 
+using namespace controls;
+
 using namespace ui;
 using picstest::Near;
 

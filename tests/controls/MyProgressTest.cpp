@@ -8,6 +8,8 @@
 #include "PicturesTestUtil.h"
 #include "controls/MyProgress.h"
 
+using namespace controls;
+
 using namespace ui;
 using picstest::Near;
 

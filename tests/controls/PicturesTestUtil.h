@@ -87,18 +87,18 @@ inline void KeepShot(const ui::TBitmap& shot, const wchar_t* name) {
 // Records the sounds asked for instead of playing them, with a device present.
 class TSoundRecorder {
  public:
-  TSoundRecorder() : oldDevice_(WaveOutputPresent), oldPlayer_(SoundPlayer) {
+  TSoundRecorder() : oldDevice_(controls::WaveOutputPresent), oldPlayer_(controls::SoundPlayer) {
     Played().clear();
     InterfacePlaySound = true;
-    WaveOutputPresent = [] { return true; };
-    SoundPlayer = [](const wchar_t* f, DWORD flags) {
+    controls::WaveOutputPresent = [] { return true; };
+    controls::SoundPlayer = [](const wchar_t* f, DWORD flags) {
       Played().emplace_back(f, flags);
       return true;
     };
   }
   ~TSoundRecorder() {
-    WaveOutputPresent = oldDevice_;
-    SoundPlayer = oldPlayer_;
+    controls::WaveOutputPresent = oldDevice_;
+    controls::SoundPlayer = oldPlayer_;
   }
   static std::vector<std::pair<std::wstring, DWORD>>& Played() {
     static std::vector<std::pair<std::wstring, DWORD>> played;
@@ -106,8 +106,8 @@ class TSoundRecorder {
   }
 
  private:
-  TWaveOutputPresentFunc oldDevice_;
-  TSoundPlayerFunc oldPlayer_;
+  controls::TWaveOutputPresentFunc oldDevice_;
+  controls::TSoundPlayerFunc oldPlayer_;
 };
 
 }  // namespace picstest

@@ -6,6 +6,8 @@
 #include "PicturesTestUtil.h"
 #include "controls/ProgressImage.h"
 
+using namespace controls;
+
 using namespace ui;
 using picstest::Near;
 

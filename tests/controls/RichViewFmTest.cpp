@@ -15,6 +15,8 @@
 #include "ui/Form.h"
 #include "ui/Panel.h"
 
+using namespace controls;
+
 namespace {
 
 TEST(FitPicture, ScalesIntoTheBoxKeepingTheAspect) {

@@ -14,6 +14,8 @@
 #include "ui/Application.h"
 #include "ui/Form.h"
 
+using namespace controls;
+
 namespace {
 
 class MemoWindow : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include "controls/ShadowLabel.h"
 #include "controls/UnicodeLabel.h"
 
+using namespace controls;
+
 using namespace ui;
 using picstest::Near;
 

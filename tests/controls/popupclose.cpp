@@ -13,6 +13,8 @@
 #include "ui/Panel.h"
 #include "ui/Timer.h"
 
+using namespace controls;
+
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   std::wstring file = argv[1];

@@ -16,6 +16,8 @@
 #include "ui/Label.h"
 #include "ui/Timer.h"
 
+using namespace controls;
+
 namespace {
 
 const wchar_t* const kSkinset = L"Skinset_DEFxDEF";

@@ -13,6 +13,8 @@
 #include "controls/SmartMemo.h"
 #include "ui/Label.h"
 
+using namespace controls;
+
 namespace {
 
 // Everything the column makes lives as long as the program.

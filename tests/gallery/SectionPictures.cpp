@@ -14,6 +14,8 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 
+using namespace controls;
+
 namespace {
 
 // Everything the column makes lives as long as the program.

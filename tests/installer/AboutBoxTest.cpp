@@ -15,6 +15,8 @@
 #include "installer/About.h"
 #include "ui/Application.h"
 
+using namespace installer;
+
 namespace {
 
 constexpr RECT OwnerBounds{100, 80, 900, 680};

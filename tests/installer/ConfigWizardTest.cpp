@@ -15,6 +15,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/Wait.h"
 
+using namespace installer;
+
 using namespace insttest;
 
 namespace {

@@ -23,6 +23,10 @@
 #include "installer/TrayIcon.h"
 #include "ui/Application.h"
 
+using namespace installer;
+
+using namespace controls;
+
 namespace {
 
 bool TrayIconExists(HWND owner) {

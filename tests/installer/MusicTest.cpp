@@ -10,6 +10,8 @@
 #include "base/TextFile.h"
 #include "installer/MCIUtils.h"
 
+using namespace installer;
+
 namespace {
 
 struct TMciCall {

@@ -23,6 +23,10 @@
 #include "ui/Application.h"
 #include "ui/WinControl.h"
 
+using namespace installer;
+
+using namespace controls;
+
 namespace {
 
 RECT BoundsOf(const ui::TControl& c) {

@@ -17,6 +17,8 @@
 #include "installer/StageMachine.h"
 #include "tests/support/Wait.h"
 
+using namespace installer;
+
 using namespace insttest;
 
 namespace {

@@ -28,6 +28,10 @@
 #include "ui/HintWindow.h"
 #include "ui/Timer.h"
 
+using namespace installer;
+
+using namespace controls;
+
 namespace {
 
 // ---- the plain rules ----

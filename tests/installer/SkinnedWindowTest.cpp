@@ -26,6 +26,8 @@
 #include "tests/support/Locale.h"
 #include "ui/Application.h"
 
+using namespace installer;
+
 namespace {
 
 struct TPlaceCase {

@@ -7,6 +7,8 @@
 #include "installer/RunState.h"
 #include "installer/StagePages.h"
 
+using namespace installer;
+
 namespace {
 
 TEST(StageRules, EveryStageAfterStartupShowsAPageOfItsOwn) {

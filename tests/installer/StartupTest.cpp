@@ -15,6 +15,10 @@
 #include "engine/SkinTexts.h"
 #include "installer/Startup.h"
 
+using namespace installer;
+
+using namespace controls;
+
 namespace {
 
 DWORD ChildCode = 0;

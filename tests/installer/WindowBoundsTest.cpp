@@ -3,6 +3,8 @@
 
 #include "installer/WindowBounds.h"
 
+using namespace installer;
+
 namespace {
 
 TEST(WindowBounds, SwitchesSkinSettingsAndTheArea) {

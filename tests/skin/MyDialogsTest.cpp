@@ -21,6 +21,8 @@
 #include "engine/Skinsets.h"
 #include "ui/Application.h"
 
+using namespace controls;
+
 using namespace dlgtest;
 
 namespace {

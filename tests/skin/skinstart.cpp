@@ -7,6 +7,8 @@
 #include "engine/SkinLoader.h"
 #include "ui/Application.h"
 
+using namespace controls;
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   ui::Application.Initialize();
   ui::Application.Title = L"Zelvar Installer";

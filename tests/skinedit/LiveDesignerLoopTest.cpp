@@ -9,6 +9,8 @@
 #include "ui/Panel.h"
 #include "ui/Shape.h"
 
+using namespace controls;
+
 namespace {
 
 // A form at a fixed place: a panel holding two overlapping shapes, a hidden

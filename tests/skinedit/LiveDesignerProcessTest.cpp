@@ -15,6 +15,8 @@
 #include "installer/SkinPositions.h"
 #include "tests/support/Wait.h"
 
+using namespace installer;
+
 using namespace insttest;
 
 namespace {

@@ -20,6 +20,8 @@
 #include "ui/ImageList.h"
 #include "ui/Panel.h"
 
+using namespace controls;
+
 using namespace ui;
 using uitest::DataFile;
 using uitest::Near;

@@ -26,6 +26,8 @@
 #include "ui/Timer.h"
 #include "ui/TreeView.h"
 
+using namespace controls;
+
 using namespace ui;
 
 namespace {
