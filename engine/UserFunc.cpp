@@ -57,7 +57,7 @@ void FillDrawIcon(HBITMAP bmp, int w, int h, COLORREF back, HICON icon) {
 
 // The small icon drawn centred on the tree's colour, with a mask made from the
 // same drawing on white; answers its index in the list, -1 when it failed.
-int AddSmallIcon(HIMAGELIST list, HICON icon) {
+int AddSmallIcon(HIMAGELIST list, HICON icon, int replace = -1) {
   int w = 16, h = 16;
   ImageList_GetIconSize(list, &w, &h);
   base::TBitmapHandle image(NewBitmap32(w, h)), white(NewBitmap32(w, h));
@@ -70,6 +70,7 @@ int AddSmallIcon(HIMAGELIST list, HICON icon) {
     SetBkColor(src.get(), RGB(255, 255, 255));
     BitBlt(dst.get(), 0, 0, w, h, src.get(), 0, 0, SRCCOPY);
   }
+  if (replace >= 0) return ImageList_Replace(list, replace, image.get(), mask.get()) ? replace : -1;
   return ImageList_Add(list, image.get(), mask.get());
 }
 
@@ -246,7 +247,38 @@ std::wstring IconKey(const std::wstring& file, int index) {
   return base::UpperCase(file) + L"|" + base::IntToStr(index);
 }
 
+// The small icons given a place in SmallImages while reading and made when
+// their row is first drawn, by their place: reading an icon file costs about
+// a millisecond under Wine, and a tree of thousands of programs shows a few
+// dozen rows at first.
+struct TPendingSmallIcons {
+  HIMAGELIST List = nullptr;  // not owned
+  std::unordered_map<int, std::pair<std::wstring, int>> Files;
+};
+TPendingSmallIcons PendingSmallIcons;
+
+int ReserveSmallIcon(const std::wstring& file, int index) {
+  if (PendingSmallIcons.List != SmallImages) {
+    PendingSmallIcons.Files.clear();
+    PendingSmallIcons.List = SmallImages;
+  }
+  const int at = ImageList_GetImageCount(SmallImages);
+  if (!ImageList_SetImageCount(SmallImages, at + 1)) return -1;
+  PendingSmallIcons.Files[at] = {file, index};
+  return at;
+}
+
 void LoadFileIcons(const std::wstring& file, int index, TIconSlots& slots, bool deferBig) {
+  if (deferBig && DeferSmallIcons && SmallImages) {
+    // A missing file keeps the default icon's place, as when read at once.
+    if (!base::FileExists(file)) return;
+    int at = ReserveSmallIcon(file, index);
+    if (at >= 0) {
+      slots.Small = at;
+      slots.BigPending = BigImages != nullptr;
+      return;
+    }
+  }
   base::TIconHandle sm, large;
   const bool big = BigImages && !deferBig;
   if (!ExtractIconPair(file, index, big ? &large : nullptr, &sm) || !sm) return;
@@ -302,6 +334,25 @@ void EndIconSharing() {
 }
 
 bool DeferBigIcons = false;
+bool DeferSmallIcons = false;
+
+void MakeSmallImage(int index) {
+  if (PendingSmallIcons.List != SmallImages || !SmallImages) return;
+  auto f = PendingSmallIcons.Files.find(index);
+  if (f == PendingSmallIcons.Files.end()) return;
+  const auto [file, iconIndex] = f->second;
+  PendingSmallIcons.Files.erase(f);
+  base::TIconHandle sm;
+  // A file that is no icon after all shows the default icon in its place.
+  if (!ExtractIconPair(file, iconIndex, nullptr, &sm) || !sm ||
+      AddSmallIcon(SmallImages, sm.get(), index) < 0)
+    ImageList_Copy(SmallImages, index, SmallImages, DefaultIconIndex, ILCF_MOVE);
+}
+
+void ForgetPendingSmallIcons() {
+  PendingSmallIcons.List = nullptr;
+  PendingSmallIcons.Files.clear();
+}
 
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex, bool* bigPending) {
@@ -447,7 +498,9 @@ DWORD RestartAsAdmin() {
 void ResetUserFuncState() {
   EndIconSharing();
   DeferBigIcons = false;
+  DeferSmallIcons = false;
   ForgetLoadedBigIcons();
+  ForgetPendingSmallIcons();
   TreeBackColor = RGB(255, 255, 255);
   ShowTextFileProc = nullptr;
 }
