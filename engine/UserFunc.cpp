@@ -216,6 +216,9 @@ struct TSharedIcons {
   bool On = false;
   HIMAGELIST SmallList = nullptr, BigList = nullptr;  // not owned; the lists the slots are in
   std::unordered_map<std::wstring, TIconSlots> Slots;
+  // The same slots by the values as the set writes them, before any path is
+  // made of them: a set of thousands of programs names a few files.
+  std::unordered_map<std::wstring, TIconSlots> ByValues;
 };
 TSharedIcons SharedIcons;
 
@@ -224,6 +227,7 @@ const TIconSlots* FindSharedSlots(const std::wstring& key) {
   if (!SharedIcons.On) return nullptr;
   if (SharedIcons.SmallList != SmallImages || SharedIcons.BigList != BigImages) {
     SharedIcons.Slots.clear();
+    SharedIcons.ByValues.clear();
     SharedIcons.SmallList = SmallImages;
     SharedIcons.BigList = BigImages;
     return nullptr;
@@ -323,6 +327,7 @@ base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool smal
 
 void BeginIconSharing() {
   SharedIcons.Slots.clear();
+  SharedIcons.ByValues.clear();
   SharedIcons.SmallList = SmallImages;
   SharedIcons.BigList = BigImages;
   SharedIcons.On = true;
@@ -331,6 +336,7 @@ void BeginIconSharing() {
 void EndIconSharing() {
   SharedIcons.On = false;
   SharedIcons.Slots.clear();
+  SharedIcons.ByValues.clear();
 }
 
 bool DeferBigIcons = false;
@@ -361,12 +367,23 @@ void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int
   if (bigPending) *bigPending = false;
   const bool fromFile = !iconFile.empty() || CommonIconLib.empty() || iconNumber < 0;
   if (fromFile && iconFile.empty() && iconNumber < 0) return;
+  const bool deferBig = DeferBigIcons && bigPending;
+  std::wstring values;
+  if (SharedIcons.On && SharedIcons.SmallList == SmallImages && SharedIcons.BigList == BigImages) {
+    values = folder + L'\n' + iconFile + L'\n' + base::IntToStr(iconNumber) + (deferBig ? L"\nD" : L"\n");
+    auto f = SharedIcons.ByValues.find(values);
+    if (f != SharedIcons.ByValues.end()) {
+      smallIndex = f->second.Small;
+      bigIndex = f->second.Big;
+      if (bigPending) *bigPending = f->second.BigPending;
+      return;
+    }
+  }
   const std::wstring file = fromFile ? ResolveFileRule(folder, iconFile) : std::wstring();
   const int index = iconNumber < 0 ? 0 : iconNumber;
   // The common library's images are keyed apart from every file: a path
   // never begins with a bar.
   const std::wstring key = fromFile ? IconKey(file, index) : L"||" + base::IntToStr(index);
-  const bool deferBig = DeferBigIcons && bigPending;
   TIconSlots slots{smallIndex, bigIndex, false};
   if (const TIconSlots* shared = FindSharedSlots(key)) {
     slots = *shared;
@@ -380,6 +397,7 @@ void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int
   smallIndex = slots.Small;
   bigIndex = slots.Big;
   if (bigPending) *bigPending = slots.BigPending;
+  if (!values.empty() && SharedIcons.On) SharedIcons.ByValues.emplace(std::move(values), slots);
 }
 
 int ItemBigImage(TInstallItem& item) {
