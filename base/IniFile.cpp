@@ -126,6 +126,9 @@ void TMemIniFile::Parse(std::wstring&& text) {
     while (last > first && IsBlankChar(raw[last - 1])) --last;
     std::wstring_view trimmed = raw.substr(first, last - first);
     if (trimmed.size() >= 2 && trimmed.front() == L'[' && trimmed.back() == L']') {
+      // A section's lines take what they need, not what the vector grew to:
+      // a set of 50,000 programs kept 7 MB it never used.
+      if (cur) cur->lines.shrink_to_fit();
       auto s = std::make_unique<Section>();
       s->name = Trim(trimmed.substr(1, trimmed.size() - 2));
       s->header = std::wstring(raw);
@@ -154,6 +157,7 @@ void TMemIniFile::Parse(std::wstring&& text) {
     }
     cur->lines.push_back(std::move(line));
   }
+  if (cur) cur->lines.shrink_to_fit();
 }
 
 std::wstring TMemIniFile::GetText() const {

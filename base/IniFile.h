@@ -51,6 +51,12 @@ class TMemIniFile {
       for (const Line& l : s->lines)
         if (l.HasKey()) f(KeyOf(l), ValueOf(l));
   }
+  // Calls f(name) for every section in order, without copying the names;
+  // the views stay valid until the INI object changes.
+  template <typename F>
+  void ForEachSection(F f) const {
+    for (const auto& s : sections_) f(std::wstring_view(s->name));
+  }
   virtual void EraseSection(std::wstring_view section);
   virtual void DeleteKey(std::wstring_view section, std::wstring_view key);
 
