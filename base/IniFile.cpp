@@ -131,7 +131,9 @@ void TMemIniFile::Parse(std::wstring&& text) {
       if (cur) cur->lines.shrink_to_fit();
       auto s = std::make_unique<Section>();
       s->name = Trim(trimmed.substr(1, trimmed.size() - 2));
-      s->header = std::wstring(raw);
+      if (raw.size() != s->name.size() + 2 || raw.substr(1, s->name.size()) != s->name ||
+          raw.front() != L'[' || raw.back() != L']')
+        s->header = std::wstring(raw);
       cur = s.get();
       index_.try_emplace(UpperCase(s->name), cur);
       sections_.push_back(std::move(s));
@@ -165,7 +167,7 @@ std::wstring TMemIniFile::GetText() const {
   for (auto& l : preamble_) size += l.size();
   for (auto& s : sections_) {
     count += 1 + s->lines.size();
-    size += s->header.size();
+    size += s->header.empty() ? s->name.size() + 2 : s->header.size();
     for (auto& l : s->lines) size += l.len;
   }
   std::wstring r;
@@ -177,7 +179,7 @@ std::wstring TMemIniFile::GetText() const {
   };
   for (auto& l : preamble_) put(l);
   for (auto& s : sections_) {
-    put(s->header);
+    put(s->header.empty() ? L"[" + s->name + L"]" : s->header);
     for (auto& l : s->lines) put(Raw(l));
   }
   return r;
@@ -247,7 +249,6 @@ void TMemIniFile::WriteString(std::wstring_view section, std::wstring_view key, 
   if (!s) {
     auto n = std::make_unique<Section>();
     n->name = Trim(section);
-    n->header = L"[" + n->name + L"]";
     s = n.get();
     index_.try_emplace(UpperCase(s->name), s);
     sections_.push_back(std::move(n));

@@ -84,7 +84,9 @@ class TMemIniFile {
   std::wstring_view ValueOf(const Line& l) const { return Raw(l).substr(l.valueAt, l.valueLen); }
   struct Section {
     std::wstring name;
-    std::wstring header;  // the "[name]" line as read
+    // The "[name]" line as read when it differs from "[" + name + "]";
+    // empty for the usual line, which a large set has thousands of.
+    std::wstring header;
     std::vector<Line> lines;
   };
 
