@@ -45,6 +45,15 @@ bool IsAscii(std::wstring_view s) {
 
 wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? c - 32 : c; }
 
+// The index's key of a section name: an ASCII name is upper-cased here, as
+// Find does, without asking the system for every one of a large set's names.
+std::wstring IndexKey(std::wstring_view name) {
+  if (!IsAscii(name)) return UpperCase(name);
+  std::wstring key(name);
+  for (wchar_t& c : key) c = AsciiUpper(c);
+  return key;
+}
+
 }  // namespace
 
 void TMemIniFile::SetLine(Line& l, std::wstring_view key, std::wstring_view value) {
@@ -135,7 +144,7 @@ void TMemIniFile::Parse(std::wstring&& text) {
           raw.front() != L'[' || raw.back() != L']')
         s->header = std::wstring(raw);
       cur = s.get();
-      index_.try_emplace(UpperCase(s->name), cur);
+      index_.try_emplace(IndexKey(s->name), cur);
       sections_.push_back(std::move(s));
       continue;
     }
@@ -217,7 +226,7 @@ const TMemIniFile::Line* TMemIniFile::FindKey(const Section& s, std::wstring_vie
 
 void TMemIniFile::Reindex() {
   index_.clear();
-  for (auto& s : sections_) index_.try_emplace(UpperCase(s->name), s.get());
+  for (auto& s : sections_) index_.try_emplace(IndexKey(s->name), s.get());
 }
 
 bool TMemIniFile::SectionExists(std::wstring_view section) const { return Find(section) != nullptr; }
@@ -250,7 +259,7 @@ void TMemIniFile::WriteString(std::wstring_view section, std::wstring_view key, 
     auto n = std::make_unique<Section>();
     n->name = Trim(section);
     s = n.get();
-    index_.try_emplace(UpperCase(s->name), s);
+    index_.try_emplace(IndexKey(s->name), s);
     sections_.push_back(std::move(n));
   }
   std::wstring k = Trim(key);

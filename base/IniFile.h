@@ -51,6 +51,7 @@ class TMemIniFile {
       for (const Line& l : s->lines)
         if (l.HasKey()) f(KeyOf(l), ValueOf(l));
   }
+  size_t SectionCount() const { return sections_.size(); }
   // Calls f(name) for every section in order, without copying the names;
   // the views stay valid until the INI object changes.
   template <typename F>

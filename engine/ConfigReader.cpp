@@ -336,6 +336,7 @@ void ReadItems(const TMemIniFile& ini, PInstallGroup orphans) {
   std::unordered_map<std::wstring, PInstallGroup> byName;  // first group of a name wins
   for (auto& g : GroupList) byName.try_emplace(g->Group, g.get());
   TSeenSections seen;
+  seen.reserve(ini.SectionCount());
   ini.ForEachSection([&](std::wstring_view name) {
     if (FindItemPrefix(name) == std::wstring_view::npos || !FirstOfItsName(seen, ini, name)) return;
     ProcessMessagesNowAndThen();
