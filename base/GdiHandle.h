@@ -55,6 +55,30 @@ class TWindowDC {
   HDC dc_;
 };
 
+// A context that measures text as the screen draws it: a memory context
+// compatible with the screen, made once for the process. Every GetDC of the
+// screen costs Wine a look at the display devices, and a window measures its
+// labels and buttons hundreds of times before it first shows. What was
+// selected into the context is put back when the holder goes.
+class TTextMeasureDC {
+ public:
+  TTextMeasureDC() : dc_(Shared()), saved_(dc_ ? SaveDC(dc_) : 0) {}
+  TTextMeasureDC(const TTextMeasureDC&) = delete;
+  TTextMeasureDC& operator=(const TTextMeasureDC&) = delete;
+  ~TTextMeasureDC() {
+    if (saved_) RestoreDC(dc_, saved_);
+  }
+  HDC get() const { return dc_; }
+
+ private:
+  static HDC Shared() {
+    static HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+  }
+  HDC dc_;
+  int saved_;
+};
+
 // BeginPaint / EndPaint pair of WM_PAINT.
 class TPaintDC {
  public:

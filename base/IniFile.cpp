@@ -45,6 +45,15 @@ bool IsAscii(std::wstring_view s) {
 
 wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? c - 32 : c; }
 
+// The index's key of a section name: an ASCII name is upper-cased here, as
+// Find does, without asking the system for every one of a large set's names.
+std::wstring IndexKey(std::wstring_view name) {
+  if (!IsAscii(name)) return UpperCase(name);
+  std::wstring key(name);
+  for (wchar_t& c : key) c = AsciiUpper(c);
+  return key;
+}
+
 }  // namespace
 
 void TMemIniFile::SetLine(Line& l, std::wstring_view key, std::wstring_view value) {
@@ -126,11 +135,16 @@ void TMemIniFile::Parse(std::wstring&& text) {
     while (last > first && IsBlankChar(raw[last - 1])) --last;
     std::wstring_view trimmed = raw.substr(first, last - first);
     if (trimmed.size() >= 2 && trimmed.front() == L'[' && trimmed.back() == L']') {
+      // A section's lines take what they need, not what the vector grew to:
+      // a set of 50,000 programs kept 7 MB it never used.
+      if (cur) cur->lines.shrink_to_fit();
       auto s = std::make_unique<Section>();
       s->name = Trim(trimmed.substr(1, trimmed.size() - 2));
-      s->header = std::wstring(raw);
+      if (raw.size() != s->name.size() + 2 || raw.substr(1, s->name.size()) != s->name ||
+          raw.front() != L'[' || raw.back() != L']')
+        s->header = std::wstring(raw);
       cur = s.get();
-      index_.try_emplace(UpperCase(s->name), cur);
+      index_.try_emplace(IndexKey(s->name), cur);
       sections_.push_back(std::move(s));
       continue;
     }
@@ -154,6 +168,7 @@ void TMemIniFile::Parse(std::wstring&& text) {
     }
     cur->lines.push_back(std::move(line));
   }
+  if (cur) cur->lines.shrink_to_fit();
 }
 
 std::wstring TMemIniFile::GetText() const {
@@ -161,7 +176,7 @@ std::wstring TMemIniFile::GetText() const {
   for (auto& l : preamble_) size += l.size();
   for (auto& s : sections_) {
     count += 1 + s->lines.size();
-    size += s->header.size();
+    size += s->header.empty() ? s->name.size() + 2 : s->header.size();
     for (auto& l : s->lines) size += l.len;
   }
   std::wstring r;
@@ -173,7 +188,7 @@ std::wstring TMemIniFile::GetText() const {
   };
   for (auto& l : preamble_) put(l);
   for (auto& s : sections_) {
-    put(s->header);
+    put(s->header.empty() ? L"[" + s->name + L"]" : s->header);
     for (auto& l : s->lines) put(Raw(l));
   }
   return r;
@@ -211,7 +226,7 @@ const TMemIniFile::Line* TMemIniFile::FindKey(const Section& s, std::wstring_vie
 
 void TMemIniFile::Reindex() {
   index_.clear();
-  for (auto& s : sections_) index_.try_emplace(UpperCase(s->name), s.get());
+  for (auto& s : sections_) index_.try_emplace(IndexKey(s->name), s.get());
 }
 
 bool TMemIniFile::SectionExists(std::wstring_view section) const { return Find(section) != nullptr; }
@@ -243,9 +258,8 @@ void TMemIniFile::WriteString(std::wstring_view section, std::wstring_view key, 
   if (!s) {
     auto n = std::make_unique<Section>();
     n->name = Trim(section);
-    n->header = L"[" + n->name + L"]";
     s = n.get();
-    index_.try_emplace(UpperCase(s->name), s);
+    index_.try_emplace(IndexKey(s->name), s);
     sections_.push_back(std::move(n));
   }
   std::wstring k = Trim(key);

@@ -51,6 +51,13 @@ class TMemIniFile {
       for (const Line& l : s->lines)
         if (l.HasKey()) f(KeyOf(l), ValueOf(l));
   }
+  size_t SectionCount() const { return sections_.size(); }
+  // Calls f(name) for every section in order, without copying the names;
+  // the views stay valid until the INI object changes.
+  template <typename F>
+  void ForEachSection(F f) const {
+    for (const auto& s : sections_) f(std::wstring_view(s->name));
+  }
   virtual void EraseSection(std::wstring_view section);
   virtual void DeleteKey(std::wstring_view section, std::wstring_view key);
 
@@ -78,7 +85,9 @@ class TMemIniFile {
   std::wstring_view ValueOf(const Line& l) const { return Raw(l).substr(l.valueAt, l.valueLen); }
   struct Section {
     std::wstring name;
-    std::wstring header;  // the "[name]" line as read
+    // The "[name]" line as read when it differs from "[" + name + "]";
+    // empty for the usual line, which a large set has thousands of.
+    std::wstring header;
     std::vector<Line> lines;
   };
 

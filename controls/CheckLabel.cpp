@@ -172,7 +172,7 @@ void TCheckLabel::AdjustBounds() {
   if (!autoSize_) return;
   RECT r = ClientRect();
   InflateRect(&r, -1, 0);
-  base::TWindowDC screen;
+  base::TTextMeasureDC screen;
   if (!screen.get()) return;
   HDC old = Canvas().Handle();
   Canvas().SetHandle(screen.get());

@@ -62,7 +62,7 @@ class TMeasureDC {
   }
 
  private:
-  base::TWindowDC screen_;
+  base::TTextMeasureDC screen_;
   HDC dc_;
   base::TSelectObject font_;  // puts the screen's own font back, whatever Select chose since
 };

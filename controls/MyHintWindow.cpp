@@ -268,7 +268,7 @@ THintMeasureFunc TMyHintWindow::CanvasMeasure() const {
     ui::TFont f;
     f.Assign(font);
     if (bold) f.SetStyle(f.Style() | ui::fsBold);
-    base::TWindowDC screen;
+    base::TTextMeasureDC screen;
     base::TSelectObject sel(screen.get(), f.Handle());
     DrawUnicodeText(screen.get(), text, r, flags | DT_CALCRECT);
     return r;

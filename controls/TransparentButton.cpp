@@ -71,7 +71,7 @@ RECT TTransparentButton::MeasureCaption(const std::wstring& text, RECT r, UINT f
   ui::TFont font;
   font.Assign(Font());
   if (underline) font.SetStyle(font.Style() | ui::fsUnderline);
-  base::TWindowDC screen;
+  base::TTextMeasureDC screen;
   base::TSelectObject sel(screen.get(), font.Handle());
   DrawUnicodeText(screen.get(), text, r, flags | DT_CALCRECT);
   return r;

@@ -10,6 +10,10 @@ namespace editor {
 
 class TWizardNotebook : public ui::TPanel {
  public:
+  // A page gets its windows when it is first shown: the editor starts on
+  // its first page, and making the windows of all the pages took most of
+  // its start under Wine.
+  TWizardNotebook() { EndChildBuild(); }
   // The page joins the notebook, hidden; the notebook does not own it.
   void AddPage(TWizardPage* page);
   int PageCount() const { return (int)pages_.size(); }

@@ -153,6 +153,11 @@ std::wstring TooLongToExpand(std::wstring in) {
 
 std::wstring ExpandEnvStr(std::wstring_view s) {
   if (s.empty()) return {};
+  // Without a variable the system gives the text back as it is: a set of
+  // thousands of programs asks for each path many times.
+  if (s.find(L'%') == std::wstring_view::npos && s.find(L'\0') == std::wstring_view::npos &&
+      s.size() < MaxExpandedChars)
+    return std::wstring(s);
   std::wstring in(s);
   DWORD n = ExpandEnvironmentStringsW(in.c_str(), nullptr, 0);
   if (n == 0) return in;

@@ -1,5 +1,6 @@
 #include "engine/ConfigReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <unordered_map>
@@ -301,32 +302,50 @@ void AddGroups(const base::TStringList& lines) {
   }
 }
 
+// Section names as views of the INI object's own, alike when alike letter
+// case aside: a set of 50,000 programs kept no copy of every name. An ASCII
+// name is upper-cased here, as the system would, without asking it.
+struct TUpperHash {
+  size_t operator()(std::wstring_view s) const {
+    if (std::any_of(s.begin(), s.end(), [](wchar_t c) { return c >= 0x80; }))
+      return std::hash<std::wstring>{}(base::UpperCase(s));
+    std::wstring upper(s);
+    for (wchar_t& c : upper)
+      if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+    return std::hash<std::wstring>{}(upper);
+  }
+};
+struct TSameText {
+  bool operator()(std::wstring_view a, std::wstring_view b) const {
+    return base::UpperCase(a) == base::UpperCase(b);
+  }
+};
+using TSeenSections = std::unordered_set<std::wstring_view, TUpperHash, TSameText>;
+
 // The INI object finds the first of sections named alike (letter case aside)
 // by every one of their names: a repeat would read that section again.
-bool FirstOfItsName(std::unordered_set<std::wstring>& seen, const TMemIniFile& ini,
-                    const std::wstring& name) {
-  if (seen.insert(base::UpperCase(name)).second) return true;
+bool FirstOfItsName(TSeenSections& seen, const TMemIniFile& ini, std::wstring_view name) {
+  if (seen.insert(name).second) return true;
   LogWarning(SafeFormat(
       L"%s: the section [%s] has the name of an earlier section (letter case aside) and is not read",
-      {ini.FileName(), name}));
+      {ini.FileName(), std::wstring(name)}));
   return false;
 }
 
 void ReadItems(const TMemIniFile& ini, PInstallGroup orphans) {
   std::unordered_map<std::wstring, PInstallGroup> byName;  // first group of a name wins
   for (auto& g : GroupList) byName.try_emplace(g->Group, g.get());
-  base::TStringList sections;
-  ini.ReadSections(sections);
-  std::unordered_set<std::wstring> seen;
-  for (const std::wstring& name : sections) {
-    if (FindItemPrefix(name) == std::wstring_view::npos || !FirstOfItsName(seen, ini, name)) continue;
+  TSeenSections seen;
+  seen.reserve(ini.SectionCount());
+  ini.ForEachSection([&](std::wstring_view name) {
+    if (FindItemPrefix(name) == std::wstring_view::npos || !FirstOfItsName(seen, ini, name)) return;
     ProcessMessagesNowAndThen();
     std::unique_ptr<TInstallItem> item = ReadInstallItem(&ini, name);
-    if (!item) continue;
+    if (!item) return;
     auto f = byName.find(item->Group);
     PInstallGroup target = f != byName.end() ? f->second : orphans;
     if (target) AddItemToGroup(target, std::move(item));
-  }
+  });
 }
 
 void RunFilters() {

@@ -57,7 +57,7 @@ void FillDrawIcon(HBITMAP bmp, int w, int h, COLORREF back, HICON icon) {
 
 // The small icon drawn centred on the tree's colour, with a mask made from the
 // same drawing on white; answers its index in the list, -1 when it failed.
-int AddSmallIcon(HIMAGELIST list, HICON icon) {
+int AddSmallIcon(HIMAGELIST list, HICON icon, int replace = -1) {
   int w = 16, h = 16;
   ImageList_GetIconSize(list, &w, &h);
   base::TBitmapHandle image(NewBitmap32(w, h)), white(NewBitmap32(w, h));
@@ -70,6 +70,7 @@ int AddSmallIcon(HIMAGELIST list, HICON icon) {
     SetBkColor(src.get(), RGB(255, 255, 255));
     BitBlt(dst.get(), 0, 0, w, h, src.get(), 0, 0, SRCCOPY);
   }
+  if (replace >= 0) return ImageList_Replace(list, replace, image.get(), mask.get()) ? replace : -1;
   return ImageList_Add(list, image.get(), mask.get());
 }
 
@@ -215,6 +216,9 @@ struct TSharedIcons {
   bool On = false;
   HIMAGELIST SmallList = nullptr, BigList = nullptr;  // not owned; the lists the slots are in
   std::unordered_map<std::wstring, TIconSlots> Slots;
+  // The same slots by the values as the set writes them, before any path is
+  // made of them: a set of thousands of programs names a few files.
+  std::unordered_map<std::wstring, TIconSlots> ByValues;
 };
 TSharedIcons SharedIcons;
 
@@ -223,6 +227,7 @@ const TIconSlots* FindSharedSlots(const std::wstring& key) {
   if (!SharedIcons.On) return nullptr;
   if (SharedIcons.SmallList != SmallImages || SharedIcons.BigList != BigImages) {
     SharedIcons.Slots.clear();
+    SharedIcons.ByValues.clear();
     SharedIcons.SmallList = SmallImages;
     SharedIcons.BigList = BigImages;
     return nullptr;
@@ -246,7 +251,38 @@ std::wstring IconKey(const std::wstring& file, int index) {
   return base::UpperCase(file) + L"|" + base::IntToStr(index);
 }
 
+// The small icons given a place in SmallImages while reading and made when
+// their row is first drawn, by their place: reading an icon file costs about
+// a millisecond under Wine, and a tree of thousands of programs shows a few
+// dozen rows at first.
+struct TPendingSmallIcons {
+  HIMAGELIST List = nullptr;  // not owned
+  std::unordered_map<int, std::pair<std::wstring, int>> Files;
+};
+TPendingSmallIcons PendingSmallIcons;
+
+int ReserveSmallIcon(const std::wstring& file, int index) {
+  if (PendingSmallIcons.List != SmallImages) {
+    PendingSmallIcons.Files.clear();
+    PendingSmallIcons.List = SmallImages;
+  }
+  const int at = ImageList_GetImageCount(SmallImages);
+  if (!ImageList_SetImageCount(SmallImages, at + 1)) return -1;
+  PendingSmallIcons.Files[at] = {file, index};
+  return at;
+}
+
 void LoadFileIcons(const std::wstring& file, int index, TIconSlots& slots, bool deferBig) {
+  if (deferBig && DeferSmallIcons && SmallImages) {
+    // A missing file keeps the default icon's place, as when read at once.
+    if (!base::FileExists(file)) return;
+    int at = ReserveSmallIcon(file, index);
+    if (at >= 0) {
+      slots.Small = at;
+      slots.BigPending = BigImages != nullptr;
+      return;
+    }
+  }
   base::TIconHandle sm, large;
   const bool big = BigImages && !deferBig;
   if (!ExtractIconPair(file, index, big ? &large : nullptr, &sm) || !sm) return;
@@ -291,6 +327,7 @@ base::TIconHandle ExtractFileIcon(const std::wstring& file, int index, bool smal
 
 void BeginIconSharing() {
   SharedIcons.Slots.clear();
+  SharedIcons.ByValues.clear();
   SharedIcons.SmallList = SmallImages;
   SharedIcons.BigList = BigImages;
   SharedIcons.On = true;
@@ -299,9 +336,29 @@ void BeginIconSharing() {
 void EndIconSharing() {
   SharedIcons.On = false;
   SharedIcons.Slots.clear();
+  SharedIcons.ByValues.clear();
 }
 
 bool DeferBigIcons = false;
+bool DeferSmallIcons = false;
+
+void MakeSmallImage(int index) {
+  if (PendingSmallIcons.List != SmallImages || !SmallImages) return;
+  auto f = PendingSmallIcons.Files.find(index);
+  if (f == PendingSmallIcons.Files.end()) return;
+  const auto [file, iconIndex] = f->second;
+  PendingSmallIcons.Files.erase(f);
+  base::TIconHandle sm;
+  // A file that is no icon after all shows the default icon in its place.
+  if (!ExtractIconPair(file, iconIndex, nullptr, &sm) || !sm ||
+      AddSmallIcon(SmallImages, sm.get(), index) < 0)
+    ImageList_Copy(SmallImages, index, SmallImages, DefaultIconIndex, ILCF_MOVE);
+}
+
+void ForgetPendingSmallIcons() {
+  PendingSmallIcons.List = nullptr;
+  PendingSmallIcons.Files.clear();
+}
 
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex, bool* bigPending) {
@@ -310,12 +367,23 @@ void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int
   if (bigPending) *bigPending = false;
   const bool fromFile = !iconFile.empty() || CommonIconLib.empty() || iconNumber < 0;
   if (fromFile && iconFile.empty() && iconNumber < 0) return;
+  const bool deferBig = DeferBigIcons && bigPending;
+  std::wstring values;
+  if (SharedIcons.On && SharedIcons.SmallList == SmallImages && SharedIcons.BigList == BigImages) {
+    values = folder + L'\n' + iconFile + L'\n' + base::IntToStr(iconNumber) + (deferBig ? L"\nD" : L"\n");
+    auto f = SharedIcons.ByValues.find(values);
+    if (f != SharedIcons.ByValues.end()) {
+      smallIndex = f->second.Small;
+      bigIndex = f->second.Big;
+      if (bigPending) *bigPending = f->second.BigPending;
+      return;
+    }
+  }
   const std::wstring file = fromFile ? ResolveFileRule(folder, iconFile) : std::wstring();
   const int index = iconNumber < 0 ? 0 : iconNumber;
   // The common library's images are keyed apart from every file: a path
   // never begins with a bar.
   const std::wstring key = fromFile ? IconKey(file, index) : L"||" + base::IntToStr(index);
-  const bool deferBig = DeferBigIcons && bigPending;
   TIconSlots slots{smallIndex, bigIndex, false};
   if (const TIconSlots* shared = FindSharedSlots(key)) {
     slots = *shared;
@@ -329,6 +397,7 @@ void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int
   smallIndex = slots.Small;
   bigIndex = slots.Big;
   if (bigPending) *bigPending = slots.BigPending;
+  if (!values.empty() && SharedIcons.On) SharedIcons.ByValues.emplace(std::move(values), slots);
 }
 
 int ItemBigImage(TInstallItem& item) {
@@ -448,7 +517,9 @@ DWORD RestartAsAdmin() {
 void ResetUserFuncState() {
   EndIconSharing();
   DeferBigIcons = false;
+  DeferSmallIcons = false;
   ForgetLoadedBigIcons();
+  ForgetPendingSmallIcons();
   TreeBackColor = RGB(255, 255, 255);
   ShowTextFileProc = nullptr;
 }

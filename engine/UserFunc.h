@@ -36,6 +36,12 @@ void EndIconSharing();
 void LoadItemIcons(const std::wstring& iconFile, const std::wstring& folder, int iconNumber, int& smallIndex,
                    int& bigIndex, bool* bigPending = nullptr);
 extern bool DeferBigIcons;
+// With DeferSmallIcons on as well, such a program's small icon gets its place
+// in SmallImages at once and its picture from MakeSmallImage, which whatever
+// draws the list's images calls first: the tree asks for the rows it shows.
+extern bool DeferSmallIcons;
+void MakeSmallImage(int index);
+void ForgetPendingSmallIcons();
 // The item's ImageIdBig, its big icon loaded first when that was left for
 // later; programs sharing an icon file share the image.
 int ItemBigImage(TInstallItem& item);

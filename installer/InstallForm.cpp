@@ -136,6 +136,7 @@ void TInstallFm::FormCreate() {
   SmallImages = SelectTreeImg.Handle();
   BigImages = BigImg.Handle();
   DeferBigIcons = true;
+  DeferSmallIcons = true;
   if (!BackSound.empty() && base::FileExists(SkinDir + BackSound)) StartBackgroundMusic(SkinDir + BackSound);
   HideRunOnceWindow();
   InstallCancelled = false;
@@ -235,6 +236,8 @@ void TInstallFm::FormDestroy() {
   SmallImages = nullptr;
   BigImages = nullptr;
   DeferBigIcons = false;
+  DeferSmallIcons = false;
+  ForgetPendingSmallIcons();
   ShowRunOnceWindow();
   StopBackgroundMusic();
   UnhookAppWndProc();

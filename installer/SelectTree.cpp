@@ -505,6 +505,7 @@ void TSelectTree::DrawRow(HDC dc, HTREEITEM node, const RECT& row) {
   int x = row.left + g.Indent + 1;
   auto drawImage = [&](const ui::TImageList* list, int index) {
     if (!list || !list->Handle() || index < 0) return;
+    if (list->Handle() == SmallImages) MakeSmallImage(index);
     int y = row.top + (row.bottom - row.top - ImageHeight(list)) / 2;
     ImageList_Draw(list->Handle(), index, dc, x, y, ILD_TRANSPARENT);
     x += list->Width();

@@ -133,7 +133,7 @@ void FitRuleLines(TSmartMemo& memo, base::TStringList& lines) {
   if (!GetObjectW(memo.Font().Handle(), sizeof(lf), &lf)) return;
   lf.lfPitchAndFamily = FIXED_PITCH;
   base::TFontHandle font(CreateFontIndirectW(&lf));
-  base::TWindowDC screen;
+  base::TTextMeasureDC screen;
   base::TSelectObject sel(screen.get(), font.get());
   SIZE dash{};
   if (!GetTextExtentPoint32W(screen.get(), L"-", 1, &dash) || dash.cx <= 0) return;

@@ -324,7 +324,7 @@ void TrayMenuDrawItem(TInstallFm& form, ui::TMenuItem& item, ui::TCanvas& canvas
 void MiMeasureItem(TInstallFm& form, ui::TMenuItem& item, int& width, int& height) {
   if (!item.IsSeparator()) {
     // The caption's own width in the bold font, as the menu would measure it.
-    base::TWindowDC screen;
+    base::TTextMeasureDC screen;
     base::TFontHandle font = MenuFont(true);
     base::TSelectObject sel(screen.get(), font.get());
     SIZE s{};

@@ -129,9 +129,9 @@ bool TBitmap::LoadFromDecoded(const TDecodedImage& img) {
 }
 
 bool TBitmap::LoadFromFile(const std::wstring& fileName) {
-  std::vector<uint8_t> data;
   TDecodedImage img;
-  if (!ReadImageFile(fileName, data) || !DecodeBmp(data.data(), data.size(), img)) return false;
+  TImageFormat format;
+  if (!DecodeImageFile(fileName, true, img, format)) return false;
   return LoadFromDecoded(img);
 }
 

@@ -193,6 +193,10 @@ void TControl::SetAlign(TAlign v) {
 
 void TControl::Invalidate() {
   if (!parent_ || !visible_ || !parent_->HandleAllocated()) return;
+  // A window not shown is painted whole when it shows; asking Wine to mark a
+  // part of it is a server request for nothing, and a form being built asks
+  // hundreds of times.
+  if (!IsWindowVisible(parent_->Handle())) return;
   RECT r = BoundsRect();
   InvalidateRect(parent_->Handle(), &r, opaque_ ? FALSE : TRUE);
 }

@@ -23,7 +23,7 @@ void THintWindow::CreateParams(TCreateParams& p) {
 
 RECT THintWindow::CalcHintRect(int maxWidth, const std::wstring& text) {
   RECT r{0, 0, maxWidth, 0};
-  base::TWindowDC screen;
+  base::TTextMeasureDC screen;
   base::TSelectObject font(screen.get(), Font().Handle());
   DrawTextW(screen.get(), text.c_str(), static_cast<int>(text.size()), &r,
             DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);

@@ -6,9 +6,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "base/Handle.h"
+#include "base/Str.h"
 #include "ui/Bitmap.h"
 
 // libjpeg's header needs FILE and size_t first.
@@ -201,6 +203,63 @@ bool ReadImageFile(const std::wstring& fileName, std::vector<uint8_t>& data) {
   if (!data.empty() && (!ReadFile(f.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) ||
                         read != data.size()))
     return false;
+  return true;
+}
+
+namespace {
+
+struct TKeptImage {
+  std::wstring key;  // upper-cased name, and whether only a BMP was asked for
+  ULONGLONG size;
+  FILETIME changed;
+  TImageFormat format;
+  TDecodedImage image;
+};
+// The skin's buttons, bulbs and marks: a few kilobytes each.
+constexpr size_t KeptImages = 16;
+constexpr size_t KeptImagePixels = 128 * 128;
+
+std::mutex& KeptImagesLock() {
+  static std::mutex m;
+  return m;
+}
+
+std::vector<TKeptImage>& KeptImagesList() {
+  static std::vector<TKeptImage> kept;
+  return kept;
+}
+
+}  // namespace
+
+bool DecodeImageFile(const std::wstring& fileName, bool bmpOnly, TDecodedImage& out, TImageFormat& format) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(fileName.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const std::wstring key = base::UpperCase(fileName) + (bmpOnly ? L"|BMP" : L"|");
+  {
+    std::lock_guard<std::mutex> guard(KeptImagesLock());
+    for (const TKeptImage& k : KeptImagesList())
+      if (k.key == key && k.size == size && CompareFileTime(&k.changed, &data.ftLastWriteTime) == 0) {
+        out = k.image;
+        format = k.format;
+        return true;
+      }
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadImageFile(fileName, bytes)) return false;
+  const bool decoded =
+      bmpOnly ? DecodeBmp(bytes.data(), bytes.size(), out) : DecodeImage(bytes.data(), bytes.size(), out);
+  if (!decoded) return false;
+  format = DetectImageFormat(bytes.data(), bytes.size());
+  if (static_cast<size_t>(out.width) * static_cast<size_t>(out.height) <= KeptImagePixels) {
+    std::lock_guard<std::mutex> guard(KeptImagesLock());
+    std::vector<TKeptImage>& kept = KeptImagesList();
+    std::erase_if(kept, [&](const TKeptImage& k) { return k.key == key; });
+    if (kept.size() >= KeptImages) kept.erase(kept.begin());
+    kept.push_back({key, size, data.ftLastWriteTime, format, out});
+  }
   return true;
 }
 

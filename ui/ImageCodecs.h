@@ -30,6 +30,11 @@ bool ReadImageFile(const std::wstring& fileName, std::vector<uint8_t>& data);
 TImageFormat DetectImageFormat(const uint8_t* data, size_t size);
 
 bool DecodeBmp(const uint8_t* data, size_t size, TDecodedImage& out);
+// The picture of the file (only a BMP with bmpOnly, else any format by its
+// signature) and its format. Small pictures are kept once decoded, by the
+// file's name, size and time of change: a skin's buttons and labels share
+// their pictures, and each control used to read and decode its own copy.
+bool DecodeImageFile(const std::wstring& fileName, bool bmpOnly, TDecodedImage& out, TImageFormat& format);
 // A packed DIB (header, colour table, bits). maskedHeight > 0: an icon image
 // whose header counts the AND mask too; maskedHeight is the real height.
 bool DecodeDib(const uint8_t* data, size_t size, int maskedHeight, TDecodedImage& out);

@@ -28,7 +28,7 @@ class TLabel : public TGraphicControl {
   // Draws the text into r, or with DT_CALCRECT measures it into r. The canvas
   // is attached (to a screen context when measuring for AdjustBounds).
   virtual void DoDrawText(RECT& r, UINT flags);
-  // The canvas on a screen context with the control's font while measuring.
+  // The canvas on a measuring context with the control's font while measuring.
   class TMeasureScope {
    public:
     explicit TMeasureScope(TLabel& label);
@@ -38,7 +38,7 @@ class TLabel : public TGraphicControl {
 
    private:
     TLabel& label_;
-    base::TWindowDC screen_;
+    base::TTextMeasureDC screen_;
     HDC old_;
   };
 

@@ -9,13 +9,13 @@ namespace ui {
 TPicture::TPicture() : bitmap_(std::make_unique<TBitmap>()) {}
 
 bool TPicture::LoadFromFile(const std::wstring& fileName) {
-  std::vector<uint8_t> data;
   TDecodedImage img;
-  if (!ReadImageFile(fileName, data) || !DecodeImage(data.data(), data.size(), img)) return false;
+  TImageFormat format;
+  if (!DecodeImageFile(fileName, false, img, format)) return false;
   auto bmp = std::make_unique<TBitmap>();
   if (!bmp->LoadFromDecoded(img)) return false;
   bitmap_ = std::move(bmp);
-  format_ = DetectImageFormat(data.data(), data.size());
+  format_ = format;
   Changed();
   return true;
 }

@@ -137,6 +137,11 @@ TEST(Environment, ExpandEnvStr) {
   EXPECT_EQ(ExpandEnvStr(L"a%ZELVAR_T_SET%b"), L"avalueb");
   EXPECT_EQ(ExpandEnvStr(L"%ZELVAR_T_UNSET%"), L"%ZELVAR_T_UNSET%");
   EXPECT_EQ(ExpandEnvStr(L""), L"");
+  // Without a variable the text comes back as the system gives it: whole,
+  // or up to a NUL within it.
+  EXPECT_EQ(ExpandEnvStr(L"C:\\Dist\\App 100%"), L"C:\\Dist\\App 100%");
+  EXPECT_EQ(ExpandEnvStr(L"C:\\Dist\\App"), L"C:\\Dist\\App");
+  EXPECT_EQ(ExpandEnvStr(std::wstring_view(L"ab\0cd", 5)), L"ab");
   EXPECT_EQ(ExpandEnvOrNotDefined(L"%ZELVAR_T_UNSET%"), L"Not defined");
   EXPECT_EQ(ExpandEnvOrNotDefined(L"%ZELVAR_T_SET%"), L"value");
 }

@@ -1,28 +1,28 @@
-// How long a user waits for the installer's window: a real Zelvar.exe (from
-// build/dist) started on a configuration set, timed from the CreateProcess
-// call to its first page painted, with the process's peak working set. Sets:
-// the demo distribution and generated sets of 1,000 and 10,000 programs with
-// icons and screenshots (a few small files shared by many programs), written
-// to a temporary folder and removed at the end. Two pages per set:
-//   welcome  "/demo:1": the first page of a run; the common part of the set
-//            is read, the programs are not;
-//   programs "/demo:7": the program page; every program is read with its
-//            icons and filtered and the tree filled, all that a user waits
-//            for before choosing.
-// Last, the finish page "/demo:14" with the log view over the log of a run of
-// 6,000 programs (5.7 MB): the time until the window answers with the view
-// showing text, and the peak working set.
-// "Painted" is seen from outside: the main window is visible, the page's own
-// control is shown (the Next button; the program tree with its rows), the
-// window's thread answers a sent message, and neither the window nor any of
-// its children has a part left to paint. Each case runs once to warm the
-// file cache, then RUNS times (5 by default); medians are printed. A case
-// whose first run takes over 10 s is reported from that run alone.
-// First comes a bare window program (bare_window.exe, beside this one) timed
-// the same way: Wine's own part of every figure, which no change of ours
-// can take away.
-// Not a test; run it by hand under Xvfb:
-//   tools/winerun build/tests/installer/start_bench.exe [RUNS] [finish]
+// How long a user waits for a window, side by side under Wine: a real
+// Zelvar.exe (from build/dist) on generated sets of 1,000, 10,000 and 50,000
+// programs (groups of a hundred, each program with an icon, a screenshot, a
+// description, a command and a registry file; a few small files shared by
+// many programs), to two pages:
+//   welcome  "/demo:1": the first page of a run; the programs are not read;
+//   programs "/demo:7": the program page; every program read with its icons
+//            and filtered and the tree filled, all a user waits for.
+// Beside it, timed by the same driver in the same rounds: an installer made
+// with makensis from the same set (its first page and its components page,
+// when start_bench.sh has built them into the set's nsis folder), a bare
+// window program (Wine's own floor), the same bare window with a tree of the
+// set's rows, and Quenby.exe to its start page.
+// Each time runs from the CreateProcess call until the page is visible,
+// painted and idle, seen from outside: the window is visible, the page's own
+// control is shown (the Next button; the tree with its rows), the window's
+// thread answers a sent message, and neither the window nor any of its
+// children has a part left to paint. Every case runs once to warm the file
+// cache; then the rounds run every case once in turn, so that a change of
+// the machine's load falls on all of them alike. Printed: medians, the
+// fastest and slowest round, the peak working set, and the ratios of the
+// medians with the spread of the ratios of the single rounds.
+// Not a test; run it by hand under Xvfb (tests/installer/README.md):
+//   tests/installer/start_bench.sh [ROUNDS]
+//   tools/winerun build/tests/installer/start_bench.exe [/rounds:N] [/root:DIR] [/write]
 #include <windows.h>
 // psapi.h and commctrl.h need the Windows types first.
 #include <commctrl.h>
@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "InstallerTestUtil.h"
-#include "tests/support/Files.h"
+#include "RemoveTree.h"
 
 using namespace insttest;
 
@@ -74,8 +74,7 @@ constexpr int PackTotal = 20;  // program folders the icons are spread over
 // A set as authors of large distributions write them: groups of about a
 // hundred programs, each with an icon, a screenshot, a description, a
 // command and a registry file, some depending on the one before, presets.
-// setSeconds: the time of the set file alone (its text made and written).
-bool GenerateSet(const std::wstring& dir, int count, double& setSeconds) {
+bool GenerateSet(const std::wstring& dir, int count) {
   if (!CopyPrograms(dir)) return false;
   std::wstring demo = DemoSource();
   base::ForceDirectories(dir + L"Shots\\");
@@ -88,7 +87,6 @@ bool GenerateSet(const std::wstring& dir, int count, double& setSeconds) {
       CopyFileW((demo + L"Programs\\" + i + L"\\" + i + L".ico").c_str(), (pack + i + L".ico").c_str(),
                 FALSE);
   }
-  const double s0 = Now();
   const int groups = std::max(10, count / 100);
   std::wstring ini =
       L"[Common_Info]\r\nVer=2.1\r\nAuthor=Benchmark\r\nDescription=Generated set of " +
@@ -120,19 +118,6 @@ bool GenerateSet(const std::wstring& dir, int count, double& setSeconds) {
     ini += n % 3 == 0 ? L"Default=1\r\nPresets=1;2;\r\n" : L"Presets=2;\r\n";
     ini += L"VisibleInPresets=1;2;\r\n";
   }
-  const bool written = base::WriteTextFile(dir + L"ZELVAR.INI", ini, base::TTextEncoding::Ansi);
-  setSeconds = Now() - s0;
-  return written;
-}
-
-bool MakeDemoSet(const std::wstring& dir) {
-  if (!CopyPrograms(dir)) return false;
-  CopyTree(DemoSource(), dir);
-  std::wstring ini;
-  base::TTextEncoding encoding;
-  if (!base::ReadTextFile(dir + L"ZELVAR.INI", ini, encoding)) return false;
-  // Nothing is run in a preview; the state file's folder stays inside the set all the same.
-  ini = base::ReplaceAll(ini, L"TempDir=%TEMP%", L"TempDir=%SELF%\\temp");
   return base::WriteTextFile(dir + L"ZELVAR.INI", ini, base::TTextEncoding::Ansi);
 }
 
@@ -152,87 +137,38 @@ bool NothingLeftToPaint(HWND wnd) {
   return true;
 }
 
-struct TPage {
-  const char* name;
-  int stage;
-  // True when the page's own control is shown.
-  bool (*shown)(HWND main);
-  // When given: true once the page has all its contents (which may come
-  // after it is shown).
-  bool (*filled)(HWND main) = nullptr;
-};
-
-bool WelcomeShown(HWND main) {
-  auto kids = dlgtest::ChildrenOf(main);
-  // The Next button of the page; the window's own buttons are shown from the start.
-  for (const auto& c : kids)
-    if (_wcsicmp(c.className.c_str(), L"Button") == 0 && IsWindowVisible(c.wnd) && c.text.find(L"Next") == 0)
+bool VisibleTextWith(HWND main, const wchar_t* cls, const wchar_t* part) {
+  for (const auto& c : dlgtest::ChildrenOf(main))
+    if (_wcsicmp(c.className.c_str(), cls) == 0 && IsWindowVisible(c.wnd) &&
+        c.text.find(part) != std::wstring::npos)
       return true;
   return false;
 }
 
-bool ProgramsShown(HWND main) {
+// The Next button of the page; Zelvar's own buttons are shown from the start.
+bool NextShown(HWND main) { return VisibleTextWith(main, L"Button", L"Next"); }
+
+bool TreeShown(HWND main) {
   auto kids = dlgtest::ChildrenOf(main);
   const dlgtest::ChildWindow* tree = VisibleChild(kids, WC_TREEVIEWW);
   return tree && SendMessageW(tree->wnd, TVM_GETCOUNT, 0, 0) > 0;
 }
 
-HWND FinishLogView(HWND main) {
-  for (const auto& c : dlgtest::ChildrenOf(main))
-    if (c.className.find(L"RichEdit") != std::wstring::npos && IsWindowVisible(c.wnd)) return c.wnd;
-  return nullptr;
-}
+// The welcome page of the other installer: its text on the inner page, not
+// only the outer dialog's buttons.
+bool NsisWelcomeShown(HWND main) { return NextShown(main) && VisibleTextWith(main, L"Static", L"Welcome"); }
 
-// The finish page's log view holds text: the first lines a user reads; the
-// rest of a long log may still be on its way.
-bool FinishLogShown(HWND main) {
-  HWND view = FinishLogView(main);
-  return view && SendMessageW(view, WM_GETTEXTLENGTH, 0, 0) > 0;
-}
-
-int FinishLogLines = 0;  // lines of the log the case writes
-
-bool FinishLogFilled(HWND main) {
-  HWND view = FinishLogView(main);
-  return view && SendMessageW(view, EM_GETLINECOUNT, 0, 0) >= FinishLogLines;
-}
-
-const TPage Pages[] = {{"welcome", 1, WelcomeShown}, {"programs", 7, ProgramsShown}};
-const TPage FinishPage = {"finish", 14, FinishLogShown, FinishLogFilled};
-
-constexpr DWORD PageTimeoutMs = 600000;
+bool EditorShown(HWND main) { return VisibleTextWith(main, L"Button", L"\x0414\x0430\x043B\x0435\x0435"); }
 
 struct TSample {
   bool ok = false;
   double seconds = 0;
   double peakMb = 0;
-  // Pages with contents that follow: until they are all there, and the
-  // longest the window took meanwhile to answer a sent message.
-  double filledSeconds = 0;
-  double slowestAnswer = 0;
 };
 
-// Waits until the page has all its contents, sending the window a message
-// every few milliseconds and timing each answer.
-void WaitFilled(HWND main, const TPage& page, double t0, TSample& s) {
-  const DWORD started = GetTickCount();
-  while (GetTickCount() - started < PageTimeoutMs) {
-    const double sent = Now();
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, PageTimeoutMs, &answer)) break;
-    s.slowestAnswer = std::max(s.slowestAnswer, Now() - sent);
-    if (page.filled(main)) {
-      s.filledSeconds = Now() - t0;
-      return;
-    }
-    Sleep(5);
-  }
-  s.ok = false;
-}
+constexpr DWORD PageTimeoutMs = 600000;
 
-constexpr double SlowCaseSeconds = 10;
-
-TSample RunOnce(std::wstring cmd, const std::wstring& dir, const TPage& page) {
+TSample RunOnce(std::wstring cmd, const std::wstring& dir, const wchar_t* windowClass, bool (*shown)(HWND)) {
   TSample s;
   STARTUPINFOW si{};
   si.cb = sizeof(si);
@@ -243,14 +179,17 @@ TSample RunOnce(std::wstring cmd, const std::wstring& dir, const TPage& page) {
   const DWORD started = GetTickCount();
   HWND main = nullptr;
   while (GetTickCount() - started < PageTimeoutMs && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
-    if (!main) main = FindZelvarWindow(pi.dwProcessId, false);
+    if (!main) {
+      dlgtest::WindowSearch find{pi.dwProcessId, 0, windowClass, nullptr};
+      EnumWindows(dlgtest::MatchWindow, reinterpret_cast<LPARAM>(&find));
+      main = find.found;
+    }
     DWORD_PTR answer = 0;
-    if (main && page.shown(main) &&
+    if (main && shown(main) &&
         SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, PageTimeoutMs, &answer) &&
         NothingLeftToPaint(main)) {
       s.seconds = Now() - t0;
       s.ok = true;
-      if (page.filled) WaitFilled(main, page, t0, s);
       break;
     }
     Sleep(1);
@@ -273,172 +212,168 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-std::wstring ZelvarCommand(const std::wstring& dir, const TPage& page) {
-  return L"\"" + dir + L"Zelvar.exe\" /demo:" + base::IntToStr(page.stage) + L" /w:800 /h:600";
-}
+struct TCase {
+  std::string name;
+  std::wstring cmd, dir;
+  const wchar_t* windowClass;
+  bool (*shown)(HWND);
+  bool failed = false;
+  bool skipped = false;              // left out by "/only:"
+  std::vector<double> times, peaks;  // one per round
+};
 
-// The median of the runs after one warm-up run; false when a run failed.
-bool MedianRun(const std::wstring& cmd, const std::wstring& dir, const TPage& page, int runs, double& seconds,
-               double& slowest, double& mb, bool& once) {
-  std::vector<double> times, peaks;
-  TSample first = RunOnce(cmd, dir, page);
-  if (!first.ok) return false;
-  // A case far beyond every target is not run again: one figure tells.
-  once = first.seconds > SlowCaseSeconds;
-  if (once) {
-    times.push_back(first.seconds);
-    peaks.push_back(first.peakMb);
-  }
-  for (int r = 0; !once && r < runs; ++r) {
-    TSample s = RunOnce(cmd, dir, page);
-    if (!s.ok) return false;
-    times.push_back(s.seconds);
-    peaks.push_back(s.peakMb);
-  }
-  seconds = Median(times);
-  mb = Median(peaks);
-  slowest = *std::max_element(times.begin(), times.end());
-  return true;
-}
+struct TRatio {
+  std::string name;
+  size_t of, to;  // indexes of the cases
+};
 
-void PrintFloor(int runs) {
-  const std::wstring bare = ProgramDir() + L"bare_window.exe";
-  double t = 0, slowest = 0, mb = 0;
-  bool once = false;
-  if (!base::FileExists(bare) ||
-      !MedianRun(L"\"" + bare + L"\"", ProgramDir(), Pages[0], runs, t, slowest, mb, once)) {
-    std::printf("%-17s %-9s could not be timed\n", "bare window", "-");
+void RunCase(TCase& c, bool keep) {
+  if (c.failed || c.skipped) return;
+  TSample s = RunOnce(c.cmd, c.dir, c.windowClass, c.shown);
+  if (!s.ok) {
+    c.failed = true;
     return;
   }
-  std::printf("%-17s %-9s %7.3f s %7.3f s %7.1f MB  the Wine floor\n", "bare window", "-", t, slowest, mb);
-  std::fflush(stdout);
+  if (!keep) return;
+  c.times.push_back(s.seconds);
+  c.peaks.push_back(s.peakMb);
 }
 
-// The log of an unattended run of as many programs, in the log's own format
-// (UTF-16LE without a byte-order mark): about 950 bytes per program.
-bool WriteRunLog(const std::wstring& file, int programs) {
-  std::wstring text = L"\r\n******** Log started at: 1/4/2027 10:00:00 ********\r\n\r\n";
-  text += L"Zelvar Installer V1.0.0.0\r\nCommand-line: Zelvar.exe /force\r\n\r\n";
-  for (int n = 1; n <= programs; ++n) {
-    const std::wstring num = base::IntToStr(n);
-    text += L"\r\n10:00:00 Program " + num + L" 1.0\r\n---------------------------------- begin " +
-            L"----------------------------------\r\n\r\n  Shot file name: Z:\\dist\\Shots\\player.png\r\n" +
-            L"  Command1: \"Z:\\dist\\Programs\\Pack" + num + L"\\setup" + num + L".exe\" /S\r\n" +
-            L"  Start time: 10:00:00\r\n  Exit Code: 0\r\n  End time: 10:00:01\r\n" +
-            L"  Registry file: Z:\\dist\\Programs\\Pack" + num + L"\\program" + num + L".reg\r\n" +
-            L"  Registry file imported.\r\n\r\n----------------------------------- end " +
-            L"-----------------------------------\r\n";
+void PrintCases(const std::vector<TCase>& cases) {
+  std::printf("%-36s %8s %8s %8s %9s\n", "case", "median", "fastest", "slowest", "peak");
+  for (const TCase& c : cases) {
+    if (c.skipped) continue;
+    if (c.failed || c.times.empty()) {
+      std::printf("%-36s the page was not shown within %lu s\n", c.name.c_str(), PageTimeoutMs / 1000);
+      continue;
+    }
+    std::printf("%-36s %6.3f s %6.3f s %6.3f s %6.1f MB\n", c.name.c_str(), Median(c.times),
+                *std::min_element(c.times.begin(), c.times.end()),
+                *std::max_element(c.times.begin(), c.times.end()), Median(c.peaks));
   }
-  text += L"\r\nTotal Programs installed: " + base::IntToStr(programs) + L"\r\n";
-  FinishLogLines = static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
-  std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-  return base::WriteFileBytesAtomic(file, bytes);
 }
 
-// The finish page of a long run, with ShowLog: from the start until the
-// window answers with its log view showing text; then until the view holds
-// the whole log, with the longest wait for an answer meanwhile.
-bool FinishCase(const std::wstring& root, int runs) {
-  const char* name = "6,000-prog. log";
-  const std::wstring dir = root + L"finish\\";
-  if (!MakeDemoSet(dir) || !WriteRunLog(dir + L"install.log", 6000)) {
-    std::printf("%-17s could not be written to %ls\n", name, dir.c_str());
-    return false;
+// The ratio of the medians, and the spread of the ratios of the single
+// rounds: the cases of one round ran next to each other, under one load.
+void PrintRatios(const std::vector<TCase>& cases, const std::vector<TRatio>& ratios) {
+  std::printf("\n%-52s %7s %17s\n", "ratio", "medians", "rounds (min-max)");
+  for (const TRatio& r : ratios) {
+    const TCase &a = cases[r.of], &b = cases[r.to];
+    if (a.skipped || b.skipped || a.failed || b.failed || a.times.empty() || a.times.size() != b.times.size())
+      continue;
+    std::vector<double> each;
+    for (size_t i = 0; i < a.times.size(); ++i) each.push_back(a.times[i] / b.times[i]);
+    std::printf("%-52s %7.2f %8.2f - %-6.2f\n", r.name.c_str(), Median(a.times) / Median(b.times),
+                *std::min_element(each.begin(), each.end()), *std::max_element(each.begin(), each.end()));
   }
-  const std::wstring cmd = ZelvarCommand(dir, FinishPage) + L" \"/logfile:" + dir + L"install.log\"";
-  std::vector<double> times, filled, answers, peaks;
-  for (int r = 0; r <= runs; ++r) {
-    TSample s = RunOnce(cmd, dir, FinishPage);
-    if (!s.ok) {
-      std::printf("%-17s %-9s the log was not shown within %lu s\n", name, FinishPage.name,
-                  PageTimeoutMs / 1000);
+}
+
+std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
+
+std::wstring SetDir(const std::wstring& root, int programs) {
+  return root + L"set" + base::IntToStr(programs) + L"\\";
+}
+
+const int SetSizes[] = {1000, 10000, 50000};
+
+bool WriteSets(const std::wstring& root) {
+  for (int n : SetSizes) {
+    const double g0 = Now();
+    if (!GenerateSet(SetDir(root, n), n)) {
+      std::fprintf(stderr, "start_bench: the set of %d programs could not be written to %ls\n", n,
+                   SetDir(root, n).c_str());
       return false;
     }
-    if (r == 0) continue;  // the warm-up run
-    times.push_back(s.seconds);
-    filled.push_back(s.filledSeconds);
-    answers.push_back(s.slowestAnswer);
-    peaks.push_back(s.peakMb);
+    std::printf("set of %d programs written in %.1f s\n", n, Now() - g0);
   }
-  const double t = Median(times), mb = Median(peaks);
-  const double slowestAnswer = *std::max_element(answers.begin(), answers.end());
-  std::printf("%-17s %-9s %7.3f s %7.3f s %7.1f MB  answers within 1 s: %s\n", name, FinishPage.name, t,
-              *std::max_element(times.begin(), times.end()), mb, slowestAnswer < 1.0 ? "met" : "MISSED");
-  std::printf("%-17s %-9s log whole after %.1f s (median); slowest answer meanwhile %.3f s\n", "", "",
-              Median(filled), slowestAnswer);
-  std::fflush(stdout);
   return true;
 }
 
-struct TSet {
-  const char* name;
-  int programs;          // 0: the demo set
-  double targetSeconds;  // 0: none
+// The groups and programs of a set as the bare tree fills them.
+int RowsOf(int programs) { return programs + std::max(10, programs / 100); }
+
+void AddSetCases(const std::wstring& root, int n, std::vector<TCase>& cases, std::vector<TRatio>& ratios,
+                 size_t bare) {
+  const std::wstring dir = SetDir(root, n);
+  const std::string set = std::to_string(n) + " programs, ";
+  const std::wstring zelvar = Quoted(dir + L"Zelvar.exe") + L" /w:800 /h:600 /demo:";
+  const size_t first = cases.size();
+  cases.push_back({set + "Zelvar welcome", zelvar + L"1", dir, L"ZelvarForm", NextShown});
+  cases.push_back({set + "Zelvar programs", zelvar + L"7", dir, L"ZelvarForm", TreeShown});
+  cases.push_back({set + "bare window + tree",
+                   Quoted(ProgramDir() + L"bare_window.exe") + L" /tree:" + base::IntToStr(RowsOf(n)),
+                   ProgramDir(), L"ZelvarForm", TreeShown});
+  ratios.push_back({set + "Zelvar programs / bare tree", first + 1, first + 2});
+  ratios.push_back({set + "Zelvar welcome / bare window", first, bare});
+  const std::wstring nsis = dir + L"nsis\\";
+  if (!base::FileExists(nsis + L"setup.exe")) return;
+  cases.push_back({set + "NSIS first page", Quoted(nsis + L"setup.exe"), nsis, L"#32770", NsisWelcomeShown});
+  cases.push_back({set + "NSIS components page", Quoted(nsis + L"setup.exe") + L" /components", nsis,
+                   L"#32770", TreeShown});
+  ratios.push_back({set + "Zelvar welcome / NSIS first page", first, first + 3});
+  ratios.push_back({set + "Zelvar programs / NSIS components page", first + 1, first + 4});
+}
+
+struct TOptions {
+  int rounds = 9;
+  std::wstring root;
+  bool writeOnly = false;
+  std::string only;  // the cases whose names hold it; all when empty
 };
+
+TOptions ReadOptions(int argc, wchar_t** argv) {
+  TOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::wstring a = argv[i];
+    if (a.rfind(L"/rounds:", 0) == 0)
+      o.rounds = std::max(1, _wtoi(a.c_str() + 8));
+    else if (a.rfind(L"/root:", 0) == 0)
+      o.root = base::IncludeTrailingPathDelimiter(a.substr(6));
+    else if (a == L"/write")
+      o.writeOnly = true;
+    else if (a.rfind(L"/only:", 0) == 0)
+      o.only = base::WideToUtf8(a.substr(6));
+    else if (_wtoi(a.c_str()) > 0)
+      o.rounds = _wtoi(a.c_str());
+  }
+  return o;
+}
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  int runs = argc > 1 ? _wtoi(argv[1]) : 5;
-  if (runs < 1) runs = 5;
-  // "finish" as the second argument: only the finish page's case.
-  const bool finishOnly = argc > 2 && _wcsicmp(argv[2], L"finish") == 0;
+  TOptions opt = ReadOptions(argc, argv);
   if (!base::FileExists(DistDir() + L"Zelvar.exe")) {
     std::fprintf(stderr, "start_bench: %ls missing; build the dist target first\n",
                  (DistDir() + L"Zelvar.exe").c_str());
     return 2;
   }
-  const std::wstring root = base::TempDirectory() + L"zelvar_startbench\\";
-  testutil::RemoveTree(root);
-  const TSet sets[] = {{"demo", 0, 0}, {"1,000 programs", 1000, 0.5}, {"10,000 programs", 10000, 2.0}};
-  constexpr double TargetMb = 150;
-  std::printf(
-      "Zelvar.exe from the process start to the first page painted, 800x600,\n"
-      "median of %d runs after one warm-up run; peak working set of the process\n\n",
-      runs);
-  std::printf("%-17s %-9s %9s %9s %10s  %s\n", "set", "page", "median", "slowest", "peak", "target");
-  PrintFloor(runs);
-  bool allOk = true;
-  for (const TSet& set : sets) {
-    if (finishOnly) break;
-    const std::wstring dir = root + (set.programs ? L"set" + base::IntToStr(set.programs) : L"demo") + L"\\";
-    const double g0 = Now();
-    double setSeconds = 0;
-    const bool made = set.programs ? GenerateSet(dir, set.programs, setSeconds) : MakeDemoSet(dir);
-    const double allSeconds = Now() - g0;
-    if (!made) {
-      std::printf("%-17s could not be written to %ls\n", set.name, dir.c_str());
-      allOk = false;
-      continue;
-    }
-    if (set.programs)
-      std::printf(
-          "(%s made in %.3f s: programs, skin and pictures copied in %.3f s, the set written in %.3f s)\n",
-          set.name, allSeconds, allSeconds - setSeconds, setSeconds);
-    for (const TPage& page : Pages) {
-      double t = 0, slowest = 0, mb = 0;
-      bool once = false;
-      if (!MedianRun(ZelvarCommand(dir, page), dir, page, runs, t, slowest, mb, once)) {
-        std::printf("%-17s %-9s the page was not painted within %lu s\n", set.name, page.name,
-                    PageTimeoutMs / 1000);
-        allOk = false;
-        continue;
-      }
-      std::string target;
-      if (set.targetSeconds > 0) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "under %.1f s: %s; ", set.targetSeconds,
-                      t < set.targetSeconds ? "met" : "MISSED");
-        target = buf;
-      }
-      target += std::string("under 150 MB: ") + (mb < TargetMb ? "met" : "MISSED");
-      if (once) target += " (one run)";
-      std::printf("%-17s %-9s %7.3f s %7.3f s %7.1f MB  %s\n", set.name, page.name, t, slowest, mb,
-                  target.c_str());
-      std::fflush(stdout);
-    }
+  const bool ownRoot = opt.root.empty();
+  const std::wstring root = ownRoot ? base::TempDirectory() + L"zelvar_startbench\\" : opt.root;
+  if (ownRoot || opt.writeOnly) {
+    testutil::RemoveTree(root);
+    if (!WriteSets(root)) return 1;
+    if (opt.writeOnly) return 0;
   }
-  if (!FinishCase(root, runs)) allOk = false;
-  testutil::RemoveTree(root);
+  std::vector<TCase> cases;
+  std::vector<TRatio> ratios;
+  cases.push_back({"bare window (the Wine floor)", Quoted(ProgramDir() + L"bare_window.exe"), ProgramDir(),
+                   L"ZelvarForm", NextShown});
+  cases.push_back(
+      {"Quenby.exe start page", Quoted(DistDir() + L"Quenby.exe"), DistDir(), L"TQuenbyFm", EditorShown});
+  ratios.push_back({"Quenby.exe start page / bare window", 1, 0});
+  for (int n : SetSizes) AddSetCases(root, n, cases, ratios, 0);
+  if (!opt.only.empty())
+    for (TCase& c : cases) c.skipped = c.name.find(opt.only) == std::string::npos;
+  std::printf("Every case once to warm the file cache, then %d interleaved rounds\n\n", opt.rounds);
+  std::fflush(stdout);
+  for (TCase& c : cases) RunCase(c, false);
+  for (int r = 0; r < opt.rounds; ++r)
+    for (TCase& c : cases) RunCase(c, true);
+  PrintCases(cases);
+  PrintRatios(cases, ratios);
+  if (ownRoot) testutil::RemoveTree(root);
+  bool allOk = true;
+  for (const TCase& c : cases) allOk = allOk && !c.failed;
   return allOk ? 0 : 1;
 }

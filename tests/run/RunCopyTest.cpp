@@ -285,6 +285,60 @@ std::string IconPixels(HICON icon, COLORREF back) {
   return std::to_string(w) + "x" + std::to_string(h) + ":" + out;
 }
 
+// Left for the row that shows them, the small icons take the places they
+// would take at once, and each is drawn the same when made: a missing file
+// keeps the default's place, a file that is no icon shows the default.
+TEST_F(ItemFiles, SmallIconsMadeWhenShownAreThoseReadAtOnce) {
+  base::ForceDirectories(Dir + L"Icons");
+  ASSERT_TRUE(
+      CopyFileW((demoArchiver + L"\\archiver.ico").c_str(), (Dir + L"Icons\\archiver.ico").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW((DemoDir() + L"\\Programs\\Notepad\\notepad.ico").c_str(),
+                        (Dir + L"Icons\\notepad.ico").c_str(), FALSE));
+  ASSERT_TRUE(base::WriteFileBytesAtomic(Dir + L"Icons\\bad.ico", std::string("\0\0\1\0\1", 5)));
+  const std::wstring set = Dir + L"icons.ini";
+  WriteBytes(set,
+             "[Common_Info]\r\nVer=2.1\r\n[Setup]\r\nRootInstallDir=%ZTEST_ROOT%\r\n[Preinstall]\r\n"
+             "[Postinstall]\r\n[SoftwareGroup]\r\nG=g\r\n"
+             "[Installitem_00001]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=archiver.ico\r\n"
+             "[Installitem_00002]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=missing.ico\r\n"
+             "[Installitem_00003]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=notepad.ico\r\n"
+             "[Installitem_00004]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=ARCHIVER.ICO\r\n"
+             "[Installitem_00005]\r\nGroup=G\r\nFolder=Icons\r\nIconFile=bad.ico\r\n");
+  auto read = [&](bool defer) {
+    DeferBigIcons = DeferSmallIcons = defer;
+    ClearInstallGroups(false);
+    ResetConfigSettings();
+    ASSERT_TRUE(ReadCommonConfig(set, true));
+    ASSERT_TRUE(LoadSoftwareTree(set, false));
+  };
+  auto pixels = [](int index) {
+    base::TIconHandle icon(ImageList_GetIcon(SmallImages, index, ILD_NORMAL));
+    return IconPixels(icon.get(), RGB(0, 128, 0));
+  };
+  read(false);
+  std::vector<uint32_t> atOnce;
+  std::vector<std::string> pictures;
+  for (int n = 1; n <= 5; ++n) {
+    atOnce.push_back(FindItemByNumber(n)->ImageId);
+    pictures.push_back(pixels((int)atOnce.back()));
+  }
+  EXPECT_EQ(std::vector<uint32_t>({4, 3, 5, 4, 3}), atOnce);
+
+  read(true);
+  // The places are those read at once; the file that is no icon is found
+  // out only when drawn, so it has a place of its own.
+  std::vector<uint32_t> deferred;
+  for (int n = 1; n <= 5; ++n) deferred.push_back(FindItemByNumber(n)->ImageId);
+  EXPECT_EQ(std::vector<uint32_t>({4, 3, 5, 4, 6}), deferred);
+  EXPECT_EQ(ImageList_GetImageCount(SmallImages), 7);
+  for (int n = 1; n <= 5; ++n) {
+    const int at = (int)FindItemByNumber(n)->ImageId;
+    MakeSmallImage(at);
+    EXPECT_EQ(pixels(at), pictures[n - 1]) << n;
+  }
+  DeferBigIcons = DeferSmallIcons = false;
+}
+
 // Icons of a sound icon file are those the shell gives, pixel for pixel and
 // at both sizes: from a file of two sizes and from one with only the large.
 TEST_F(ItemFiles, IconsOfAnIconFileAreTheShellsOwn) {
