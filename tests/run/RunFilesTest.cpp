@@ -325,15 +325,17 @@ TEST_F(RunFiles, TestModeOfTheSwitchOutlastsTheStateFile) {
 }
 
 TEST_F(RunFiles, StateFileCountersOutsideTheirRangeReadAsZero) {
-  // The set holds four programs; warnings and errors come from any step.
+  // The set holds four programs; programs skipped before a reboot run again
+  // after it and are counted again, so every counter may exceed that.
   struct Case {
     const wchar_t* text;
-    int programs;  // TotalProgCount and InstalledProgCount read as
-    int steps;     // WarningCount and ErrorCount read as
+    int value;  // every counter reads as
   } cases[] = {
-      {L"0", 0, 0},          {L"3", 3, 3},          {L"4", 4, 4},         {L"5", 0, 5}, {L"4000", 0, 4000},
-      {L"2147483647", 0, 0}, {L"4294967291", 0, 0}, {L"$FFFFFFFB", 0, 0},  // -5 as a hexadecimal pattern
-      {L"0x80000003", 0, 0}, {L"-1", 0, 0},         {L"", 0, 0},
+      {L"0", 0},          {L"3", 3},          {L"4", 4},
+      {L"5", 5},          {L"4000", 4000},    {L"1073741823", 1073741823},  // half the integer range
+      {L"1073741824", 0}, {L"2147483647", 0}, {L"4294967291", 0},
+      {L"$FFFFFFFB", 0},  // -5 as a hexadecimal pattern
+      {L"0x80000003", 0}, {L"-1", 0},         {L"", 0},
   };
   Select({3});
   InitStateFile();
@@ -345,10 +347,10 @@ TEST_F(RunFiles, StateFileCountersOutsideTheirRangeReadAsZero) {
       text = base::ReplaceAll(text, std::wstring(name) + L"0", name + std::wstring(c.text));
     WriteBytes(GetStateFileName(), Utf16Bom(text));
     ASSERT_TRUE(RestoreStateFile());
-    EXPECT_EQ(TotalProgCount, c.programs) << Narrow(c.text);
-    EXPECT_EQ(InstalledProgCount, c.programs) << Narrow(c.text);
-    EXPECT_EQ(ErrorCount, c.steps) << Narrow(c.text);
-    EXPECT_EQ(WarningCount, c.steps) << Narrow(c.text);
+    EXPECT_EQ(TotalProgCount, c.value) << Narrow(c.text);
+    EXPECT_EQ(InstalledProgCount, c.value) << Narrow(c.text);
+    EXPECT_EQ(ErrorCount, c.value) << Narrow(c.text);
+    EXPECT_EQ(WarningCount, c.value) << Narrow(c.text);
   }
 }
 
