@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Str.h"
+#include "controls/CommonCtrl.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ MCIERROR SystemMciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags,
 
 std::unique_ptr<TMCIFm> NotifyWindow;
 std::wstring MusicFileName;
+std::wstring MusicWarningText;
 MCIDEVICEID DeviceId = 0;
 bool Opened = false;
 
@@ -43,7 +45,13 @@ LRESULT TMCIFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
 void StartBackgroundMusic(const std::wstring& FileName) {
   NotifyWindow = std::make_unique<TMCIFm>();
   NotifyWindow->HandleNeeded();
+  MusicWarningText.clear();
   if (!base::FileExists(FileName)) return;
+  if (std::wstring fault = WaveFormatFault(FileName); !fault.empty()) {
+    MusicWarningText =
+        L"The background music " + FileName + L" has " + fault + L" in its format; it is not played.";
+    return;
+  }
   MusicFileName = FileName;
   OpenMusic();
   PlayMusic(0, 0, NotifyWindow->Handle());
@@ -95,3 +103,4 @@ MCIERROR CloseMusic() {
 TMCIFm* MusicNotifyWindow() { return NotifyWindow.get(); }
 bool MusicOpened() { return Opened; }
 const std::wstring& MusicFile() { return MusicFileName; }
+const std::wstring& MusicWarning() { return MusicWarningText; }
