@@ -51,6 +51,6 @@ bool ReadViewText(const std::wstring& fileName, std::string& bytes, bool& cut) {
 }
 
 std::wstring TextCutLine() {
-  return L"\r\n\r\n[The text is longer than " + base::IntToStr((long long)(MaxViewTextBytes >> 20)) +
-         L" MB and was cut here.]\r\n";
+  return L"\r\n\r\n[The text is longer than " + base::IntToStr((long long)(MaxViewTextBytes >> 10)) +
+         L" KB and was cut here.]\r\n";
 }

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <string>
 
-// The most of a text file a viewer shows; the rest is cut.
-constexpr size_t MaxViewTextBytes = 1u << 20;
-// Deeper group nesting than any document needs.
-constexpr int MaxRtfGroupDepth = 100;
+// The most of a text file a viewer shows; the rest is cut. The rich edit
+// takes time with the square of its text to clear it for the next one
+// (under Wine 40 s for 1 MB of short lines, 2.5 s for this much).
+constexpr size_t MaxViewTextBytes = 256u << 10;
+// Groups nested deeper than this (the outer group counted) end the rich
+// edit's reader under Wine; no document needs them.
+constexpr int MaxRtfGroupDepth = 32;
 // The longest control word and parameter the RTF format allows.
 constexpr size_t MaxRtfWordLetters = 32;
 constexpr size_t MaxRtfParameterDigits = 10;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -93,7 +94,7 @@ uint32_t Dword(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint3
 uint32_t BigEndianDword(const uint8_t* p) { return (uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
 bool IsPngImage(const uint8_t* img, size_t size) {
-  return size >= 8 && std::equal(img, img + 8, "\x89PNG\r\n\x1a\n");
+  return size >= 8 && std::memcmp(img, "\x89PNG\r\n\x1a\n", 8) == 0;
 }
 
 // Why the image of an icon file cannot be handed to the system (empty: it
@@ -101,7 +102,7 @@ bool IsPngImage(const uint8_t* img, size_t size) {
 // 65535 by 65535 or a bitmap whose bits lie past the image brings it down.
 std::wstring IconImageFault(const uint8_t* img, size_t size) {
   if (IsPngImage(img, size)) {
-    if (size < 24 || !std::equal(img + 12, img + 16, "IHDR")) return L"a PNG image without its header";
+    if (size < 24 || std::memcmp(img + 12, "IHDR", 4) != 0) return L"a PNG image without its header";
     uint32_t w = BigEndianDword(img + 16), h = BigEndianDword(img + 20);
     if (w == 0 || h == 0 || w > MaxIconSide || h > MaxIconSide)
       return L"a PNG image of " + base::IntToStr((long long)w) + L"x" + base::IntToStr((long long)h);
@@ -290,10 +291,8 @@ UINT IconCount(const std::wstring& file) { return IconCount(file, ReadIconFileIn
 
 // Both sizes of the file's icon at index (its first when there are fewer),
 // each as the shell would give it.
-bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* large,
+bool ExtractIconPair(const std::wstring& file, const TIconFileInfo& info, int index, base::TIconHandle* large,
                      base::TIconHandle* small) {
-  if (file.empty() || !base::FileExists(file)) return false;
-  const TIconFileInfo info = ReadIconFileInfo(file);
   UINT count = IconCount(file, info);
   if (count == 0) return false;
   if (info.Kind == TIconFileKind::Sound) {
@@ -309,6 +308,12 @@ bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* lar
   if ((UINT)i >= count) i = 0;
   ExtractIconExW(file.c_str(), i, large ? large->put() : nullptr, small ? small->put() : nullptr, 1);
   return true;
+}
+
+bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* large,
+                     base::TIconHandle* small) {
+  if (file.empty() || !base::FileExists(file)) return false;
+  return ExtractIconPair(file, ReadIconFileInfo(file), index, large, small);
 }
 
 // The images made for each icon while the sharing is on, by the file's full
@@ -486,7 +491,7 @@ UINT ExtractFileIcons(const std::wstring& file, std::vector<base::TIconHandle>& 
   large.resize(count);
   small.resize(count);
   if (info.Kind == TIconFileKind::Sound) {
-    ExtractIconPair(file, 0, &large[0], &small[0]);
+    ExtractIconPair(file, info, 0, &large[0], &small[0]);
     return count;
   }
   std::vector<HICON> big(count, nullptr), little(count, nullptr);

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Str.h"
 #include "controls/CommonCtrl.h"
+#include "engine/LogEngine.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ MCIERROR SystemMciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags,
 
 std::unique_ptr<TMCIFm> NotifyWindow;
 std::wstring MusicFileName;
-std::wstring MusicWarningText;
 MCIDEVICEID DeviceId = 0;
 bool Opened = false;
 
@@ -45,11 +45,10 @@ LRESULT TMCIFm::WndProc(UINT msg, WPARAM w, LPARAM l) {
 void StartBackgroundMusic(const std::wstring& FileName) {
   NotifyWindow = std::make_unique<TMCIFm>();
   NotifyWindow->HandleNeeded();
-  MusicWarningText.clear();
   if (!base::FileExists(FileName)) return;
   if (std::wstring fault = WaveFormatFault(FileName); !fault.empty()) {
-    MusicWarningText =
-        L"The background music " + FileName + L" has " + fault + L" in its format; it is not played.";
+    // Before the log starts: the warning waits for it.
+    LogWarning(L"The background music " + FileName + L" has " + fault + L" in its format; it is not played.");
     return;
   }
   MusicFileName = FileName;
@@ -103,4 +102,3 @@ MCIERROR CloseMusic() {
 TMCIFm* MusicNotifyWindow() { return NotifyWindow.get(); }
 bool MusicOpened() { return Opened; }
 const std::wstring& MusicFile() { return MusicFileName; }
-const std::wstring& MusicWarning() { return MusicWarningText; }

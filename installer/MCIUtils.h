@@ -38,5 +38,3 @@ MCIERROR CloseMusic();
 TMCIFm* MusicNotifyWindow();  // not owned by the caller
 bool MusicOpened();
 const std::wstring& MusicFile();
-// Why the music was not played (a malformed wave), for the log once it starts.
-const std::wstring& MusicWarning();

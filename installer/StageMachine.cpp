@@ -23,7 +23,6 @@
 #include "engine/StateFile.h"
 #include "engine/UserFunc.h"
 #include "installer/InstallForm.h"
-#include "installer/MCIUtils.h"
 #include "installer/MainButtons.h"
 #include "installer/StagePages.h"
 #include "installer/TrayIcon.h"
@@ -278,7 +277,6 @@ void Startup(TInstallFm& form) {
   }
   if (!MissingSkinKeys.empty())
     LogWrite(WarningLMsg + L" " + SkinLocalizeErrorMsg + L"\r\n\r\n" + MissingSkinKeys);
-  if (!MusicWarning().empty()) LogWarning(MusicWarning());
   if (!demo) RemoveRunValue();
   if (AdminRightsRequired && !IsAdmin())
     StartupFailure(7, NoAdminRightsMsg, NoAdminRightsCaption,
