@@ -90,7 +90,7 @@ bool TSmartMemo::LoadText(const std::wstring& FileName) {
       ok = LoadFromBytes(bytes, true);
     } else {
       base::TTextEncoding encoding;
-      std::wstring text = base::DecodeText(bytes, encoding);
+      std::wstring text = BreakLongParagraphs(base::DecodeText(bytes, encoding));
       if (cut) text += TextCutLine();
       ok = LoadFromText(text);
     }

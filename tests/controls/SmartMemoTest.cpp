@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "DrivenTestUtil.h"
@@ -197,9 +198,10 @@ TEST_F(MemoWindow, FramesOfMemoAndTreeFollowTheFocus) {
 }
 
 // Input the rich edit is known to end on never reaches it: an RTF nested too
-// deep or with an endless control word shows as plain text, a text of 20 MB
-// is cut at the viewer's limit with a line that says so, and the next text
-// replaces it at once.
+// deep, with an endless control word or an endless paragraph shows as plain
+// text, a paragraph is broken before the control's layout slows down, a text
+// of 20 MB is cut at the viewer's limit with a line that says so, and the
+// next text replaces it at once.
 TEST_F(MemoWindow, MalformedAndHugeTextsLoadSafely) {
   const std::string deep = "{\\rtf1 " + std::string(5000, '{') + "deep" + std::string(5000, '}') + "}";
   // The outer group and 31 inside it: as deep as the control reads; one more
@@ -211,16 +213,26 @@ TEST_F(MemoWindow, MalformedAndHugeTextsLoadSafely) {
   std::string lines;
   while (lines.size() < 20u << 20) lines += "A line of a very long text file.\r\n";
   const std::string hugeRtf = "{\\rtf1 " + lines + "}";
+  // One paragraph of 200,000 characters, with blanks and without.
+  std::string words;
+  while (words.size() < 200000) words += "word ";
+  const std::string run(200000, '{'), wordsRtf = "{\\rtf1 " + words + "}";
   struct Case {
     const wchar_t* name;
     const std::string* bytes;
     const wchar_t* starts;  // what the memo shows first
     bool cut;
   } cases[] = {
-      {L"deep.rtf", &deep, L"{\\rtf1 {{{", false},         {L"nested.rtf", &nested, L"nested", false},
-      {L"deeper.rtf", &deeper, L"{\\rtf1 {{{", false},     {L"word.rtf", &word, L"{\\rtf1 \\www", false},
-      {L"number.rtf", &number, L"{\\rtf1 \\fs999", false}, {L"huge.txt", &lines, L"A line of", true},
+      {L"deep.rtf", &deep, L"{\\rtf1", false},
+      {L"nested.rtf", &nested, L"nested", false},
+      {L"deeper.rtf", &deeper, L"{\\rtf1 {{{", false},
+      {L"word.rtf", &word, L"{\\rtf1", false},
+      {L"number.rtf", &number, L"{\\rtf1 \\fs999", false},
+      {L"huge.txt", &lines, L"A line of", true},
       {L"huge.rtf", &hugeRtf, L"{\\rtf1 A line of", true},
+      {L"words.txt", &words, L"word word", false},
+      {L"run.txt", &run, L"{{{{", false},
+      {L"words.rtf", &wordsRtf, L"{\\rtf1 word", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(base::WideToUtf8(c.name));
@@ -233,6 +245,12 @@ TEST_F(MemoWindow, MalformedAndHugeTextsLoadSafely) {
     const bool cutLine = text.find(L"KB and was cut here.]") != std::wstring::npos;
     EXPECT_EQ(cutLine, c.cut);
     if (c.cut) EXPECT_LE(text.size(), MaxViewTextBytes + 200);
+    size_t longest = 0;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = std::min(text.find(L'\n', at), text.size());
+      longest = std::max(longest, end - at);
+    }
+    EXPECT_LE(longest, MaxViewParagraph);
   }
   ctltest::SaveShot(form->Handle(), L"memo_huge_text_cut");
 }

@@ -299,16 +299,16 @@ TEST_F(QuenbyRun, AnIconOfAForgedSizeNeitherEndsTheEditorNorTheInstaller) {
   ASSERT_TRUE(WriteBytes(dir + L"huge.ico", HugePngIcon()));
   ASSERT_TRUE(WriteBytes(dir + L"Programs\\A\\huge.ico", HugePngIcon()));
   ASSERT_TRUE(WriteBytes(
-      set,
-      base::WideToUtf8(L"[Common_Info]\r\nVer=2.1\r\nAuthor=icons\r\n[Setup]\r\nRootInstallDir=%SELF%\r\n"
-                       L"TempDir=%SELF%\\temp\r\nCommonIconLib=" +
-                       dir +
-                       L"huge.ico\r\n"
-                       L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nTools=The tools\r\n"
-                       L"[Installitem_00001]\r\nGroup=Tools\r\nCaption=Iconic\r\nFolder=Programs\\A\r\n"
-                       L"IconFile=huge.ico\r\nCommand1=cmd.exe /c exit 0\r\nDefault=1\r\n"
-                       L"[Installitem_00002]\r\nGroup=Tools\r\nCaption=Common\r\nFolder=Programs\\A\r\n"
-                       L"IconNumber=0\r\nCommand1=cmd.exe /c exit 0\r\nDefault=1\r\n")));
+      set, base::WideToUtf8(
+               L"[Common_Info]\r\nVer=2.1\r\nAuthor=icons\r\n[Setup]\r\nRootInstallDir=%SELF%\r\n"
+               L"TempDir=%SELF%\\temp\r\nCommonIconLib=" +
+               dir +
+               L"huge.ico\r\n"
+               L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nTools=The tools\r\n"
+               L"[Installitem_00001]\r\nGroup=Tools\r\nCaption=Iconic\r\nFolder=Programs\\A\r\n"
+               L"IconFile=huge.ico\r\nCommand1=%SystemRoot%\\system32\\cmd.exe /c exit 0\r\nDefault=1\r\n"
+               L"[Installitem_00002]\r\nGroup=Tools\r\nCaption=Common\r\nFolder=Programs\\A\r\n"
+               L"IconNumber=0\r\nCommand1=%SystemRoot%\\system32\\cmd.exe /c exit 0\r\nDefault=1\r\n")));
   {
     Quenby q(dir);
     ASSERT_TRUE(q.Window());
@@ -322,9 +322,10 @@ TEST_F(QuenbyRun, AnIconOfAForgedSizeNeitherEndsTheEditorNorTheInstaller) {
     ASSERT_FALSE(q.Exited(0));
     SaveAndClose(q);
   }
-  EXPECT_EQ(IniValue(set, L"Installitem_00001", L"IconFile"), L"huge.ico");
+  // The editor numbers the programs from 0 as it saves them.
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"IconFile"), L"huge.ico");
   base::ForceDirectories(dir + L"log\\");
-  EXPECT_EQ(RunInstaller(set, {1, 2}, L" /logfile:\"" + dir + L"log\\icons.log\""), 0u);
+  EXPECT_EQ(RunInstaller(set, {0, 1}, L" /logfile:\"" + dir + L"log\\icons.log\""), 0u);
   std::wstring log = LogText(dir + L"log\\icons.log");
   EXPECT_TRUE(InOrder(log, {L"huge.ico holds a PNG image of 65535x65535 (image 1); the image is skipped.",
                             L"Total Programs Succesfullu installed: 2"}))
