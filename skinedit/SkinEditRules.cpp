@@ -217,17 +217,22 @@ std::vector<S> SplitAfterLineFeeds(const S& text) {
 std::string EncodeKeepingLines(const std::string& original, const std::wstring& text,
                                base::TTextEncoding encoding) {
   base::TTextEncoding read = base::TTextEncoding::Ansi;
-  base::DecodeText(original, read);
+  const std::wstring decoded = base::DecodeText(original, read);
   // Only a byte encoding read and written alike has lines to keep; a line
   // feed is never part of a character in either.
   if (read != encoding || (encoding != base::TTextEncoding::Ansi && encoding != base::TTextEncoding::Utf8))
     return base::EncodeText(text, encoding);
   const bool utf8 = encoding == base::TTextEncoding::Utf8;
   const std::string bom = utf8 ? "\xEF\xBB\xBF" : "";
+  // The lines of the bytes and of the text they were read as, paired in
+  // order: a line read alone could read otherwise (the decoder drops the end
+  // of its input after a cut sequence).
+  const std::vector<std::string> byteLines = SplitAfterLineFeeds(original.substr(bom.size()));
+  const std::vector<std::wstring> readLines = SplitAfterLineFeeds(decoded);
+  if (byteLines.size() != readLines.size()) return base::EncodeText(text, encoding);
   // The original lines by the text each reads as, in file order.
   std::map<std::wstring, std::deque<std::string>> kept;
-  for (const std::string& line : SplitAfterLineFeeds(original.substr(bom.size())))
-    kept[utf8 ? base::Utf8ToWide(line) : base::AnsiToWide(line)].push_back(line);
+  for (size_t i = 0; i < byteLines.size(); ++i) kept[readLines[i]].push_back(byteLines[i]);
   std::string out = bom;
   for (const std::wstring& line : SplitAfterLineFeeds(text)) {
     auto f = kept.find(line);

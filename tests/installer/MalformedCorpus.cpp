@@ -201,7 +201,10 @@ TOutcome Run(const TInput& in) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   for (auto& [f, bytes] : before)
-    if (FileBytes(f) != bytes) out.changed.push_back(f);
+    if (FileBytes(f) != bytes) {
+      out.changed.push_back(f);
+      WriteBytes(f + L".before", bytes);  // beside it, to compare
+    }
   return out;
 }
 
