@@ -318,6 +318,18 @@ TEST_F(QuenbyRun, AnIconOfAForgedSizeNeitherEndsTheEditorNorTheInstaller) {
       q.Next();
       ASSERT_TRUE(q.WaitPage(page)) << page;
     }
+    // The program's properties show its icon.
+    HWND tree = nullptr;
+    for (const ChildWindow& c : q.Shown())
+      if (c.className == WC_TREEVIEWW) tree = c.wnd;
+    ASSERT_TRUE(tree);
+    HTREEITEM group = TreeView_GetRoot(tree);
+    ASSERT_TRUE(group);
+    TreeView_Expand(tree, group, TVE_EXPAND);
+    HTREEITEM program = TreeView_GetChild(tree, group);
+    ASSERT_TRUE(program);
+    TreeView_SelectItem(tree, program);
+    ASSERT_TRUE(WaitUntil([&] { return q.EditWithText(L"Iconic") != nullptr; }));
     q.Shot(L"quenby_forged_icon_programs");
     ASSERT_FALSE(q.Exited(0));
     SaveAndClose(q);
