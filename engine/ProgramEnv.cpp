@@ -254,8 +254,9 @@ namespace {
 // line is some other file: a new log never replaces it.
 bool IsForeignToLog(const std::wstring& path, const std::wstring& title) {
   // The title without its version: a log of an earlier version is still a log.
-  const size_t blank = title.find_last_of(L' ');
-  const std::wstring lead = blank == std::wstring::npos ? title : title.substr(0, blank + 1);
+  // (The version may hold blanks of its own: the title is cut before it.)
+  const size_t version = title.find(L" V");
+  const std::wstring lead = version == std::wstring::npos ? title : title.substr(0, version + 1);
   base::THandle h(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h) return base::FileExists(path);  // a file that cannot be read is not taken either
