@@ -10,13 +10,17 @@ namespace base {
 
 namespace {
 
-std::optional<std::wstring>& TestCommandLine() {
-  static std::optional<std::wstring> line;
-  return line;
+std::optional<std::vector<std::wstring>>& TestParams() {
+  static std::optional<std::vector<std::wstring>> params;
+  return params;
 }
 
-std::vector<std::wstring> CurrentParams() {
-  return SplitParams(TestCommandLine() ? *TestCommandLine() : std::wstring(GetCommandLineW()));
+// Split once: a lookup of every switch walks the parameters, and a split per
+// ParamStr made a long command line cost its square at start-up.
+const std::vector<std::wstring>& CurrentParams() {
+  if (TestParams()) return *TestParams();
+  static const std::vector<std::wstring> params = SplitParams(GetCommandLineW());
+  return params;
 }
 
 }  // namespace
@@ -43,17 +47,17 @@ std::vector<std::wstring> SplitParams(std::wstring_view s) {
 }
 
 int ParamCount() {
-  auto p = CurrentParams();
+  const auto& p = CurrentParams();
   return p.empty() ? 0 : (int)p.size() - 1;
 }
 
 std::wstring ParamStr(int i) {
-  if (i == 0 && !TestCommandLine()) return ModuleFileName();
-  auto p = CurrentParams();
+  if (i == 0 && !TestParams()) return ModuleFileName();
+  const auto& p = CurrentParams();
   return (i >= 0 && i < (int)p.size()) ? p[i] : std::wstring();
 }
 
-void SetCommandLineForTest(std::wstring_view commandLine) { TestCommandLine() = std::wstring(commandLine); }
+void SetCommandLineForTest(std::wstring_view commandLine) { TestParams() = SplitParams(commandLine); }
 
 std::wstring QuoteArg(std::wstring_view a) {
   if (!a.empty() && a.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) return std::wstring(a);

@@ -3,11 +3,16 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
 
 #include "base/Files.h"
 #include "base/GdiHandle.h"
+#include "base/Handle.h"
 #include "base/Str.h"
 #include "controls/RichViewFm.h"
+#include "engine/LogEngine.h"
 #include "engine/SkinLoader.h"
 #include "engine/WaitPump.h"
 #include "ui/Application.h"
@@ -39,8 +44,69 @@ bool SystemSoundPlayer(const wchar_t* fileName, DWORD flags) {
 TWaveOutputPresentFunc WaveOutputPresent = SystemWaveOutputPresent;
 TSoundPlayerFunc SoundPlayer = SystemSoundPlayer;
 
+namespace {
+
+uint32_t Le32At(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+uint16_t Le16At(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+
+std::wstring FormatBlockFault(const uint8_t* f) {
+  const uint16_t tag = Le16At(f), channels = Le16At(f + 2), align = Le16At(f + 12), bits = Le16At(f + 14);
+  const uint32_t rate = Le32At(f + 4), perSecond = Le32At(f + 8);
+  if (channels == 0) return L"0 channels";
+  if (rate == 0) return L"a rate of 0";
+  if (perSecond == 0) return L"0 bytes a second";
+  if (align == 0) return L"a block alignment of 0";
+  // PCM, IEEE float and the extensible format carry samples of the bits
+  // given; a compressed format may leave them 0.
+  if (tag == 1 || tag == 3 || tag == 0xFFFE) {
+    if (bits == 0) return L"0 bits per sample";
+    if ((uint32_t)channels * ((bits + 7u) / 8u) != align)
+      return L"a block alignment of " + base::IntToStr(align) + L" for " + base::IntToStr(channels) +
+             L" channels of " + base::IntToStr(bits) + L" bits";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::wstring WaveFormatFault(const std::wstring& FileName) {
+  base::THandle h(CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) return {};
+  uint8_t head[12];
+  DWORD got = 0;
+  if (!ReadFile(h.get(), head, sizeof head, &got, nullptr) || got < sizeof head ||
+      std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+    return {};  // no RIFF wave: the player answers for it
+  // The chunks up to the format block, each padded to an even size.
+  for (int chunks = 0; chunks < 64; ++chunks) {
+    uint8_t chunk[8];
+    if (!ReadFile(h.get(), chunk, sizeof chunk, &got, nullptr) || got < sizeof chunk) break;
+    const uint32_t size = Le32At(chunk + 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      uint8_t f[16];
+      if (size < sizeof f) return L"a format block of " + base::IntToStr((long long)size) + L" bytes";
+      if (!ReadFile(h.get(), f, sizeof f, &got, nullptr) || got < sizeof f) return L"a cut format block";
+      return FormatBlockFault(f);
+    }
+    LARGE_INTEGER skip{};
+    skip.QuadPart = (LONGLONG)size + (size & 1);
+    if (!SetFilePointerEx(h.get(), skip, nullptr, FILE_CURRENT)) break;
+  }
+  return L"no format block";
+}
+
 void PlaySkinSound(const std::wstring& FileName, bool Wait) {
-  if (!InterfacePlaySound || !WaveOutputPresent() || !base::FileExists(FileName)) return;
+  if (!InterfacePlaySound || !base::FileExists(FileName)) return;
+  static std::set<std::wstring> refused;  // warned about once each
+  const std::wstring key = base::UpperCase(FileName);
+  if (refused.count(key)) return;
+  if (std::wstring fault = WaveFormatFault(FileName); !fault.empty()) {
+    refused.insert(key);
+    LogWarning(L"The sound " + FileName + L" has " + fault + L" in its format; it is not played.");
+    return;
+  }
+  if (!WaveOutputPresent()) return;
   SoundPlayer(FileName.c_str(), SkinSoundFlags | (Wait ? 0 : SND_ASYNC));
 }
 

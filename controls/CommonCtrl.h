@@ -33,8 +33,14 @@ extern TSoundPlayerFunc SoundPlayer;
 // File name, no default sound, no stop, no wait, application sound.
 constexpr DWORD SkinSoundFlags = 0x22092;
 
+// Empty when the file is no RIFF wave or its format block is sound; else
+// what is wrong with it. The system's sound driver divides by the channels,
+// bits, block alignment and rate the block declares.
+std::wstring WaveFormatFault(const std::wstring& FileName);
 // Plays a sound file when sounds are on, a wave device exists and the file
 // exists; asynchronously unless Wait. A sound still playing is not cut off.
+// A wave whose format block is malformed is never played: the first attempt
+// logs a warning.
 void PlaySkinSound(const std::wstring& FileName, bool Wait);
 // Waits while the application's messages are processed; ends early when the
 // application terminates or the tick counter wraps.

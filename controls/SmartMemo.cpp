@@ -4,6 +4,8 @@
 #include "base/Str.h"
 #include "base/TextFile.h"
 #include "controls/FlatFrame.h"
+#include "controls/TextLimits.h"
+#include "engine/LogEngine.h"
 
 namespace controls {
 
@@ -69,17 +71,30 @@ void TSmartMemo::UpdateText(bool Rich) {
 
 bool TSmartMemo::LoadText(const std::wstring& FileName) {
   bool rtf = base::UpperCase(base::ExtractFileExt(FileName)) == L".RTF";
+  std::string bytes;
+  bool cut = false;
+  bool ok = ReadViewText(FileName, bytes, cut);
+  if (ok && cut)
+    LogWarning(L"The text " + FileName + L" is longer than the viewer shows; only its beginning is shown.");
+  if (ok && rtf) {
+    // A cut RTF has lost its end, and the control's reader is not safe from
+    // every RTF: either is shown as the plain text it is.
+    std::wstring fault = cut ? std::wstring() : RtfFault(bytes);
+    if (!fault.empty())
+      LogWarning(L"The text " + FileName + L" holds " + fault + L"; it is shown as plain text.");
+    rtf = !cut && fault.empty();
+  }
   SetPlainText(!rtf);  // clears the text
   ApplyFont();
   SetAutoUrlDetect(true);
-  std::string bytes;
-  bool ok = base::ReadFileBytes(FileName, bytes);
   if (ok) {
     if (rtf) {
       ok = LoadFromBytes(bytes, true);
     } else {
       base::TTextEncoding encoding;
-      ok = LoadFromText(base::DecodeText(bytes, encoding));
+      std::wstring text = BreakLongParagraphs(base::DecodeText(bytes, encoding));
+      if (cut) text += TextCutLine();
+      ok = LoadFromText(text);
     }
   }
   CaretToStart();

@@ -160,16 +160,14 @@ void DeleteInstallGroup(PInstallGroup group) {
 
 int LoadIconsFromFile(const std::wstring& fileName, HIMAGELIST smallIcons, HIMAGELIST largeIcons) {
   if ((!smallIcons && !largeIcons) || !base::FileExists(fileName)) return 0;
-  int count = (int)FileIconCount(fileName);
+  std::vector<base::TIconHandle> large, small;  // the lists keep copies
+  int count = (int)ExtractFileIcons(fileName, large, small);
   if (count <= 0) return 0;
   if (smallIcons) ImageList_RemoveAll(smallIcons);
   if (largeIcons) ImageList_RemoveAll(largeIcons);
-  std::vector<HICON> large(count, nullptr), small(count, nullptr);
-  ExtractIconExW(fileName.c_str(), 0, large.data(), small.data(), (UINT)count);
   for (int i = 0; i < count; ++i) {
-    base::TIconHandle bigIcon(large[i]), smallIcon(small[i]);  // the lists keep copies
-    if (largeIcons) ImageList_ReplaceIcon(largeIcons, -1, bigIcon.get());
-    if (smallIcons) ImageList_ReplaceIcon(smallIcons, -1, smallIcon.get());
+    if (largeIcons) ImageList_ReplaceIcon(largeIcons, -1, large[i].get());
+    if (smallIcons) ImageList_ReplaceIcon(smallIcons, -1, small[i].get());
   }
   return count;
 }

@@ -165,7 +165,12 @@ int FindPresetIndex(int number) {
 
 int ResolvePresetNumber(int number) {
   if (FindPresetIndex(number) >= 0) return number;
-  return PresetList.empty() ? 0 : PresetList.front().Number;
+  if (PresetList.empty()) return 0;
+  // A number past every preset's is clamped to the last one; a gap between
+  // numbers, or one below them, falls back to the first.
+  bool past = true;
+  for (const TPresetLine& p : PresetList) past = past && number > p.Number;
+  return past ? PresetList.back().Number : PresetList.front().Number;
 }
 
 void ResetInstallModel() {

@@ -148,6 +148,6 @@ void InvalidateItemIndex();
 
 // Index into PresetList of the preset with that number, -1 when none.
 int FindPresetIndex(int number);
-// The number itself when such a preset exists, else the first preset's
-// number, else 0 (no presets).
+// The number itself when such a preset exists; the last preset's number for
+// one past every preset's, else the first preset's; 0 without presets.
 int ResolvePresetNumber(int number);

@@ -1,5 +1,7 @@
 #include "engine/LogEngine.h"
 
+#include <vector>
+
 #include "base/Files.h"
 #include "base/Handle.h"
 #include "engine/CommonProc.h"
@@ -25,6 +27,12 @@ struct TLogLockGuard {
   TLogLockGuard(const TLogLockGuard&) = delete;
   TLogLockGuard& operator=(const TLogLockGuard&) = delete;
 };
+
+// Warnings and errors from before the first log starts (a set's icon library
+// is read before the log is opened), kept for it; a run without a log keeps a few.
+std::vector<std::wstring> EarlyLines;
+bool LogEverStarted = false;
+constexpr size_t MaxEarlyLines = 100;
 
 bool IsBusyError(DWORD e) { return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION; }
 
@@ -86,6 +94,10 @@ void LogStart(const std::wstring& fileName, const std::wstring& title, bool newL
   if (fileName.empty()) return;
   TLogLockGuard lock;
   LogActive = StartSequence(title, newLog);
+  if (!LogActive) return;
+  LogEverStarted = true;
+  for (const std::wstring& line : EarlyLines) WriteLogLine(line);
+  EarlyLines.clear();
 }
 
 void LogWrite(std::wstring_view text) {
@@ -93,6 +105,18 @@ void LogWrite(std::wstring_view text) {
   TLogLockGuard lock;
   WriteLogLine(text);
 }
+
+namespace {
+
+// A warning or error before the first log starts waits for it.
+void LogWriteOrKeep(std::wstring_view text) {
+  if (!LogActive && !LogEverStarted && EarlyLines.size() < MaxEarlyLines)
+    EarlyLines.emplace_back(text);
+  else
+    LogWrite(text);
+}
+
+}  // namespace
 
 void LogStop(bool endBanner) {
   if (LogActive && LogLockReady) {
@@ -116,17 +140,17 @@ void LogDetail(std::wstring_view text) { LogWrite(L"  " + std::wstring(text)); }
 
 void LogWarning(std::wstring_view text) {
   ++WarningCount;
-  LogWrite(L"  " + WarningLMsg + L" " + std::wstring(text));
+  LogWriteOrKeep(L"  " + WarningLMsg + L" " + std::wstring(text));
 }
 
 void LogErrorCode(DWORD code) {
   ++ErrorCount;
-  LogWrite(L"  " + ErrorLMsg + L" " + LineBreaksToSpaces(SystemErrorText(code)));
+  LogWriteOrKeep(L"  " + ErrorLMsg + L" " + LineBreaksToSpaces(SystemErrorText(code)));
 }
 
 void LogError(std::wstring_view text) {
   ++ErrorCount;
-  LogWrite(L"  " + ErrorLMsg + L" " + std::wstring(text));
+  LogWriteOrKeep(L"  " + ErrorLMsg + L" " + std::wstring(text));
 }
 
 void LogBanner(std::wstring_view label) {
@@ -136,4 +160,6 @@ void LogBanner(std::wstring_view label) {
 void ResetLogState() {
   LogStop(false);
   LogFileName.clear();
+  EarlyLines.clear();
+  LogEverStarted = false;
 }

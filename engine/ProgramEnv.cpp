@@ -248,15 +248,42 @@ std::wstring RunFileNamedBy(const std::wstring& path) {
   return {};
 }
 
+namespace {
+
+// An existing file that is not empty and does not begin with the log's title
+// line is some other file: a new log never replaces it.
+bool IsForeignToLog(const std::wstring& path, const std::wstring& title) {
+  // The title without its version: a log of an earlier version is still a log.
+  // (The version may hold blanks of its own: the title is cut before it.)
+  const size_t version = title.find(L" V");
+  const std::wstring lead = version == std::wstring::npos ? title : title.substr(0, version + 1);
+  base::THandle h(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) return base::FileExists(path);  // a file that cannot be read is not taken either
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(h.get(), &size)) return true;
+  if (size.QuadPart == 0) return false;
+  std::wstring start(lead.size() + 1, L'\0');
+  DWORD got = 0;
+  if (!ReadFile(h.get(), start.data(), (DWORD)(start.size() * sizeof(wchar_t)), &got, nullptr)) return true;
+  start.resize(got / sizeof(wchar_t));
+  if (!start.empty() && start[0] == 0xFEFF) start.erase(0, 1);
+  return lead.empty() || start.compare(0, lead.size(), lead) != 0;
+}
+
+}  // namespace
+
 std::wstring StartInstallLog(const std::wstring& title, bool newLog) {
-  std::wstring path = GetLogFileName(), what = RunFileNamedBy(path);
-  if (what.empty()) {
-    LogStart(path, title, newLog);
-    return {};
-  }
-  LogStart(L"", title, newLog);
-  return L"The log file " + path + L" is the " + what +
-         L" of this run and is not overwritten; the run goes on without a log.";
+  const std::wstring path = GetLogFileName(), what = RunFileNamedBy(path);
+  std::wstring refused;
+  if (!what.empty())
+    refused = L"is the " + what + L" of this run";
+  else if (!path.empty() && IsForeignToLog(path, title))
+    refused = L"is not a log of this installer";
+  LogStart(refused.empty() ? path : std::wstring(), title, newLog);
+  if (refused.empty()) return {};
+  return L"The log file " + path + L" " + refused +
+         L" and is not overwritten; the run goes on without a log.";
 }
 
 bool NeedsAdminRestart() {

@@ -34,8 +34,8 @@ std::wstring GetLogFileName();
 // without regard to case; empty when none.
 std::wstring RunFileNamedBy(const std::wstring& path);
 // LogStart on GetLogFileName. A log path that names one of the run's own
-// files is refused: the run goes on without a log, as with a log that cannot
-// be written, and the answer is the message that says why (else empty).
+// files, or an existing file that is not a log of this installer, is refused: the run goes on without a log,
+// as with a log that cannot be written, and the answer is the message that says why (else empty).
 std::wstring StartInstallLog(const std::wstring& title, bool newLog);
 bool NeedsAdminRestart();
 bool TempDirWritable();

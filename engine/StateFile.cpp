@@ -27,12 +27,16 @@ void SetCounterLine(const wchar_t* name, int value) {
   if (i >= 0) StateText[i] = std::wstring(name) + L"=" + base::IntToStr(value);
 }
 
-// A counter read from the file counts only within 0 to max; anything else
-// (a hand edit, a hexadecimal pattern of a negative number) counts as 0, so
-// the totals never show a negative or wrapped number.
-int CounterValue(const wchar_t* name, int max) {
+// A counter read from the file counts only within 0 to half the integer
+// range; anything else (a hand edit, a hexadecimal pattern of a negative
+// number) counts as 0, so the totals never show a negative or wrapped number.
+// No tighter bound: warnings and errors come from every step, and programs
+// skipped before a reboot run and count again after it.
+constexpr int MaxCount = INT_MAX / 2;
+
+int CounterValue(const wchar_t* name) {
   int v = 0;
-  return base::TryStrToInt(StateText.Value(name), v) && v >= 0 && v <= max ? v : 0;
+  return base::TryStrToInt(StateText.Value(name), v) && v >= 0 && v <= MaxCount ? v : 0;
 }
 
 // The run's start as local date and time; kept across the reboot so that the
@@ -58,17 +62,6 @@ bool ParseStartTime(const std::wstring& text, SYSTEMTIME& t) {
   t = r;
   return true;
 }
-
-int ProgramCount() {
-  int n = 0;
-  for (auto& g : GroupList) n += (int)g->ItemList.size();
-  return n;
-}
-
-// Warnings and errors come from every step, not one per program, so they are
-// bounded only by half the range: the resumed run's own counting can never
-// carry them past the top.
-constexpr int MaxStepCount = INT_MAX / 2;
 
 }  // namespace
 
@@ -144,10 +137,10 @@ bool RestoreStateFile() {
   RebootFlag = StateText.Value(L"RebootFlag") == L"1";
   PowerOffFlag = StateText.Value(L"PowerOffFlag") == L"1";
   AutoClose = StateText.Value(L"AutoClose") == L"1";
-  WarningCount = CounterValue(L"WarningCount", MaxStepCount);
-  ErrorCount = CounterValue(L"ErrorCount", MaxStepCount);
-  TotalProgCount = CounterValue(L"TotalProgCount", ProgramCount());
-  InstalledProgCount = CounterValue(L"InstalledProgCount", ProgramCount());
+  WarningCount = CounterValue(L"WarningCount");
+  ErrorCount = CounterValue(L"ErrorCount");
+  TotalProgCount = CounterValue(L"TotalProgCount");
+  InstalledProgCount = CounterValue(L"InstalledProgCount");
   // A file of an older run has no start: the resumed run then counts from its own.
   SYSTEMTIME start{};
   StartTime = ParseStartTime(StateText.Value(L"StartTime"), start) ? start : SYSTEMTIME{};

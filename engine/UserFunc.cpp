@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -19,9 +20,11 @@
 #include "engine/ConfigSettings.h"
 #include "engine/GlobalConst.h"
 #include "engine/InstallProc.h"
+#include "engine/LogEngine.h"
 #include "engine/ProgramEnv.h"
 #include "engine/StubInterfaceCommand.h"
 #include "engine/WaitPump.h"
+#include "ui/ImageCodecs.h"
 
 COLORREF TreeBackColor = RGB(255, 255, 255);
 TShowTextFileProc ShowTextFileProc = nullptr;
@@ -78,14 +81,85 @@ enum class TIconFileKind { NotIconFile, Broken, Sound };
 
 struct TIconFileInfo {
   TIconFileKind Kind = TIconFileKind::NotIconFile;
-  std::vector<uint8_t> Dir;  // a sound file's directory: 16 bytes an image
+  std::vector<uint8_t> Dir;  // a sound file's directory, of the sound images: 16 bytes an image
   std::string Bytes;         // the whole of a sound file of ordinary size
+  int Skipped = 0;           // malformed images left out of Dir
 };
 
 // Icon files up to this size are read whole at once.
 constexpr LONGLONG WholeIconFileBytes = 1 << 20;
+// The largest icon image an icon file can describe.
+constexpr int MaxIconSide = 256;
 
 uint32_t Dword(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
+uint32_t BigEndianDword(const uint8_t* p) { return (uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+
+bool IsPngImage(const uint8_t* img, size_t size) {
+  return size >= 8 && std::memcmp(img, "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+// Why the image of an icon file cannot be handed to the system (empty: it
+// can). The system's reader trusts the sizes an image declares: a PNG of
+// 65535 by 65535 or a bitmap whose bits lie past the image brings it down.
+std::wstring IconImageFault(const uint8_t* img, size_t size) {
+  if (IsPngImage(img, size)) {
+    if (size < 24 || std::memcmp(img + 12, "IHDR", 4) != 0) return L"a PNG image without its header";
+    uint32_t w = BigEndianDword(img + 16), h = BigEndianDword(img + 20);
+    if (w == 0 || h == 0 || w > MaxIconSide || h > MaxIconSide)
+      return L"a PNG image of " + base::IntToStr((long long)w) + L"x" + base::IntToStr((long long)h);
+    ui::TDecodedImage decoded;
+    if (!ui::DecodePng(img, size, decoded)) return L"a PNG image that cannot be decoded";
+    return {};
+  }
+  if (size < 40 || Dword(img) < 40 || Dword(img) > size) return L"an image without a bitmap header";
+  const int32_t w = (int32_t)Dword(img + 4), h = (int32_t)Dword(img + 8);
+  const int bits = img[14] | img[15] << 8;
+  const uint32_t used = Dword(img + 32);
+  if (w < 1 || w > MaxIconSide || h < 2 || h > 2 * MaxIconSide || h % 2)
+    return L"a bitmap image of " + base::IntToStr(w) + L"x" + base::IntToStr(h / 2);
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return L"a bitmap image of " + base::IntToStr(bits) + L" bits a pixel";
+  if (bits <= 8 && used > (1u << bits)) return L"a bitmap image with too many colours";
+  // Header, colour table, the colour bits and the mask, each row in whole dwords.
+  const uint64_t colours = bits <= 8 ? (used ? used : 1u << bits) : 0;
+  const uint64_t rows = (uint64_t)h / 2, colourRow = ((uint64_t)w * bits + 31) / 32 * 4,
+                 maskRow = ((uint64_t)w + 31) / 32 * 4;
+  const uint64_t need = Dword(img) + colours * 4 + rows * (colourRow + maskRow);
+  if (need > size) return L"a bitmap image that is shorter than its size says";
+  ui::TDecodedImage decoded;
+  if (!ui::DecodeDib(img, size, (int)rows, decoded)) return L"a bitmap image that cannot be decoded";
+  return {};
+}
+
+// Leaves the malformed images out of the directory, each with a warning.
+void CheckIconImages(const std::wstring& file, HANDLE h, TIconFileInfo& info) {
+  std::vector<uint8_t> kept, image;
+  for (size_t i = 0; i < info.Dir.size() / 16; ++i) {
+    const uint8_t* e = &info.Dir[16 * i];
+    const uint32_t bytes = Dword(e + 8), at = Dword(e + 12);
+    const uint8_t* img = nullptr;
+    if (!info.Bytes.empty()) {
+      img = reinterpret_cast<const uint8_t*>(info.Bytes.data()) + at;
+    } else {
+      image.resize(bytes);
+      LARGE_INTEGER pos{};
+      pos.QuadPart = at;
+      DWORD got = 0;
+      if (SetFilePointerEx(h, pos, nullptr, FILE_BEGIN) && ReadFile(h, image.data(), bytes, &got, nullptr) &&
+          got == bytes)
+        img = image.data();
+    }
+    std::wstring fault = img ? IconImageFault(img, bytes) : L"an image that cannot be read";
+    if (fault.empty()) {
+      kept.insert(kept.end(), e, e + 16);
+      continue;
+    }
+    ++info.Skipped;
+    LogWarning(L"The icon file " + file + L" holds " + fault + L" (image " + base::IntToStr((int)i + 1) +
+               L"); the image is skipped.");
+  }
+  info.Dir = std::move(kept);
+}
 
 // An icon file (by its header) whose directory or images lie beyond its end
 // is broken: such a file can bring the shell's icon reader down with the
@@ -119,9 +193,42 @@ TIconFileInfo ReadIconFileInfo(const std::wstring& file) {
         got != info.Bytes.size())
       info.Bytes.clear();
   }
-  info.Kind = TIconFileKind::Sound;
   info.Dir = std::move(dir);
+  CheckIconImages(file, h.get(), info);
+  if (info.Dir.empty()) return info;  // no sound image: broken
+  info.Kind = TIconFileKind::Sound;
   return info;
+}
+
+// A PNG image through the project's own reader, never the system's.
+HICON IconFromPng(const uint8_t* img, size_t size) {
+  ui::TDecodedImage d;
+  if (!ui::DecodePng(img, size, d)) return nullptr;
+  BITMAPV5HEADER bi{};
+  bi.bV5Size = sizeof bi;
+  bi.bV5Width = d.width;
+  bi.bV5Height = -d.height;
+  bi.bV5Planes = 1;
+  bi.bV5BitCount = 32;
+  bi.bV5Compression = BI_BITFIELDS;
+  bi.bV5RedMask = 0x00FF0000;
+  bi.bV5GreenMask = 0x0000FF00;
+  bi.bV5BlueMask = 0x000000FF;
+  bi.bV5AlphaMask = 0xFF000000;
+  void* bits = nullptr;
+  base::TBitmapHandle colour(
+      CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0));
+  base::TBitmapHandle mask(CreateBitmap(d.width, d.height, 1, 1, nullptr));
+  if (!colour || !mask || !bits) return nullptr;
+  std::copy(d.pixels.begin(), d.pixels.end(), static_cast<uint32_t*>(bits));
+  ICONINFO ii{TRUE, 0, 0, mask.get(), colour.get()};
+  return CreateIconIndirect(&ii);
+}
+
+HICON IconFromImage(const uint8_t* img, size_t size, int cx, int cy) {
+  if (IsPngImage(img, size)) return IconFromPng(img, size);
+  return CreateIconFromResourceEx(const_cast<BYTE*>(img), (DWORD)size, TRUE, 0x00030000, cx, cy,
+                                  LR_DEFAULTCOLOR);
 }
 
 // The image of a sound icon file that the shell gives for the size: the best
@@ -143,10 +250,9 @@ HICON IconFromIconFile(const std::wstring& file, const TIconFileInfo& info, int 
   const int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, cx, cy, LR_DEFAULTCOLOR);
   if (id < 1 || (size_t)id > count) return nullptr;
   const uint8_t* e = &dir[16 * (id - 1)];
-  if (!info.Bytes.empty()) {
-    auto* image = reinterpret_cast<BYTE*>(const_cast<char*>(info.Bytes.data())) + Dword(e + 12);
-    return CreateIconFromResourceEx(image, Dword(e + 8), TRUE, 0x00030000, cx, cy, LR_DEFAULTCOLOR);
-  }
+  if (!info.Bytes.empty())
+    return IconFromImage(reinterpret_cast<const uint8_t*>(info.Bytes.data()) + Dword(e + 12), Dword(e + 8),
+                         cx, cy);
   std::vector<uint8_t> image(Dword(e + 8));
   base::THandle h(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -156,8 +262,9 @@ HICON IconFromIconFile(const std::wstring& file, const TIconFileInfo& info, int 
   if (!h || !SetFilePointerEx(h.get(), at, nullptr, FILE_BEGIN) ||
       !ReadFile(h.get(), image.data(), (DWORD)image.size(), &got, nullptr) || got != image.size())
     return nullptr;
-  return CreateIconFromResourceEx(image.data(), (DWORD)image.size(), TRUE, 0x00030000, cx, cy,
-                                  LR_DEFAULTCOLOR);
+  // The file may have changed since it was checked.
+  if (!IconImageFault(image.data(), image.size()).empty()) return nullptr;
+  return IconFromImage(image.data(), image.size(), cx, cy);
 }
 
 // The number of icons in the file as the shell counts them. The shell
@@ -185,10 +292,8 @@ UINT IconCount(const std::wstring& file) { return IconCount(file, ReadIconFileIn
 
 // Both sizes of the file's icon at index (its first when there are fewer),
 // each as the shell would give it.
-bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* large,
+bool ExtractIconPair(const std::wstring& file, const TIconFileInfo& info, int index, base::TIconHandle* large,
                      base::TIconHandle* small) {
-  if (file.empty() || !base::FileExists(file)) return false;
-  const TIconFileInfo info = ReadIconFileInfo(file);
   UINT count = IconCount(file, info);
   if (count == 0) return false;
   if (info.Kind == TIconFileKind::Sound) {
@@ -197,12 +302,19 @@ bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* lar
     if (small)
       small->reset(
           IconFromIconFile(file, info, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
-    if ((!large || *large) && (!small || *small)) return true;
+    // The shell would read the images left out as well.
+    if (info.Skipped > 0 || ((!large || *large) && (!small || *small))) return true;
   }
   int i = index & 0xFFFF;
   if ((UINT)i >= count) i = 0;
   ExtractIconExW(file.c_str(), i, large ? large->put() : nullptr, small ? small->put() : nullptr, 1);
   return true;
+}
+
+bool ExtractIconPair(const std::wstring& file, int index, base::TIconHandle* large,
+                     base::TIconHandle* small) {
+  if (file.empty() || !base::FileExists(file)) return false;
+  return ExtractIconPair(file, ReadIconFileInfo(file), index, large, small);
 }
 
 // The images made for each icon while the sharing is on, by the file's full
@@ -428,17 +540,41 @@ void ForgetLoadedBigIcons() {
 
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList) {
   if (file.empty() || !base::FileExists(file) || (!smallList && !bigList)) return 0;
-  UINT count = IconCount(file);
-  if (count == 0) return 0;
-  std::vector<HICON> large(count, nullptr), small(count, nullptr);
-  UINT got = ExtractIconExW(file.c_str(), 0, large.data(), small.data(), count);
-  if (got == 0) return 0;
+  std::vector<base::TIconHandle> large, small;
+  const UINT count = ExtractFileIcons(file, large, small);
   for (UINT i = 0; i < count; ++i) {
-    base::TIconHandle big(large[i]), sm(small[i]);
-    if (bigList && big) ImageList_AddIcon(bigList, big.get());
-    if (smallList && sm) AddSmallIcon(smallList, sm.get());
+    if (bigList && large[i]) ImageList_AddIcon(bigList, large[i].get());
+    if (smallList && small[i]) AddSmallIcon(smallList, small[i].get());
   }
   return (int)count;
+}
+
+UINT ExtractFileIcons(const std::wstring& file, std::vector<base::TIconHandle>& large,
+                      std::vector<base::TIconHandle>& small) {
+  large.clear();
+  small.clear();
+  if (file.empty() || !base::FileExists(file)) return 0;
+  const TIconFileInfo info = ReadIconFileInfo(file);
+  const UINT count = IconCount(file, info);
+  if (count == 0) return 0;
+  large.resize(count);
+  small.resize(count);
+  if (info.Kind == TIconFileKind::Sound) {
+    ExtractIconPair(file, info, 0, &large[0], &small[0]);
+    return count;
+  }
+  std::vector<HICON> big(count, nullptr), little(count, nullptr);
+  UINT got = ExtractIconExW(file.c_str(), 0, big.data(), little.data(), count);
+  for (UINT i = 0; i < count; ++i) {
+    large[i].reset(big[i]);
+    small[i].reset(little[i]);
+  }
+  if (got == 0 || got == UINT_MAX) {
+    large.clear();
+    small.clear();
+    return 0;
+  }
+  return count;
 }
 
 std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image) {

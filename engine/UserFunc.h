@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "base/GdiHandle.h"
 #include "engine/InstallProc.h"
@@ -48,6 +49,11 @@ int ItemBigImage(TInstallItem& item);
 // The big icons loaded by ItemBigImage are gone from BigImages.
 void ForgetLoadedBigIcons();
 int LoadCommonIcons(const std::wstring& file, HIMAGELIST smallList, HIMAGELIST bigList);
+// Every icon of the file in both sizes, as the shell gives them; an icon
+// file's malformed images are skipped with a warning, never handed to the
+// system. The number of icons (the vectors' size), 0 when none.
+UINT ExtractFileIcons(const std::wstring& file, std::vector<base::TIconHandle>& large,
+                      std::vector<base::TIconHandle>& small);
 std::wstring ResolveShotFile(const std::wstring& folder, const std::wstring& image);
 // A program's screenshot value below a given screenshot folder (empty: the
 // program's folder); empty for an empty value.

@@ -155,6 +155,13 @@ std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring&
                        base::ExpandFileName(src.ConfigFile)))
       return L"The answers folder " + cfgDir +
              L" is the folder of the configuration set; its copy there would overwrite the original.";
+    // The copy of the set is named as the distribution's own set: a folder
+    // above the set's, or the installer's folder, may hold that set.
+    for (const std::wstring* folder : {&setDir, &src.ProgramDir})
+      if (WithinFolder(*folder, cfgDir))
+        return L"The answers folder " + cfgDir + L" holds the folder of the " +
+               (folder == &setDir ? L"configuration set" : L"installer") + L" (" + FullFolder(*folder) +
+               L"); the copy of the set there would overwrite the distribution's own set.";
     return {};
   }
   if (destDir.empty()) {
@@ -171,9 +178,10 @@ std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring&
     const std::wstring* folder;
     const wchar_t* what;
   };
-  for (const TSource& s :
-       {TSource{&setDir, L"the configuration set"}, TSource{&src.ProgramDir, L"the installer"},
-        TSource{&src.SkinDir, L"the skin"}, TSource{&src.SourceRoot, L"the programs' source"}}) {
+  const TSource sources[] = {TSource{&setDir, L"the configuration set"},
+                             TSource{&src.ProgramDir, L"the installer"}, TSource{&src.SkinDir, L"the skin"},
+                             TSource{&src.SourceRoot, L"the programs' source"}};
+  for (const TSource& s : sources) {
     if (WithinFolder(destDir, *s.folder))
       return L"The destination folder " + destDir + L" is or lies inside the folder of " + s.what + L" (" +
              FullFolder(*s.folder) + L"); the copy would overwrite the original distribution.";
@@ -181,6 +189,11 @@ std::wstring RefusedTargetReason(const std::wstring& cfgDir, const std::wstring&
   if (WithinFolder(src.SourceRoot, destDir))
     return L"The programs' source " + FullFolder(src.SourceRoot) + L" lies inside the destination folder " +
            destDir + L"; the copy would overwrite the original distribution.";
+  for (const TSource& s : sources) {
+    if (WithinFolder(*s.folder, destDir))
+      return L"The destination folder " + destDir + L" holds the folder of " + s.what + L" (" +
+             FullFolder(*s.folder) + L"); the copy would overwrite the original distribution.";
+  }
   return {};
 }
 

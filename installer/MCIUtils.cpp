@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/Str.h"
+#include "controls/CommonCtrl.h"
+#include "engine/LogEngine.h"
 
 namespace installer {
 
@@ -46,6 +48,11 @@ void StartBackgroundMusic(const std::wstring& FileName) {
   NotifyWindow = std::make_unique<TMCIFm>();
   NotifyWindow->HandleNeeded();
   if (!base::FileExists(FileName)) return;
+  if (std::wstring fault = controls::WaveFormatFault(FileName); !fault.empty()) {
+    // Before the log starts: the warning waits for it.
+    LogWarning(L"The background music " + FileName + L" has " + fault + L" in its format; it is not played.");
+    return;
+  }
   MusicFileName = FileName;
   OpenMusic();
   PlayMusic(0, 0, NotifyWindow->Handle());

@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/GdiHandle.h"
 #include "base/Str.h"
+#include "base/TextFile.h"
 #include "engine/CommonProc.h"
 #include "engine/SkinFonts.h"
 #include "skinedit/ControlEditor.h"
@@ -344,7 +345,10 @@ bool TSkinEditFm::WriteFile(base::TMemIniFile& skin) {
   // A value the ANSI code page cannot hold makes the file Unicode rather than lose it.
   if (skin.Encoding() == base::TTextEncoding::Ansi && !FitsAnsi(skin.GetText()))
     skin.SetEncoding(base::TTextEncoding::Utf16LE);
-  if (skin.UpdateFile()) return true;
+  std::string original;
+  if (!base::ReadFileBytes(SkinFileName, original)) original.clear();
+  if (base::WriteFileBytesAtomic(SkinFileName, EncodeKeepingLines(original, skin.GetText(), skin.Encoding())))
+    return true;
   Tell(L"Не удалось записать файл скина:\r\n" + SkinFileName, MB_ICONERROR);
   return false;
 }

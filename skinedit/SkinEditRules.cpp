@@ -1,5 +1,8 @@
 #include "skinedit/SkinEditRules.h"
 
+#include <deque>
+#include <map>
+
 #include "base/Str.h"
 
 const TSkinPage SkinPages[SkinPageCount] = {
@@ -204,3 +207,53 @@ std::wstring MarginsToString(const TMargins& m) {
 }
 
 TFontParam StringToFontParam(std::wstring_view text) { return StrToFontParam(text); }
+
+namespace {
+
+// Pieces up to and with each line feed; the last piece may lack one.
+template <class S>
+std::vector<S> SplitAfterLineFeeds(const S& text) {
+  std::vector<S> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find(typename S::value_type('\n'), from);
+    end = end == S::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(from, end - from));
+    from = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string EncodeKeepingLines(const std::string& original, const std::wstring& text,
+                               base::TTextEncoding encoding) {
+  base::TTextEncoding read = base::TTextEncoding::Ansi;
+  const std::wstring decoded = base::DecodeText(original, read);
+  // Only a byte encoding read and written alike has lines to keep; a line
+  // feed is never part of a character in either.
+  if (read != encoding || (encoding != base::TTextEncoding::Ansi && encoding != base::TTextEncoding::Utf8))
+    return base::EncodeText(text, encoding);
+  const bool utf8 = encoding == base::TTextEncoding::Utf8;
+  const std::string bom = utf8 ? "\xEF\xBB\xBF" : "";
+  // The lines of the bytes and of the text they were read as, paired in
+  // order: a line read alone could read otherwise (the decoder drops the end
+  // of its input after a cut sequence).
+  const std::vector<std::string> byteLines = SplitAfterLineFeeds(original.substr(bom.size()));
+  const std::vector<std::wstring> readLines = SplitAfterLineFeeds(decoded);
+  if (byteLines.size() != readLines.size()) return base::EncodeText(text, encoding);
+  // The original lines by the text each reads as, in file order.
+  std::map<std::wstring, std::deque<std::string>> kept;
+  for (size_t i = 0; i < byteLines.size(); ++i) kept[readLines[i]].push_back(byteLines[i]);
+  std::string out = bom;
+  for (const std::wstring& line : SplitAfterLineFeeds(text)) {
+    auto f = kept.find(line);
+    if (f != kept.end() && !f->second.empty()) {
+      out += f->second.front();
+      f->second.pop_front();
+    } else {
+      out += utf8 ? base::WideToUtf8(line) : base::WideToAnsi(line);
+    }
+  }
+  return out;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/StringList.h"
+#include "base/TextFile.h"
 #include "engine/SkinFonts.h"
 #include "engine/Skinsets.h"
 #include "ui/ValueListEditor.h"
@@ -55,6 +56,12 @@ void SplitScreenSize(std::wstring_view text, std::wstring& width, std::wstring& 
 // The installer's command line for a test of the skin.
 std::wstring TestParameters(int stageEntry, bool border, bool liveEdit, const std::wstring& skinPath,
                             const std::wstring& width, const std::wstring& height);
+
+// The bytes of the text in the encoding, where every line that was not
+// edited keeps the bytes it had in the original file: bytes that the
+// encoding cannot read (invalid UTF-8) survive a save of other keys.
+std::string EncodeKeepingLines(const std::string& original, const std::wstring& text,
+                               base::TTextEncoding encoding);
 
 // The name of a custom colour slot (0 to 15: "ColorA" to "ColorP") and the text the slot holds.
 std::wstring CustomColorName(int slot);

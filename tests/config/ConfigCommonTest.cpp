@@ -107,8 +107,9 @@ TEST_F(CommonConfigTest, DefaultPresetOutsideThePresetNumbersIsNone) {
     ASSERT_TRUE(ReadCommonConfig(
         dir_.Write(L"preset.ini", cfgtest::MinimalSet(setup, L"[SoftwarePreSets]\r\n1=A\r\n2=B\r\n")), true));
     EXPECT_EQ(DefaultPreset, c.preset) << base::WideToUtf8(c.value);
-    // The preset taken: the first one when the set names none.
-    EXPECT_EQ(ResolvePresetNumber(DefaultPreset), c.preset == 2 ? 2 : 1) << base::WideToUtf8(c.value);
+    // The preset taken: the first one when the set names none, the last one
+    // for a number past them all.
+    EXPECT_EQ(ResolvePresetNumber(DefaultPreset), c.preset >= 2 ? 2 : 1) << base::WideToUtf8(c.value);
   }
 }
 

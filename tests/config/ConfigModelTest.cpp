@@ -142,7 +142,10 @@ TEST_F(ModelTest, PresetsAreNamedByNumber) {
   PresetList.push_back({L"Nine##", 9});
   EXPECT_EQ(FindPresetIndex(9), 1);
   EXPECT_EQ(FindPresetIndex(1), -1);
+  PresetList.push_back({L"Five##", 5});  // list order, not number order
   EXPECT_EQ(ResolvePresetNumber(9), 9);
-  EXPECT_EQ(ResolvePresetNumber(1), 3);
-  EXPECT_EQ(ResolvePresetNumber(300 & 0xFF), 3);
+  EXPECT_EQ(ResolvePresetNumber(1), 3);   // below them all: the first
+  EXPECT_EQ(ResolvePresetNumber(7), 3);   // a gap: the first
+  EXPECT_EQ(ResolvePresetNumber(99), 5);  // past them all: the last
+  EXPECT_EQ(ResolvePresetNumber(300 & 0xFF), 5);
 }

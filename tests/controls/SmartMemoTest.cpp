@@ -3,11 +3,14 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "DrivenTestUtil.h"
+#include "base/Str.h"
 #include "controls/CoolTreeView.h"
 #include "controls/SmartMemo.h"
+#include "controls/TextLimits.h"
 #include "engine/LogEngine.h"
 #include "tests/support/Locale.h"
 #include "tests/support/Pump.h"
@@ -244,6 +247,64 @@ TEST_F(MemoWindow, FramesOfMemoAndTreeFollowTheFocus) {
                 other.control == l.control ? highlight : shadow)
           << other.name << " while " << l.name << " has the focus";
   }
+}
+
+// Input the rich edit is known to end on never reaches it: an RTF nested too
+// deep, with an endless control word or an endless paragraph shows as plain
+// text, a paragraph is broken before the control's layout slows down, a text
+// of 20 MB is cut at the viewer's limit with a line that says so, and the
+// next text replaces it at once.
+TEST_F(MemoWindow, MalformedAndHugeTextsLoadSafely) {
+  const std::string deep = "{\\rtf1 " + std::string(5000, '{') + "deep" + std::string(5000, '}') + "}";
+  // The outer group and 31 inside it: as deep as the control reads; one more
+  // ends it.
+  const std::string nested = "{\\rtf1 " + std::string(31, '{') + "nested" + std::string(31, '}') + "}";
+  const std::string deeper = "{\\rtf1 " + std::string(32, '{') + "deeper" + std::string(32, '}') + "}";
+  const std::string word = "{\\rtf1 \\" + std::string(5000, 'w') + " word}";
+  const std::string number = "{\\rtf1 \\fs" + std::string(400, '9') + " number}";
+  std::string lines;
+  while (lines.size() < 20u << 20) lines += "A line of a very long text file.\r\n";
+  const std::string hugeRtf = "{\\rtf1 " + lines + "}";
+  // One paragraph of 200,000 characters, with blanks and without.
+  std::string words;
+  while (words.size() < 200000) words += "word ";
+  const std::string run(200000, '{'), wordsRtf = "{\\rtf1 " + words + "}";
+  struct Case {
+    const wchar_t* name;
+    const std::string* bytes;
+    const wchar_t* starts;  // what the memo shows first
+    bool cut;
+  } cases[] = {
+      {L"deep.rtf", &deep, L"{\\rtf1", false},
+      {L"nested.rtf", &nested, L"nested", false},
+      {L"deeper.rtf", &deeper, L"{\\rtf1 {{{", false},
+      {L"word.rtf", &word, L"{\\rtf1", false},
+      {L"number.rtf", &number, L"{\\rtf1 \\fs999", false},
+      {L"huge.txt", &lines, L"A line of", true},
+      {L"huge.rtf", &hugeRtf, L"{\\rtf1 A line of", true},
+      {L"words.txt", &words, L"word word", false},
+      {L"run.txt", &run, L"{{{{", false},
+      {L"words.rtf", &wordsRtf, L"{\\rtf1 word", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.name));
+    std::wstring file = ctltest::WriteBytes(dir, c.name, *c.bytes);
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(memo->LoadText(file));
+    EXPECT_LT(GetTickCount() - start, 20000u);
+    std::wstring text = Text();
+    EXPECT_EQ(text.rfind(c.starts, 0), 0u) << base::WideToUtf8(text.substr(0, 40));
+    const bool cutLine = text.find(L"KB and was cut here.]") != std::wstring::npos;
+    EXPECT_EQ(cutLine, c.cut);
+    if (c.cut) EXPECT_LE(text.size(), MaxViewTextBytes + 200);
+    size_t longest = 0;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = std::min(text.find(L'\n', at), text.size());
+      longest = std::max(longest, end - at);
+    }
+    EXPECT_LE(longest, MaxViewParagraph);
+  }
+  ctltest::SaveShot(form->Handle(), L"memo_huge_text_cut");
 }
 
 }  // namespace

@@ -583,4 +583,72 @@ TEST_F(QuenbyRun, APickedProgramFolderAndItsFilesRunFromASetOpenedByARelativeNam
   EXPECT_FALSE(Contains(log, L"cannot find")) << base::WideToUtf8(log);
 }
 
+std::string Le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be32(uint32_t v) {
+  return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+}
+
+// An icon file of one PNG image whose header declares 65535 by 65535.
+std::string HugePngIcon() {
+  std::string png = "\x89PNG\r\n\x1a\n" + Be32(13) + "IHDR" + Be32(65535) + Be32(65535) +
+                    std::string("\x08\x06\0\0\0", 5) + Be32(0) + Be32(0) + "IEND" + Be32(0xAE426082);
+  return Le16(0) + Le16(1) + Le16(1) + std::string("\0\0\0\0", 4) + Le16(1) + Le16(32) +
+         Le32((uint32_t)png.size()) + Le32(22) + png;
+}
+
+// A program icon and the common icon library whose image declares a size
+// no icon has: the editor opens, shows and saves the project, the installer
+// runs it, and neither hands the image to the system.
+TEST_F(QuenbyRun, AnIconOfAForgedSizeNeitherEndsTheEditorNorTheInstaller) {
+  const std::wstring set = dir + L"icons.ini";
+  base::ForceDirectories(dir + L"Programs\\A\\");
+  ASSERT_TRUE(WriteBytes(dir + L"huge.ico", HugePngIcon()));
+  ASSERT_TRUE(WriteBytes(dir + L"Programs\\A\\huge.ico", HugePngIcon()));
+  ASSERT_TRUE(WriteBytes(
+      set, base::WideToUtf8(
+               L"[Common_Info]\r\nVer=2.1\r\nAuthor=icons\r\n[Setup]\r\nRootInstallDir=%SELF%\r\n"
+               L"TempDir=%SELF%\\temp\r\nCommonIconLib=" +
+               dir +
+               L"huge.ico\r\n"
+               L"[Preinstall]\r\n[Postinstall]\r\n[SoftwareGroup]\r\nTools=The tools\r\n"
+               L"[Installitem_00001]\r\nGroup=Tools\r\nCaption=Iconic\r\nFolder=Programs\\A\r\n"
+               L"IconFile=huge.ico\r\nCommand1=%SystemRoot%\\system32\\cmd.exe /c exit 0\r\nDefault=1\r\n"
+               L"[Installitem_00002]\r\nGroup=Tools\r\nCaption=Common\r\nFolder=Programs\\A\r\n"
+               L"IconNumber=0\r\nCommand1=%SystemRoot%\\system32\\cmd.exe /c exit 0\r\nDefault=1\r\n")));
+  {
+    Quenby q(dir);
+    ASSERT_TRUE(q.Window());
+    q.OpenSet(set);
+    ASSERT_TRUE(q.WaitPage(1));
+    for (int page = 2; page <= 5; ++page) {
+      q.Next();
+      ASSERT_TRUE(q.WaitPage(page)) << page;
+    }
+    // The program's properties show its icon.
+    HWND tree = nullptr;
+    for (const ChildWindow& c : q.Shown())
+      if (c.className == WC_TREEVIEWW) tree = c.wnd;
+    ASSERT_TRUE(tree);
+    HTREEITEM group = TreeView_GetRoot(tree);
+    ASSERT_TRUE(group);
+    TreeView_Expand(tree, group, TVE_EXPAND);
+    HTREEITEM program = TreeView_GetChild(tree, group);
+    ASSERT_TRUE(program);
+    TreeView_SelectItem(tree, program);
+    ASSERT_TRUE(WaitUntil([&] { return q.EditWithText(L"Iconic") != nullptr; }));
+    q.Shot(L"quenby_forged_icon_programs");
+    ASSERT_FALSE(q.Exited(0));
+    SaveAndClose(q);
+  }
+  // The editor numbers the programs from 0 as it saves them.
+  EXPECT_EQ(IniValue(set, L"Installitem_00000", L"IconFile"), L"huge.ico");
+  base::ForceDirectories(dir + L"log\\");
+  EXPECT_EQ(RunInstaller(set, {0, 1}, L" /logfile:\"" + dir + L"log\\icons.log\""), 0u);
+  std::wstring log = LogText(dir + L"log\\icons.log");
+  EXPECT_TRUE(InOrder(log, {L"huge.ico holds a PNG image of 65535x65535 (image 1); the image is skipped.",
+                            L"Total Programs Succesfullu installed: 2"}))
+      << base::WideToUtf8(log);
+}
+
 }  // namespace

@@ -141,19 +141,35 @@ TEST(WizardRules, FinishTextNamesWhatWasWrittenAndWhatFailed) {
 }
 
 TEST(WizardRules, TargetsThatWouldOverwriteTheSourceAreRefused) {
-  TWizardSources src{L"C:\\dist\\ZELVAR.INI", L"C:\\dist\\", L"C:\\dist\\skin\\", L"C:\\dist"};
+  // The set in a folder of its own below the installer's, the skin and the
+  // programs' source beside it.
+  TWizardSources src{L"C:\\dist\\sets\\OTHER.INI", L"C:\\dist\\", L"C:\\dist\\skin\\", L"C:\\dist\\progs"};
   struct Case {
     const wchar_t *cfg, *dest;
     bool refused;
   } cases[] = {
-      {L"C:\\dist", L"", true},    // the set's own folder
-      {L"c:\\DIST\\", L"", true},  // in other letters
-      {L"C:\\dist\\answers", L"", false}, {L"C:\\other\\a\\b", L"", false},
-      {L"", L"C:\\dist", true},        // the source itself
-      {L"", L"C:\\dist\\copy", true},  // inside the source: the copy would copy itself
-      {L"", L"C:\\dist\\skin", true},     {L"", L"C:\\", true},  // the source lies inside it
-      {L"", L"C:\\distcopy", false},                             // only a common beginning of the name
-      {L"", L"D:\\reduced", false},       {L"", L"", false},     // beside the set
+      // The answers folder against the set's folder and the installer's.
+      {L"C:\\dist\\sets", L"", true},            // the set's own folder
+      {L"c:\\DIST\\SETS\\", L"", true},          // in other letters
+      {L"C:\\dist\\sets\\answers", L"", false},  // inside the set's folder
+      {L"C:\\dist", L"", true},                  // holds the set's folder: the distribution's own set
+      {L"C:\\", L"", true},                      // holds both
+      {L"C:\\dist\\answers", L"", false},        // inside the installer's folder, beside the set's
+      {L"C:\\other\\a\\b", L"", false},
+      {L"C:\\distcopy", L"", false},  // only a common beginning of the name
+      // The destination against each source: is, lies inside, holds.
+      {L"", L"C:\\dist\\sets", true},
+      {L"", L"C:\\dist\\sets\\copy", true},
+      {L"", L"C:\\dist\\skin", true},
+      {L"", L"C:\\dist\\skin\\x", true},
+      {L"", L"C:\\dist\\progs", true},
+      {L"", L"C:\\dist\\progs\\x", true},
+      {L"", L"C:\\dist", true},
+      {L"", L"C:\\dist\\copy", true},  // the installer's folder
+      {L"", L"C:\\", true},            // holds every source
+      {L"", L"C:\\distcopy", false},
+      {L"", L"D:\\reduced", false},
+      {L"", L"", false},  // beside the set
   };
   for (const Case& c : cases) {
     std::wstring reason = RefusedTargetReason(c.cfg, c.dest, src);
@@ -169,6 +185,14 @@ TEST(WizardRules, TargetsThatWouldOverwriteTheSourceAreRefused) {
     s.ConfigFile = set;
     EXPECT_EQ(!RefusedTargetReason(L"", L"", s).empty(), refused) << base::WideToUtf8(set);
   }
+  // Sources apart from each other: a destination holding only one of them.
+  TWizardSources apart{L"D:\\sets\\A.INI", L"E:\\prog\\", L"F:\\skin\\", L"G:\\src"};
+  for (const wchar_t* holder : {L"D:\\", L"E:\\", L"F:\\", L"G:\\"})
+    EXPECT_NE(RefusedTargetReason(L"", holder, apart), L"") << base::WideToUtf8(holder);
+  for (const wchar_t* holder : {L"D:\\", L"E:\\"})
+    EXPECT_NE(RefusedTargetReason(holder, L"", apart), L"") << base::WideToUtf8(holder);
+  for (const wchar_t* other : {L"F:\\", L"G:\\", L"D:\\sets\\a"})
+    EXPECT_EQ(RefusedTargetReason(other, L"", apart), L"") << base::WideToUtf8(other);
 }
 
 // ---- the real wizard ----
@@ -645,16 +669,23 @@ TEST(ConfigWizard, MissingSetEndsWithItsMessageAndCodeThree) {
 // written; the exit code says so.
 TEST(ConfigWizard, TargetOverTheSourceIsRefusedAndNothingIsWritten) {
   std::wstring dir = ThreeProgramDist(L"wiz_refuse", true);
+  // Another set in a folder below the distribution's: an answers folder
+  // above it would replace the distribution's own ZELVAR.INI.
+  base::ForceDirectories(dir + L"sub");
+  ASSERT_TRUE(CopyFileW((dir + L"ZELVAR.INI").c_str(), (dir + L"sub\\OTHER.INI").c_str(), FALSE));
   auto before = Snapshot(dir);
   for (const std::wstring& args :
        {L"/dest:\"" + dir + L"\"", L"/cfg:\"" + dir + L"\"", L"/dest:\"" + dir + L"copy\"",
-        L"/dest:\"" + base::ExtractFilePath(base::ExcludeTrailingPathDelimiter(dir)) + L"\""}) {
+        L"/dest:\"" + base::ExtractFilePath(base::ExcludeTrailingPathDelimiter(dir)) + L"\"",
+        L"/cfg:\"" + dir + L"\" /ini:\"" + dir + L"sub\\OTHER.INI\"",
+        L"/cfg:\"" + base::ExtractFilePath(base::ExcludeTrailingPathDelimiter(dir)) + L"\" /ini:\"" + dir +
+            L"sub\\OTHER.INI\""}) {
     SCOPED_TRACE(base::WideToUtf8(args));
     TZelvar wizard(dir, L"/config " + args);
     ASSERT_TRUE(wizard.ok);
     HWND dlg = WaitDialog(wizard.Pid());
     ASSERT_NE(dlg, nullptr);
-    EXPECT_NE(DialogText(dlg).find(L"would overwrite the original"), std::wstring::npos)
+    EXPECT_NE(DialogText(dlg).find(L"would overwrite the"), std::wstring::npos)
         << base::WideToUtf8(DialogText(dlg));
     EXPECT_NE(DialogText(dlg).find(L"Nothing was written."), std::wstring::npos);
     ASSERT_TRUE(ConfirmDialog(dlg));

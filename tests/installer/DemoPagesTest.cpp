@@ -278,4 +278,50 @@ TEST_F(DemoPages, SmallWindowPagesOfTheCompactLayout) {
   StepThrough(MakeDemoDist(L"demo_pages_640x480"), 640, 480, {1, 4, 7, 8, 10, 12, 15}, L"demo_640x480");
 }
 
+// Licence texts the rich edit is known to end on, shown on the licence page:
+// an RTF nested too deep and one with an endless control word as their plain
+// text, a text of 20 MB cut with a line that says so. The window answers.
+TEST_F(DemoPages, MalformedLicenceTextsShowSafely) {
+  std::string huge;
+  while (huge.size() < 20u << 20) huge += "Licence line of a very long text.\r\n";
+  const struct {
+    const wchar_t* file;
+    std::string bytes;
+    const wchar_t* shows;
+  } cases[] = {
+      {L"deep.rtf", "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + "}",
+       L"{\\rtf1"},
+      {L"word.rtf", "{\\rtf1 \\" + std::string(50000, 'w') + " word}", L"{\\rtf1"},
+      {L"huge.txt", huge, L"KB and was cut here.]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(base::WideToUtf8(c.file));
+    std::wstring dir = MakeDemoDist(L"demo_pages_licence");
+    base::WriteFileBytesAtomic(dir + L"license.txt", c.bytes);
+    MoveFileExW((dir + L"license.txt").c_str(), (dir + c.file).c_str(), MOVEFILE_REPLACE_EXISTING);
+    std::wstring ini;
+    base::TTextEncoding encoding;
+    base::ReadTextFile(dir + L"ZELVAR.INI", ini, encoding);
+    base::WriteTextFile(
+        dir + L"ZELVAR.INI",
+        base::ReplaceAll(ini, L"LicenseText=license.txt", L"LicenseText=" + std::wstring(c.file)),
+        base::TTextEncoding::Ansi);
+    TZelvar run(dir, L"/demo:5");
+    ASSERT_TRUE(run.ok);
+    HWND wnd = WaitMainWindow(run.Pid());
+    ASSERT_NE(wnd, nullptr);
+    std::wstring shown;
+    for (DWORD start = GetTickCount(); shown.empty() && GetTickCount() - start < 20000; Sleep(50))
+      for (const auto& child : dlgtest::VisibleChildrenOf(wnd))
+        if (_wcsicmp(child.className.c_str(), L"RICHEDIT50W") == 0 &&
+            child.text.find(c.shows) != std::wstring::npos)
+          shown = child.text;
+    EXPECT_FALSE(shown.empty());
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+    Shot(wnd, L"demo_licence_" + base::ReplaceAll(c.file, L".", L"_"));
+    EXPECT_TRUE(run.Running());
+  }
+}
+
 }  // namespace

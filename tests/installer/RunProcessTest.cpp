@@ -315,19 +315,22 @@ TEST(RunStages, LogNamingTheSetIsRefusedAndTheRunGoesOn) {
   EXPECT_FALSE(base::FileExists(StateFile(dir)));
 }
 
-// "/preset:" names a preset by its number; a number no preset has falls back
-// to the first preset.
+// "/preset:" names a preset by its number; a number past the three presets
+// is the last one, a number below them the first.
 TEST(RunStages, PresetSwitchPicksByNumber) {
   const struct {
     const wchar_t* number;
     const wchar_t* preset;
     const wchar_t* total;
   } cases[] = {{L"2", L"Selected Preset: Multimedia", L"Total Programs installed: 5"},
-               {L"9", L"Selected Preset: Standard", L"Total Programs installed: 3"}};
+               {L"99", L"Selected Preset: Everything", L"Total Programs installed: 6"},
+               {L"0", L"Selected Preset: Standard", L"Total Programs installed: 3"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(base::WideToUtf8(c.number));
     std::wstring dir = DemoDist(std::wstring(L"preset_") + c.number);
-    EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
+    // The framework's restart would end this run before its totals.
+    EditIni(dir + L"ZELVAR.INI",
+            {{L"DefaultTimer=0", L"DefaultTimer=1"}, {L"RebootNeed=1", L"RebootNeed=0"}});
     TZelvar run(dir, std::wstring(L"/test /preset:") + c.number);
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(run.ExitCode(60000), 0u);
@@ -1297,6 +1300,115 @@ TEST(RunStages, PresetAndQuickSelectionShowOnTheSummaryAndInTheLog) {
                            L"Demo Player 5.2\r\n--- begin ---", L"Total Programs Succesfullu installed: 5"}),
       L"");
   EXPECT_EQ(log.find(L"Demo Framework 4.8"), std::wstring::npos);
+}
+
+// ---- malformed inputs ----
+
+void WriteBytes(const std::wstring& file, const std::string& bytes) {
+  ASSERT_TRUE(base::WriteFileBytesAtomic(file, bytes)) << base::WideToUtf8(file);
+}
+
+std::string FileBytes(const std::wstring& file) {
+  std::string b;
+  base::ReadFileBytes(file, b);
+  return b;
+}
+
+std::string Le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Be32(uint32_t v) {
+  return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+}
+
+// A PCM wave of the format block given, with a few bytes of sound.
+std::string Wave(unsigned channels, uint32_t rate, unsigned align, unsigned bits) {
+  std::string fmt = Le16(1) + Le16(channels) + Le32(rate) + Le32(rate * align) + Le16(align) + Le16(bits);
+  std::string body = "WAVEfmt " + Le32(16) + fmt + "data" + Le32(4) + std::string(4, '\0');
+  return "RIFF" + Le32((uint32_t)body.size()) + body;
+}
+
+// An icon file of one PNG image whose header declares the size given.
+std::string PngIcon(uint32_t w, uint32_t h) {
+  std::string png = "\x89PNG\r\n\x1a\n" + Be32(13) + "IHDR" + Be32(w) + Be32(h) +
+                    std::string("\x08\x06\0\0\0", 5) + Be32(0) + Be32(0) + "IEND" + Be32(0xAE426082);
+  return Le16(0) + Le16(1) + Le16(1) + std::string("\0\0\0\0", 4) + Le16(1) + Le16(32) +
+         Le32((uint32_t)png.size()) + Le32(22) + png;
+}
+
+// A log file that names a file of the distribution that is no log of the
+// installer: the file is left as it was, the run goes on without a log.
+TEST(RunStages, LogNamingAFileThatIsNoLogIsRefusedAndTheFileKept) {
+  std::wstring dir = DemoDist(L"log_foreign");
+  EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"}});
+  ASSERT_TRUE(CopyFileW((DistDir() + L"Halvik.exe").c_str(), (dir + L"Halvik.exe").c_str(), FALSE));
+  std::string shot = FileBytes(dir + L"Shots\\notepad.png");
+  for (const wchar_t* name : {L"Halvik.exe", L"readme.txt", L"Programs\\Notepad\\install.cmd",
+                              L"Programs\\Notepad\\notepad.reg", L"Shots\\notepad.png"}) {
+    SCOPED_TRACE(base::WideToUtf8(name));
+    std::string before = FileBytes(dir + name);
+    ASSERT_FALSE(before.empty());
+    TZelvar run(dir, L"/test \"/logfile:" + dir + name + L"\"");
+    ASSERT_TRUE(run.ok);
+    HWND dlg = WaitDialog(run.Pid());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_NE(DialogText(dlg).find(L"is not a log of this installer and is not overwritten"),
+              std::wstring::npos)
+        << base::WideToUtf8(DialogText(dlg));
+    ASSERT_TRUE(ConfirmDialog(dlg));
+    EXPECT_EQ(run.ExitCode(60000), 0u);
+    EXPECT_EQ(FileBytes(dir + name), before);
+  }
+  // An earlier log of the installer is replaced by the next one.
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  std::wstring first = ReadLog(dir);
+  TZelvar again(dir, L"/test /preset:2");
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.ExitCode(60000), 0u);
+  EXPECT_EQ(CountOf(ReadLog(dir), L"Log started at:"), 1);
+  EXPECT_NE(ReadLog(dir).find(L"Selected Preset: Multimedia"), std::wstring::npos);
+}
+
+// Malformed skin sounds and icons of the set: each is skipped with a warning
+// in the log, and the run ends as usual.
+TEST(RunStages, MalformedSoundsAndIconsAreSkippedWithAWarning) {
+  std::wstring dir = DemoDist(L"malformed_media");
+  EditIni(dir + L"ZELVAR.INI", {{L"DefaultTimer=0", L"DefaultTimer=1"},
+                                {L"[Setup]\r\n", L"[Setup]\r\nCommonIconLib=%SELF%\\huge.ico\r\n"}});
+  EditIni(dir + L"skin\\skin.ini",
+          {{L"BACKSOUND=", L"BACKSOUND=silent.wav"}, {L"DONE=done.wav", L"DONE=flat.wav"}});
+  WriteBytes(dir + L"skin\\silent.wav", Wave(0, 22050, 2, 16));
+  WriteBytes(dir + L"skin\\flat.wav", Wave(1, 22050, 1, 0));
+  WriteBytes(dir + L"huge.ico", PngIcon(65535, 65535));
+  WriteBytes(dir + L"Programs\\Archiver\\archiver.ico", PngIcon(65535, 65535));
+  WriteBytes(dir + L"Programs\\Notepad\\notepad.ico", PngIcon(4096, 16));
+  TZelvar run(dir, L"/test");
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  std::wstring log = ReadLog(dir);
+  for (const std::wstring& line :
+       {L"silent.wav has 0 channels in its format; it is not played.",
+        L"huge.ico holds a PNG image of 65535x65535 (image 1); the image is skipped.",
+        L"archiver.ico holds a PNG image of 65535x65535 (image 1); the image is skipped.",
+        L"notepad.ico holds a PNG image of 4096x16 (image 1); the image is skipped.", L"Log end at:"})
+    EXPECT_NE(log.find(line), std::wstring::npos) << base::WideToUtf8(line);
+  EXPECT_NE(log.find(L"Demo Archiver 2.4\r\n--- begin ---"), std::wstring::npos);
+}
+
+// Thousands of parameters: split once, the run starts and ends as with a few.
+TEST(RunStages, ThousandsOfParametersStartAtOnce) {
+  std::wstring dir = DemoDist(L"many_params");
+  WriteAnswers(dir, {1});
+  std::wstring args = L"/force /test";
+  for (int i = 0; i < 3000; ++i) args += L" /x" + base::IntToStr(i);
+  DWORD start = GetTickCount();
+  TZelvar run(dir, args);
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(run.ExitCode(60000), 0u);
+  // 3,000 parameters once took more than 25 s to the first window.
+  EXPECT_LT(GetTickCount() - start, 20000u);
+  EXPECT_NE(ReadLog(dir).find(L"Log end at:"), std::wstring::npos);
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ class SelectTreeWindow : public ::testing::Test {
   controlstest::TCursorKeeper cursor;
 };
 
-TEST_F(SelectTreeWindow, PresetsByNumberWithTheFirstAsFallback) {
+TEST_F(SelectTreeWindow, PresetsByNumberWithTheFirstOrTheLastAsFallback) {
   Load(true, 7);
   ASSERT_EQ(presets->Count(), 3);
   EXPECT_EQ(presets->SelectedIndex(), 2);
@@ -301,7 +301,10 @@ TEST_F(SelectTreeWindow, PresetsByNumberWithTheFirstAsFallback) {
   select->FillPresets(2);  // no preset 2: the first one
   EXPECT_EQ(CurrentPreset, 1);
   EXPECT_EQ(presets->SelectedIndex(), 0);
-  select->FillPresets(99);
+  select->FillPresets(99);  // past every preset: the last one
+  EXPECT_EQ(CurrentPreset, 7);
+  EXPECT_EQ(presets->SelectedIndex(), 2);
+  select->FillPresets(0);  // below them: the first
   EXPECT_EQ(CurrentPreset, 1);
 }
 

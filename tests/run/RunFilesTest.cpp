@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "RunTestUtil.h"
 #include "base/Files.h"
+#include "base/GdiHandle.h"
 #include "base/Registry.h"
 #include "base/Str.h"
 #include "engine/AnswersFile.h"
@@ -331,15 +334,17 @@ TEST_F(RunFiles, TestModeOfTheSwitchOutlastsTheStateFile) {
 }
 
 TEST_F(RunFiles, StateFileCountersOutsideTheirRangeReadAsZero) {
-  // The set holds four programs; warnings and errors come from any step.
+  // The set holds four programs; programs skipped before a reboot run again
+  // after it and are counted again, so every counter may exceed that.
   struct Case {
     const wchar_t* text;
-    int programs;  // TotalProgCount and InstalledProgCount read as
-    int steps;     // WarningCount and ErrorCount read as
+    int value;  // every counter reads as
   } cases[] = {
-      {L"0", 0, 0},          {L"3", 3, 3},          {L"4", 4, 4},         {L"5", 0, 5}, {L"4000", 0, 4000},
-      {L"2147483647", 0, 0}, {L"4294967291", 0, 0}, {L"$FFFFFFFB", 0, 0},  // -5 as a hexadecimal pattern
-      {L"0x80000003", 0, 0}, {L"-1", 0, 0},         {L"", 0, 0},
+      {L"0", 0},          {L"3", 3},          {L"4", 4},
+      {L"5", 5},          {L"4000", 4000},    {L"1073741823", 1073741823},  // half the integer range
+      {L"1073741824", 0}, {L"2147483647", 0}, {L"4294967291", 0},
+      {L"$FFFFFFFB", 0},  // -5 as a hexadecimal pattern
+      {L"0x80000003", 0}, {L"-1", 0},         {L"", 0},
   };
   Select({3});
   InitStateFile();
@@ -351,10 +356,10 @@ TEST_F(RunFiles, StateFileCountersOutsideTheirRangeReadAsZero) {
       text = base::ReplaceAll(text, std::wstring(name) + L"0", name + std::wstring(c.text));
     WriteBytes(GetStateFileName(), Utf16Bom(text));
     ASSERT_TRUE(RestoreStateFile());
-    EXPECT_EQ(TotalProgCount, c.programs) << Narrow(c.text);
-    EXPECT_EQ(InstalledProgCount, c.programs) << Narrow(c.text);
-    EXPECT_EQ(ErrorCount, c.steps) << Narrow(c.text);
-    EXPECT_EQ(WarningCount, c.steps) << Narrow(c.text);
+    EXPECT_EQ(TotalProgCount, c.value) << Narrow(c.text);
+    EXPECT_EQ(InstalledProgCount, c.value) << Narrow(c.text);
+    EXPECT_EQ(ErrorCount, c.value) << Narrow(c.text);
+    EXPECT_EQ(WarningCount, c.value) << Narrow(c.text);
   }
 }
 
@@ -584,6 +589,91 @@ TEST(RunOnceWindow, HiddenWhileTheInstallerRunsAndShownAgain) {
   else
     reg.DeleteValue(L"TITLE");
   DestroyWindow(w);
+}
+
+std::string Le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+
+// A real 16 by 16 PNG, opaque red.
+const std::string Png16(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x10\x00\x00\x00\x10\x08\x06"
+    "\x00\x00\x00\x1f\xf3\xff\x61\x00\x00\x00\x19\x49\x44\x41\x54\x78\xda\x63\xf8\xcf\xc0\xf0\x9f\x12\xcc\x30"
+    "\x6a\xc0\xa8\x01\xa3\x06\x0c\x17\x03\x00\x30\xc4\xfe\x10\x8a\xc6\x4c\xe5\x00\x00\x00\x00\x49\x45\x4e\x44"
+    "\xae\x42\x60\x82",
+    82);
+
+// A bitmap image of an icon: header, colour bits and mask, as declared.
+std::string Dib(int32_t w, int32_t h2, unsigned bits, size_t cutBytes = 0) {
+  std::string d =
+      Le32(40) + Le32((uint32_t)w) + Le32((uint32_t)h2) + Le16(1) + Le16(bits) + std::string(24, '\0');
+  if (w > 0 && h2 > 0 && w <= 256 && h2 <= 512 && bits == 32)
+    d += std::string((size_t)w * 4 * (h2 / 2) + (size_t)((w + 31) / 32 * 4) * (h2 / 2), '\x40');
+  return d.substr(0, d.size() - std::min(cutBytes, d.size() - 40));
+}
+
+// An icon file of the images, each declared 16 by 16.
+std::string Icon(const std::vector<std::string>& images) {
+  std::string head = Le16(0) + Le16(1) + Le16((unsigned)images.size()), data;
+  uint32_t at = 6 + 16 * (uint32_t)images.size();
+  for (const std::string& img : images) {
+    head += std::string("\x10\x10\0\0", 4) + Le16(1) + Le16(32) + Le32((uint32_t)img.size()) + Le32(at);
+    at += (uint32_t)img.size();
+    data += img;
+  }
+  return head + data;
+}
+
+std::string PngOfSize(uint32_t w, uint32_t h) {
+  std::string png = Png16;
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = char(w >> (24 - 8 * i));
+    png[20 + i] = char(h >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// Every image of an icon file is checked before the system sees it: a
+// forged size or a short image is skipped with a warning, a sound one of
+// the same file still gives the icon.
+TEST_F(RunFiles, IconImagesAreCheckedBeforeTheSystemSeesThem) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    UINT icons;
+    int warnings;
+  } cases[] = {
+      {"png", Icon({Png16}), 1, 0},
+      {"bitmap", Icon({Dib(16, 32, 32)}), 1, 0},
+      {"png_65535", Icon({PngOfSize(65535, 65535)}), 0, 1},
+      {"png_257", Icon({PngOfSize(257, 16)}), 0, 1},
+      {"png_0", Icon({PngOfSize(0, 16)}), 0, 1},
+      {"png_cut", Icon({Png16.substr(0, 40)}), 0, 1},
+      {"png_no_header", Icon({Png16.substr(0, 8) + std::string(30, 'x')}), 0, 1},
+      {"bitmap_tall", Icon({Dib(16, 65534, 32)}), 0, 1},
+      {"bitmap_wide", Icon({Dib(-16, 32, 32)}), 0, 1},
+      {"bitmap_bits", Icon({Dib(16, 32, 7)}), 0, 1},
+      {"bitmap_short", Icon({Dib(16, 32, 32, 60)}), 0, 1},
+      {"bitmap_odd", Icon({Dib(16, 31, 32)}), 0, 1},
+      {"mixed", Icon({PngOfSize(65535, 65535), Dib(16, 32, 32), Dib(16, 32, 32, 900)}), 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::wstring file = Dir + base::Utf8ToWide(c.name) + L".ico";
+    WriteBytes(file, c.bytes);
+    DeleteFileW((Dir + L"icons.log").c_str());
+    LogStart(Dir + L"icons.log", L"Zelvar Installer V1", true);
+    WarningCount = 0;
+    std::vector<base::TIconHandle> large, small;
+    EXPECT_EQ(ExtractFileIcons(file, large, small), c.icons);
+    base::TIconHandle one = ExtractFileIcon(file, 0, true);
+    EXPECT_EQ(static_cast<bool>(one), c.icons > 0);
+    for (UINT i = 0; i < c.icons; ++i) EXPECT_TRUE(large[i] && small[i]);
+    // Each malformed image is told once for each reading of the file.
+    EXPECT_EQ(WarningCount, 2 * c.warnings);
+    LogStop(false);
+    if (c.warnings > 0)
+      EXPECT_NE(Utf16Text(FileBytes(Dir + L"icons.log")).find(L"the image is skipped."), std::wstring::npos);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "SkinEditTestUtil.h"
 #include "base/IniFile.h"
+#include "base/Str.h"
+#include "base/TextFile.h"
 #include "skinedit/SkinEditRules.h"
 
 namespace {
@@ -214,6 +216,46 @@ TEST(SkinEditRules, TemplateNamesEveryKeyOfTheDefaultSkin) {
   EXPECT_EQ(templ.ReadString(L"Skinset_DEFxDEF", L"HintFont", L""), L"font");
   EXPECT_EQ(templ.ReadString(L"Skinset_DEFxDEF", L"NextBt", L""), L"control");
   EXPECT_EQ(templ.ReadString(L"Skinset_DEFxDEF", L"WallMargins", L""), L"margin");
+}
+
+// A save keeps the bytes of every line it did not change, also where the
+// encoding cannot read them; changed and new lines are written anew.
+TEST(SkinEditRules, UneditedLinesKeepTheirBytes) {
+  const std::string utf8 =
+      "\xEF\xBB\xBF; \x83\xA9\xB1\xA9\xDE\x9E"
+      "5\xF2\r\n[Sound]\r\nCLICK=click.wav\r\nBAD=\xC3\x28\r\nlast \xF0\x9F";
+  const std::string ansi = "[Sound]\r\nCLICK=click.wav\r\nODD=\x98\x81\r\n";
+  struct Case {
+    const char* name;
+    const std::string* original;
+    const wchar_t *from, *to;  // the edit of the text read
+    base::TTextEncoding encoding;
+    std::string expected;
+  } cases[] = {
+      {"utf8 as read", &utf8, L"", L"", base::TTextEncoding::Utf8, utf8},
+      {"utf8 edited", &utf8, L"click.wav", L"klick.wav", base::TTextEncoding::Utf8,
+       "\xEF\xBB\xBF; \x83\xA9\xB1\xA9\xDE\x9E"
+       "5\xF2\r\n[Sound]\r\nCLICK=klick.wav\r\nBAD=\xC3\x28\r\nlast \xF0\x9F"},
+      {"utf8 added", &utf8, L"[Sound]\r\n", L"[Sound]\r\nNEW=\u00E9\r\n", base::TTextEncoding::Utf8,
+       "\xEF\xBB\xBF; \x83\xA9\xB1\xA9\xDE\x9E"
+       "5\xF2\r\n[Sound]\r\nNEW=\xC3\xA9\r\nCLICK=click.wav\r\nBAD=\xC3\x28\r\nlast "
+       "\xF0\x9F"},
+      {"ansi as read", &ansi, L"", L"", base::TTextEncoding::Ansi, ansi},
+      {"ansi edited", &ansi, L"click", L"klick", base::TTextEncoding::Ansi,
+       "[Sound]\r\nCLICK=klick.wav\r\nODD=\x98\x81\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::TTextEncoding read;
+    std::wstring text = base::DecodeText(*c.original, read);
+    if (*c.from) text.replace(text.find(c.from), wcslen(c.from), c.to);
+    std::string out = EncodeKeepingLines(*c.original, text, c.encoding);
+    EXPECT_EQ(out, c.expected);
+  }
+  // Another encoding: the whole text in it.
+  std::wstring text = base::AnsiToWide(ansi);
+  EXPECT_EQ(EncodeKeepingLines(ansi, text, base::TTextEncoding::Utf16LE),
+            base::EncodeText(text, base::TTextEncoding::Utf16LE));
 }
 
 }  // namespace

@@ -203,6 +203,35 @@ TEST_F(SkinEditWindow, SavingWritesValuesKeyByKey) {
       "Mine=kept\r\nDONE=done.wav\r\nBREAK=break.wav\r\n");
 }
 
+// Bytes the skin's encoding cannot read (invalid UTF-8, a byte the code page
+// has no letter for) stay as they were in every line the save did not edit.
+TEST_F(SkinEditWindow, SavingKeepsTheBytesOfLinesNotEdited) {
+  const struct {
+    const char* name;
+    std::string head;  // before the edited key
+  } cases[] = {
+      {"utf8", "\xEF\xBB\xBF[Common_Info]\r\nAuthor=bad \xC3\x28 and \xFF\xFE bytes\r\nVer=2.2\r\n"},
+      {"ansi", "[Common_Info]\r\nAuthor=\x98 undefined \x81\r\nVer=2.2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSkinEditFm& f = Open();
+    std::wstring skin = dir_ + base::Utf8ToWide(c.name) + L".ini";
+    const std::string tail = "; kept \xE9\xE9\r\n[Sound]\r\nCLICK=click.wav\r\nOVER=over.wav\r\n";
+    setest::WriteBytes(skin, c.head + tail);
+    ASSERT_TRUE(f.OpenSkinFile(skin));
+    f.Pages.SetActivePageIndex(2);
+    setest::Pump();
+    ui::TValueListEditor& sound = f.SoundValueListEd;
+    ASSERT_EQ(sound.Key(1), L"CLICK");
+    TypeValue(sound, 1, L"klick.wav");
+    Press(f.SaveBt);
+    std::string after = setest::Bytes(skin), expected = c.head + tail;
+    expected.replace(expected.find("CLICK=click.wav"), 15, "CLICK=klick.wav");
+    EXPECT_EQ(after, expected);
+  }
+}
+
 TEST_F(SkinEditWindow, SwitchingSkinsetWritesTheOldOne) {
   TSkinEditFm& f = Open();
   std::wstring skin = CopyDefaultSkin(dir_ + L"skin.ini");
