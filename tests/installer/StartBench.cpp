@@ -33,39 +33,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchUtil.h"
 #include "InstallerTestUtil.h"
 #include "RemoveTree.h"
 
+using namespace benchutil;
 using namespace insttest;
 
 namespace {
-
-double Now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart / (double)freq.QuadPart;
-}
-
-std::wstring DemoSource() {
-  std::wstring r = L"Z:" + base::Utf8ToWide(ZELVAR_DEMO_DIR_UNIX) + L"\\";
-  std::replace(r.begin(), r.end(), L'/', L'\\');
-  return r;
-}
-
-// The shipped programs and skin in a distribution folder.
-bool CopyPrograms(const std::wstring& dir) {
-  base::ForceDirectories(dir);
-  if (!CopyFileW((DistDir() + L"Zelvar.exe").c_str(), (dir + L"Zelvar.exe").c_str(), FALSE) ||
-      !CopyFileW((DistDir() + L"Halvik.exe").c_str(), (dir + L"Halvik.exe").c_str(), FALSE))
-    return false;
-  CopyTree(DistDir() + L"skin\\", dir + L"skin\\");
-  return true;
-}
 
 const wchar_t* const IconNames[] = {L"archiver", L"codecs", L"framework", L"notepad", L"player", L"viewer64"};
 const wchar_t* const ShotNames[] = {L"archiver", L"notepad", L"player", L"preinstall", L"viewer64"};
@@ -119,22 +94,6 @@ bool GenerateSet(const std::wstring& dir, int count) {
     ini += L"VisibleInPresets=1;2;\r\n";
   }
   return base::WriteTextFile(dir + L"ZELVAR.INI", ini, base::TTextEncoding::Ansi);
-}
-
-// The visible child window of the class (and text, when given).
-const dlgtest::ChildWindow* VisibleChild(const std::vector<dlgtest::ChildWindow>& kids, const wchar_t* cls,
-                                         const wchar_t* text = nullptr) {
-  for (const auto& c : kids)
-    if (_wcsicmp(c.className.c_str(), cls) == 0 && IsWindowVisible(c.wnd) && (!text || c.text == text))
-      return &c;
-  return nullptr;
-}
-
-bool NothingLeftToPaint(HWND wnd) {
-  if (GetUpdateRect(wnd, nullptr, FALSE)) return false;
-  for (const auto& c : dlgtest::ChildrenOf(wnd))
-    if (IsWindowVisible(c.wnd) && GetUpdateRect(c.wnd, nullptr, FALSE)) return false;
-  return true;
 }
 
 bool VisibleTextWith(HWND main, const wchar_t* cls, const wchar_t* part) {
