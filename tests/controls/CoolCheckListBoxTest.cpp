@@ -270,6 +270,9 @@ TEST_F(CheckListWindow, ItemHeightsFollowTheTextsButNeverUndercutTheCheckArea) {
     return static_cast<int>(r.bottom);
   };
   int cap = textHeight(big, L"Wg"), info = textHeight(list->Font(), L"Wg");
+  ui::TFont small;
+  small.SetSize(3);
+  const int smallCap = textHeight(small, L"Wg");
   ReleaseDC(list->Handle(), dc);
 
   list->Clear();
@@ -287,9 +290,9 @@ TEST_F(CheckListWindow, ItemHeightsFollowTheTextsButNeverUndercutTheCheckArea) {
   list->Clear();  // an empty list: three lines of the caption font
   list->ResetItemHeight();
   EXPECT_EQ(list->ItemHeight(), std::max(3 * cap, list->CheckHeight()));
-  ui::TFont small;
-  small.SetSize(6);
+  // Three lines of a small font fall short of the check area, which holds.
   list->SetCaptionFont(small);
+  ASSERT_LT(3 * smallCap, list->CheckHeight());
   EXPECT_EQ(list->ItemHeight(), list->CheckHeight());
 }
 
