@@ -283,6 +283,16 @@ void ShowNfoPreview(ui::TControl* Control, const std::wstring& FileName, const s
   RunPopup(form, Control);
 }
 
+void TRichViewFm::CreatePictureView(std::unique_ptr<TCoolImage> shot) {
+  int w = shot->Picture().Width(), h = shot->Picture().Height();
+  if (w > ClientWidth() || h > ClientHeight()) FitPictureSize(w, h, ClientWidth(), ClientHeight());
+  SetInnerClientSize(w, h);
+  ShotView = std::move(shot);
+  ShotView->SetParent(this);
+  ShotView->SetAlign(ui::alClient);
+  ShotView->OnClick = [this] { OkBtClick(); };
+}
+
 void ShowShotPreview(ui::TControl* Control, const std::wstring& FileName, const std::wstring& Caption) {
   if (!Control || !base::FileExists(FileName)) return;
   auto shot = std::make_unique<TCoolImage>();
@@ -300,14 +310,7 @@ void ShowShotPreview(ui::TControl* Control, const std::wstring& FileName, const 
   form.SetCaption(Caption);
   form.OkBt->Hide();
   form.HandleNeeded();
-  int w = shot->Picture().Width(), h = shot->Picture().Height();
-  if (w > form.ClientWidth() || h > form.ClientHeight())
-    FitPictureSize(w, h, form.ClientWidth(), form.ClientHeight());
-  form.SetInnerClientSize(w, h);
-  form.ShotView = std::move(shot);
-  form.ShotView->SetParent(&form);
-  form.ShotView->SetAlign(ui::alClient);
-  form.ShotView->OnClick = [&form] { form.OkBtClick(); };
+  form.CreatePictureView(std::move(shot));
   TakeMainFormAlpha(form);
   form.FTransparent = true;
   form.SetTransparentColor(UseTranspShots && IsBitmapFile(FileName), form.Color());

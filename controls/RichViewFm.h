@@ -48,6 +48,10 @@ class TRichViewFm : public ui::TForm {
 
   // The text view: a memo on the form, first in the tab order, with the file loaded.
   void CreateTextView(const std::wstring& FileName);
+  // The picture view: the form's client fitted to the loaded picture (reduced
+  // to the form's size, its aspect kept), the picture filling it; a click on
+  // it closes the view. Call after the form has its size and window.
+  void CreatePictureView(std::unique_ptr<TCoolImage> shot);
   // Places the OK button at the bottom right and the text above it.
   void LayoutModal();
 

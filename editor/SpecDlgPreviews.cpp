@@ -55,14 +55,7 @@ void ShowShotPreview(HWND owner, const std::wstring& fileName, const std::wstrin
   form.SetCaption(caption);
   form.OkBt->Hide();
   form.HandleNeeded();
-  int w = shot->Picture().Width(), h = shot->Picture().Height();
-  if (w > form.ClientWidth() || h > form.ClientHeight())
-    FitPictureSize(w, h, form.ClientWidth(), form.ClientHeight());
-  form.SetInnerClientSize(w, h);
-  form.ShotView = std::move(shot);
-  form.ShotView->SetParent(&form);
-  form.ShotView->SetAlign(ui::alClient);
-  form.ShotView->OnClick = [&form] { form.OkBtClick(); };
+  form.CreatePictureView(std::move(shot));
   form.FTransparent = true;
   CenterFormOver(form, area);
   RunEditorPreview(form);
