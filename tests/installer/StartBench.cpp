@@ -35,7 +35,7 @@
 
 #include "BenchUtil.h"
 #include "InstallerTestUtil.h"
-#include "RemoveTree.h"
+#include "tests/support/Files.h"
 
 using namespace benchutil;
 using namespace insttest;
