@@ -34,6 +34,17 @@ void RunEditorPreview(TRichViewFm& form) {
   PreviewShowing = false;
 }
 
+// A preview window over two thirds of the editor, without the OK button.
+void PrepareEditorPreview(TRichViewFm& form, HWND owner, const RECT& area, const std::wstring& caption) {
+  form.PopupParent = owner;
+  form.SetBorderStyle(ui::bsToolWindow);
+  form.SetBorderWidth(0);
+  form.SetBounds(0, 0, RectWidth(area) / 6 * 4, RectHeight(area) / 6 * 4);
+  form.SetCaption(caption);
+  form.OkBt->Hide();
+  form.HandleNeeded();
+}
+
 }  // namespace
 
 namespace quenby {
@@ -48,13 +59,7 @@ void ShowShotPreview(HWND owner, const std::wstring& fileName, const std::wstrin
   if (!shot->Picture().LoadFromFile(fileName)) return;
   RECT area = OwnerRect(owner);
   TRichViewFm form;
-  form.PopupParent = owner;
-  form.SetBorderStyle(ui::bsToolWindow);
-  form.SetBorderWidth(0);
-  form.SetBounds(0, 0, RectWidth(area) / 6 * 4, RectHeight(area) / 6 * 4);
-  form.SetCaption(caption);
-  form.OkBt->Hide();
-  form.HandleNeeded();
+  PrepareEditorPreview(form, owner, area, caption);
   form.CreatePictureView(std::move(shot));
   form.FTransparent = true;
   CenterFormOver(form, area);
@@ -65,13 +70,7 @@ void ShowNfoPreview(HWND owner, const std::wstring& fileName, const std::wstring
   if (!base::FileExists(fileName)) return;
   RECT area = OwnerRect(owner);
   TRichViewFm form;
-  form.PopupParent = owner;
-  form.SetBorderStyle(ui::bsToolWindow);
-  form.SetBorderWidth(0);
-  form.SetBounds(0, 0, RectWidth(area) / 6 * 4, RectHeight(area) / 6 * 4);
-  form.SetCaption(caption);
-  form.HandleNeeded();
-  form.OkBt->Hide();
+  PrepareEditorPreview(form, owner, area, caption);
   form.CreateTextView(fileName);
   form.RichViev->SetAlign(ui::alClient);
   form.FTransparent = false;

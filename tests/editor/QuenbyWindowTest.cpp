@@ -38,6 +38,15 @@ class QuenbyWindow : public ::testing::Test {
   std::wstring dir;
 };
 
+// Closed from the title bar, the exit confirmed: the editor ends.
+void CloseConfirmingTheExit(Quenby& q) {
+  CloseFromTitleBar(q.Window());
+  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
+  ASSERT_TRUE(ask);
+  Quenby::Answer(ask, L"&Да");
+  EXPECT_TRUE(q.Exited());
+}
+
 TEST_F(QuenbyWindow, FirstStartShowsTheStartPageAndWritesTheDefaults) {
   Install();
   {
@@ -543,11 +552,7 @@ TEST_F(QuenbyWindow, ALastProjectInACyrillicFolderIsOfferedAgain) {
     ASSERT_TRUE(q.Window());
     q.OpenSet(file);
     ASSERT_TRUE(q.WaitPage(1));
-    CloseFromTitleBar(q.Window());
-    HWND ask = q.WaitDialog(L"Подтверждение выхода.");
-    ASSERT_TRUE(ask);
-    Quenby::Answer(ask, L"&Да");
-    ASSERT_TRUE(q.Exited());
+    CloseConfirmingTheExit(q);
   }
   EXPECT_EQ(IniValue(Cfg(), L"Projects", L"LastProject"), file);
   Quenby again(dir);
@@ -561,11 +566,7 @@ TEST_F(QuenbyWindow, ALastProjectInACyrillicFolderIsOfferedAgain) {
   again.Next();
   ASSERT_TRUE(again.WaitPage(1));
   EXPECT_TRUE(again.EditWithText(L"Ivan"));
-  CloseFromTitleBar(again.Window());
-  HWND ask = again.WaitDialog(L"Подтверждение выхода.");
-  ASSERT_TRUE(ask);
-  Quenby::Answer(ask, L"&Да");
-  EXPECT_TRUE(again.Exited());
+  CloseConfirmingTheExit(again);
 }
 
 // The wheel turned over an edit of the header page scrolls the page.
@@ -601,11 +602,7 @@ TEST_F(QuenbyWindow, TheWheelScrollsThePageUnderThePointer) {
     return now.top < before.top;
   }));
   SetCursorPos(saved.x, saved.y);
-  CloseFromTitleBar(q.Window());
-  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
-  ASSERT_TRUE(ask);
-  Quenby::Answer(ask, L"&Да");
-  EXPECT_TRUE(q.Exited());
+  CloseConfirmingTheExit(q);
 }
 
 TEST_F(QuenbyWindow, WalkingEveryPageAndSavingKeepsTheCommonAndSetupKeys) {
@@ -691,11 +688,7 @@ TEST_F(QuenbyWindow, TheSettingsFileHoldsTheBoxStatesThePagesLeft) {
     Quenby::Click(presets[1]);  // PresetPageGb
     ASSERT_TRUE(WaitUntil([&] { return TextOf(presets[1]) == L"+"; }));
     q.Shot(L"quenby_page4_collapsed");
-    CloseFromTitleBar(q.Window());
-    HWND ask = q.WaitDialog(L"Подтверждение выхода.");
-    ASSERT_TRUE(ask);
-    Quenby::Answer(ask, L"&Да");
-    ASSERT_TRUE(q.Exited());
+    CloseConfirmingTheExit(q);
   }
   const std::wstring cfg = Cfg();
   const std::wstring changed[] = {L"OemInfoGb", L"InterfacePropGb", L"PreInstallGb", L"PresetPageGb"};
@@ -713,11 +706,7 @@ TEST_F(QuenbyWindow, TheSettingsFileHoldsTheBoxStatesThePagesLeft) {
   std::vector<std::wstring> captions;
   for (HWND b : q.BoxButtons()) captions.push_back(TextOf(b));
   EXPECT_EQ(captions, (std::vector<std::wstring>{L"+", L"-", L"-", L"+"}));
-  CloseFromTitleBar(q.Window());
-  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
-  ASSERT_TRUE(ask);
-  Quenby::Answer(ask, L"&Да");
-  EXPECT_TRUE(q.Exited());
+  CloseConfirmingTheExit(q);
 }
 
 // Tab (Shift+Tab with back) pressed on the keyboard until the focus comes
@@ -787,11 +776,7 @@ TEST_F(QuenbyWindow, TabSkipsTheControlsOfAFoldedBox) {
     EXPECT_EQ(CountInside(round, iface), 0);
   }
   q.Shot(L"quenby_tab_unfolded_box");
-  CloseFromTitleBar(q.Window());
-  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
-  ASSERT_TRUE(ask);
-  Quenby::Answer(ask, L"&Да");
-  EXPECT_TRUE(q.Exited());
+  CloseConfirmingTheExit(q);
 }
 
 TEST_F(QuenbyWindow, ARefusedGroupNameKeepsTheAuthorOnTheGroupsPage) {
@@ -880,11 +865,7 @@ TEST_F(QuenbyWindow, ThePagesEditsTakeTheEditMenu) {
   q.Shot(L"quenby_edit_menu_variables");
   for (WORD key : {VK_DOWN, VK_RETURN}) MenuKey(sub, key);
   EXPECT_TRUE(WaitUntil([&] { return TextOf(author) == L"%SELF%"; })) << base::WideToUtf8(TextOf(author));
-  CloseFromTitleBar(q.Window());
-  HWND ask = q.WaitDialog(L"Подтверждение выхода.");
-  ASSERT_TRUE(ask);
-  Quenby::Answer(ask, L"&Да");
-  EXPECT_TRUE(q.Exited());
+  CloseConfirmingTheExit(q);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // page is shown and painted.
 #include <windows.h>
 
+// psapi.h needs the Windows types first.
+#include <psapi.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,30 @@ inline bool NothingLeftToPaint(HWND wnd) {
   for (const auto& c : dlgtest::ChildrenOf(wnd))
     if (IsWindowVisible(c.wnd) && GetUpdateRect(c.wnd, nullptr, FALSE)) return false;
   return true;
+}
+
+// The median of the figures (0 for none).
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The process's peak working set in MB (0 when it cannot be read).
+inline double PeakWorkingSetMb(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS pmc{};
+  pmc.cb = sizeof(pmc);
+  return GetProcessMemoryInfo(process, &pmc, sizeof(pmc)) ? (double)pmc.PeakWorkingSetSize / (1024.0 * 1024.0)
+                                                          : 0;
+}
+
+// Ends the timed process and lets go of its handles.
+inline void EndProcess(PROCESS_INFORMATION& pi) {
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 10000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
 }
 
 }  // namespace benchutil

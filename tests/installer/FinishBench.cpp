@@ -123,22 +123,9 @@ TSample RunOnce(std::wstring cmd, const std::wstring& dir, const TPage& page) {
     }
     Sleep(1);
   }
-  PROCESS_MEMORY_COUNTERS pmc{};
-  pmc.cb = sizeof(pmc);
-  if (s.ok && GetProcessMemoryInfo(pi.hProcess, &pmc, sizeof(pmc)))
-    s.peakMb = (double)pmc.PeakWorkingSetSize / (1024.0 * 1024.0);
-  TerminateProcess(pi.hProcess, 0);
-  WaitForSingleObject(pi.hProcess, 10000);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  if (s.ok) s.peakMb = PeakWorkingSetMb(pi.hProcess);
+  EndProcess(pi);
   return s;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 std::wstring ZelvarCommand(const std::wstring& dir, const TPage& page) {
